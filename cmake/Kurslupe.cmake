@@ -1,0 +1,23 @@
+# kq_add_test(NAME name SOURCES ... LIBS ...)
+# One GoogleTest executable; every test case runs on the offscreen Qt platform with the
+# virtual clock available and a private scratch folder for drives.
+function(kq_add_test)
+    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${T_NAME}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KQ_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+                   TIMEOUT 300)
+endfunction()
+
+# kq_add_bench(NAME name SOURCES ... LIBS ...): a Google Benchmark program run by `make bench`.
+function(kq_add_bench)
+    cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+    if(NOT TARGET benchmark::benchmark)
+        return()
+    endif()
+    add_executable(${B_NAME} ${B_SOURCES})
+    target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+    set_property(GLOBAL APPEND PROPERTY KQ_BENCHMARKS ${B_NAME})
+endfunction()
