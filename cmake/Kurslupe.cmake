@@ -21,3 +21,12 @@ function(kq_add_bench)
     target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
     set_property(GLOBAL APPEND PROPERTY KQ_BENCHMARKS ${B_NAME})
 endfunction()
+
+# kq_add_screenshots(NAME name SOURCES ... LIBS ...): a program that renders windows to PNG
+# files in the folder given as its first argument; `make screenshots` runs all of them.
+function(kq_add_screenshots)
+    cmake_parse_arguments(S "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${S_NAME} ${S_SOURCES})
+    target_link_libraries(${S_NAME} PRIVATE ${S_LIBS})
+    set_property(GLOBAL APPEND PROPERTY KQ_SCREENSHOT_PROGRAMS ${S_NAME})
+endfunction()
