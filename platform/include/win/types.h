@@ -12,8 +12,10 @@ typedef uint32_t DWORD;
 typedef int32_t LONG;
 typedef uint16_t UINT;       // Win16 UINT is 16 bits
 typedef uint16_t WPARAM;     // Win16 wParam is 16 bits
-typedef int32_t LPARAM;      // Win16 lParam is 32 bits
-typedef int32_t LRESULT;
+// Win16 lParam is 32 bits; ours is pointer-sized so that far pointers (the dialog creation
+// parameter, DRAWITEMSTRUCT) still travel in it. Packed values use the low 32 bits as before.
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
 typedef uint32_t COLORREF;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
@@ -56,7 +58,7 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT, DWORD);
 #define LOBYTE(w) ((BYTE)((w) & 0xFF))
 #define HIBYTE(w) ((BYTE)(((WORD)(w) >> 8) & 0xFF))
 #define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | (((DWORD)(WORD)(hi)) << 16)))
-#define MAKELPARAM(lo, hi) ((LPARAM)MAKELONG(lo, hi))
+#define MAKELPARAM(lo, hi) ((LPARAM)(DWORD)MAKELONG(lo, hi))
 #define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
 #define GetRValue(c) ((BYTE)(c))
 #define GetGValue(c) ((BYTE)((c) >> 8))
