@@ -1,0 +1,41 @@
+#include "text.h"
+
+namespace {
+
+unsigned char folded(char c) {
+    auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+
+}  // namespace
+
+int nameOrderN(const char* a, const char* b, int length) {
+    for (int i = 0; i < length; ++i) {
+        unsigned char ca = folded(a[i]);
+        unsigned char cb = folded(b[i]);
+        if (ca != cb) return ca < cb ? -1 : 1;
+        if (ca == 0) return 0;
+    }
+    return 0;
+}
+
+int nameOrder(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        unsigned char ca = folded(*a);
+        unsigned char cb = folded(*b);
+        if (ca != cb) return ca < cb ? -1 : 1;
+        if (ca == 0) return 0;
+    }
+}
+
+int32_t readNumber(const char* text) {
+    while (*text == ' ') ++text;
+    bool negative = false;
+    if (*text == '-' || *text == '+') negative = *text++ == '-';
+    int64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + (*text - '0');
+        if (value > INT32_MAX) value = INT32_MAX;  // saturate rather than wrap on absurd input
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}

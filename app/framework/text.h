@@ -1,0 +1,17 @@
+// The program's two text rules, shared by every subsystem.
+#pragma once
+
+#include <cstdint>
+
+// The one text comparison of the program, for every sort and search of names, keys, file
+// names and configuration texts: unsigned bytes, a to z counting as their capitals (umlauts
+// are not folded); the first difference or the end of the first text decides.
+// Negative, zero or positive like strcmp.
+int nameOrder(const char* a, const char* b);
+
+// The same over at most `length` characters (for fixed-width keys such as name + market code).
+int nameOrderN(const char* a, const char* b, int length);
+
+// Reads a number from text: leading blanks skipped, an optional sign, then the decimal digits
+// up to the first other character. A text without digits reads as 0.
+int32_t readNumber(const char* text);
