@@ -1,0 +1,12 @@
+// Everything of the Windows 3.1 programming interface that the system's code uses.
+#pragma once
+
+#include "types.h"
+#include "user.h"
+#if __has_include("gdi.h")
+#include "gdi.h"
+#endif
+#include "kernel.h"
+#include "resources.h"
+#include "ports.h"
+#include "bwcc.h"
