@@ -1,0 +1,49 @@
+#include "dialog_chains.h"
+
+#include "app/framework/about_dialog.h"
+#include "app/framework/dialog_base.h"
+#include "main_window.h"
+
+namespace {
+
+// Runs a fresh object of class D over the main window and destroys it right after its run.
+template <class D, class... Args>
+int runDialog(Args... args) {
+    D* dialog = new D(args...);
+    int result = runModal(mainWindow, dialog);
+    delete dialog;
+    return result;
+}
+
+// A dialog whose class this build does not contain: its template is not registered either,
+// so the run ends at once with -1, which every chain treats as Cancel.
+int runUnavailable(WORD templateId) { return runDialog<DialogBase>(templateId); }
+
+}  // namespace
+
+int runAbout() { return runDialog<DialogBase>(aboutTemplateId); }
+int runSelectionBox() { return runUnavailable(112); }
+int runQuoteCorrection() { return runUnavailable(114); }
+int runArchiveExport() { return runUnavailable(116); }
+int runArchiveImport() { return runUnavailable(118); }
+int runTextPages() { return runUnavailable(152); }
+int runCardTest() { return runUnavailable(108); }
+int runCardSetup() { return runUnavailable(106); }
+int runPageDialog() { return runUnavailable(146); }
+int runAcquisition() { return runUnavailable(102); }
+int runPageLocks() { return runUnavailable(104); }
+int runProtocolReview() { return runUnavailable(110); }
+int runChartWindow() { return runUnavailable(124); }
+int runAverageSettings() { return runUnavailable(122); }
+int runWinnersLosers() { return runUnavailable(126); }
+int runCostDialog() { return runUnavailable(140); }
+int runFileDialog() { return runUnavailable(130); }
+int runRenameCopy() { return runUnavailable(132); }
+int runDepotWindow() { return runUnavailable(134); }
+int runBuyDialog() { return runUnavailable(136); }
+int runSellDialog() { return runUnavailable(138); }
+int runArchiveWindow() { return runUnavailable(141); }
+int runArchiveDelete() { return runUnavailable(142); }
+int runArchivePrint() { return runUnavailable(144); }
+
+void exportSeriesAscii() {}

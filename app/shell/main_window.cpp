@@ -1,0 +1,215 @@
+#include "main_window.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/framework/dialog_base.h"
+#include "dialog_chains.h"
+#include "print/fonts.h"
+#include "shutdown.h"
+#include "win/dos.h"
+
+HWND mainWindow;
+HWND mdiClient;
+HBITMAP statusBarBitmap;
+HBITMAP separatorBitmap;
+UINT statusMessage;
+uint16_t menuHintId;
+uint16_t clockDue;
+DWORD freeMemory;
+
+namespace {
+
+constexpr WORD statusBarResource = 100;
+constexpr WORD separatorResource = 101;
+
+struct MenuHint {
+    WORD command;
+    UINT string;
+};
+constexpr MenuHint menuHints[] = {
+    {99, 1},   {100, 2},  {102, 3},  {104, 4},  {106, 5},  {108, 6},  {109, 7},  {110, 8},
+    {200, 10}, {202, 11}, {204, 12}, {300, 20}, {302, 21}, {304, 22}, {306, 23}, {400, 30},
+    {405, 31}, {410, 32}, {415, 33}, {420, 34}, {425, 35}, {430, 36}, {500, 40}, {502, 41},
+    {504, 42}, {506, 43}, {508, 44}, {600, 60}, {601, 61}, {603, 62}, {605, 63}, {700, 70},
+};
+
+RECT clientRect(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    return r;
+}
+
+void onCreate(HWND hwnd) {
+    CLIENTCREATESTRUCT client;
+    client.hWindowMenu = GetSubMenu(GetMenu(hwnd), 4);
+    client.idFirstChild = 2000;
+    mdiClient = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 0, 0, hwnd,
+                             static_cast<HMENU>(1), programInstance, &client);
+    separatorBitmap = LoadBitmap(programInstance, MAKEINTRESOURCE(separatorResource));
+}
+
+// The status line background at width W: the left edge, the stretched middle and the right
+// edge of bitmap 100.
+void buildStatusBar(HWND hwnd, int width) {
+    if (statusBarBitmap) DeleteObject(statusBarBitmap);
+    HDC screen = GetDC(hwnd);
+    HDC source = CreateCompatibleDC(screen);
+    HDC target = CreateCompatibleDC(screen);
+    HBITMAP pattern = LoadBitmap(programInstance, MAKEINTRESOURCE(statusBarResource));
+    statusBarBitmap = CreateCompatibleBitmap(screen, width, statusLineHeight);
+    HGDIOBJ oldSource = SelectObject(source, pattern);
+    HGDIOBJ oldTarget = SelectObject(target, statusBarBitmap);
+    BitBlt(target, 0, 0, 5, statusLineHeight, source, 0, 0, SRCCOPY);
+    StretchBlt(target, 5, 0, width - 5, statusLineHeight, source, 6, 0, 20, statusLineHeight, SRCCOPY);
+    BitBlt(target, width - 5, 0, 5, statusLineHeight, source, 59, 0, SRCCOPY);
+    SelectObject(source, oldSource);
+    SelectObject(target, oldTarget);
+    DeleteObject(pattern);
+    DeleteDC(source);
+    DeleteDC(target);
+    ReleaseDC(hwnd, screen);
+}
+
+void onSize(HWND hwnd) {
+    RECT r = clientRect(hwnd);
+    MoveWindow(mdiClient, 0, 0, r.right, r.bottom - statusLineHeight, TRUE);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    buildStatusBar(hwnd, r.right);
+}
+
+void blitBitmap(HDC hdc, HBITMAP bitmap, int x, int y, int width, int height) {
+    if (!bitmap) return;
+    HDC memory = CreateCompatibleDC(hdc);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(hdc, x, y, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+void paintStatusBackground(HDC hdc, HWND hwnd) {
+    RECT r = clientRect(hwnd);
+    int top = r.bottom - statusLineHeight;
+    blitBitmap(hdc, statusBarBitmap, 0, top, r.right, statusLineHeight);
+    blitBitmap(hdc, separatorBitmap, 100, top, 10, statusLineHeight);
+    blitBitmap(hdc, separatorBitmap, 300, top, 10, statusLineHeight);
+}
+
+void fillClientBlue() {
+    RECT r = clientRect(mdiClient);
+    HDC hdc = GetDC(mdiClient);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    HGDIOBJ old = SelectObject(hdc, blue);
+    Rectangle(hdc, r.left, r.top, r.right, r.bottom);
+    SelectObject(hdc, old);
+    DeleteObject(blue);
+    ReleaseDC(mdiClient, hdc);
+}
+
+void onPaint(HWND hwnd) {
+    PAINTSTRUCT paint;
+    HDC hdc = BeginPaint(hwnd, &paint);
+    paintStatusBackground(hdc, hwnd);
+    EndPaint(hwnd, &paint);
+    fillClientBlue();
+}
+
+// Texts stand with their top at (20 - h) / 2 into the status line, h the height of the first character.
+int statusTextTop(HDC hdc, const char* text) {
+    int h = HIWORD(GetTextExtent(hdc, text, 1));
+    return (statusLineHeight - h) / 2 + (clientRect(mainWindow).bottom - statusLineHeight);
+}
+
+void drawHint(HDC hdc) {
+    UINT string = menuHintString(menuHintId);
+    if (menuHintId == 0 || string == 0) return;
+    char text[128];
+    int length = LoadString(programInstance, string, text, sizeof text);
+    SetBkColor(hdc, RGB(195, 195, 195));
+    TextOut(hdc, 310, statusTextTop(hdc, text), text, length);
+}
+
+void drawClock(HDC hdc) {
+    std::time_t now = dos::time(nullptr);
+    std::tm* t = dos::localtime(&now);
+    freeMemory = GetFreeSpace(0);
+    char text[64];
+    SetBkColor(hdc, RGB(195, 195, 195));
+    SetTextAlign(hdc, TA_RIGHT);
+    int length = std::snprintf(text, sizeof text, "%2.6f MByte", freeMemory / 1024.0 / 1024.0);
+    TextOut(hdc, 95, statusTextTop(hdc, text), text, length);
+    SetTextAlign(hdc, TA_LEFT);
+    SetTextColor(hdc, RGB(0, 0, 0));
+    length = std::snprintf(text, sizeof text, "%02d:%02d:%02d        %02d.%02d.%2d", t->tm_hour, t->tm_min,
+                           t->tm_sec, t->tm_mday, t->tm_mon + 1, t->tm_year % 100);
+    TextOut(hdc, 140, statusTextTop(hdc, text), text, length);
+    clockDue = 0;
+}
+
+void onMenuSelect(WPARAM item, LPARAM lParam) {
+    WORD flags = LOWORD(lParam);
+    menuHintId = (flags == 0xFFFF || (flags & MF_POPUP)) ? 0 : item;
+    PostMessage(mainWindow, statusMessage, 0, 0);
+}
+
+void onEnterIdle(WPARAM wParam, LPARAM lParam) {
+    if (wParam == MSGF_DIALOGBOX && (GetKeyState(VK_F1) & 0x8000))
+        PostMessage(static_cast<HWND>(LOWORD(lParam)), WM_COMMAND, idHelp, 0);
+}
+
+}  // namespace
+
+UINT menuHintString(WORD command) {
+    for (const auto& hint : menuHints)
+        if (hint.command == command) return hint.string;
+    return 0;
+}
+
+void drawStatusLine() {
+    HDC hdc = GetDC(mainWindow);
+    paintStatusBackground(hdc, mainWindow);
+    HGDIOBJ oldFont = SelectObject(hdc, smallScreenFont);
+    drawHint(hdc);
+    if (clockDue == 1) drawClock(hdc);
+    SelectObject(hdc, oldFont);
+    ReleaseDC(mainWindow, hdc);
+}
+
+LRESULT FRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == statusMessage && statusMessage != 0) {
+        drawStatusLine();
+        return 0;
+    }
+    switch (message) {
+    case WM_CREATE:
+        mainWindow = hwnd;
+        onCreate(hwnd);
+        return 0;
+    case WM_DESTROY:
+        shutdown(hwnd);
+        PostQuitMessage(0);
+        return 0;
+    case WM_SIZE:
+        onSize(hwnd);
+        return 0;
+    case WM_PAINT:
+        onPaint(hwnd);
+        return 0;
+    case WM_COMMAND:
+        return dispatchCommand(hwnd, wParam, lParam);
+    case WM_TIMER:
+        if (wParam == statusTimerId) {
+            clockDue = 1;
+            PostMessage(mainWindow, statusMessage, 0, 0);
+        }
+        return 0;
+    case WM_MENUSELECT:
+        onMenuSelect(wParam, lParam);
+        return 0;
+    case WM_ENTERIDLE:
+        onEnterIdle(wParam, lParam);
+        return 0;
+    default:
+        return DefFrameProc(hwnd, mdiClient, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,26 @@
+#include "shutdown.h"
+
+#include "config.h"
+#include "last_day.h"
+#include "main_window.h"
+#include "print/fonts.h"
+#include "print/printer_device.h"
+#include "print/scan_peek.h"
+#include "win/dos.h"
+
+void shutdown(HWND frame) {
+    FreeProcInstance(scanPeekInstance);
+    scanPeekInstance = nullptr;
+    if (statusBarBitmap) {
+        DeleteObject(statusBarBitmap);
+        DeleteObject(separatorBitmap);
+        statusBarBitmap = 0;
+        separatorBitmap = 0;
+    }
+    KillTimer(frame, statusTimerId);
+    freeLastDayTables();
+    deleteFonts();
+    delete printerDevice;
+    printerDevice = nullptr;
+    dos::setdisk(startDrive);
+}

@@ -1,0 +1,84 @@
+#include "startup.h"
+
+#include "app/framework/about_dialog.h"
+#include "app/framework/dialog_base.h"
+#include "app/framework/messages.h"
+#include "config.h"
+#include "last_day.h"
+#include "main_resources.h"
+#include "main_window.h"
+#include "print/fonts.h"
+#include "print/print_strings.h"
+#include "print/printer_device.h"
+#include "print/scan_peek.h"
+
+HINSTANCE previousInstance;
+int showCommand;
+HMENU mainMenu;
+HMENU firstSubmenu;
+HACCEL acceleratorTable;
+
+void registerProgramResources(HINSTANCE instance) {
+    registerShellResources(instance);
+    registerAboutDialog(instance);
+    registerPrintStrings(instance);
+}
+
+namespace {
+
+void registerMainClass() {
+    WNDCLASS windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = FRAMEWNDPROC;
+    windowClass.hInstance = programInstance;
+    windowClass.hIcon = LoadIcon(programInstance, MAKEINTRESOURCE(programIconId));
+    windowClass.hCursor = LoadCursor(0, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszClassName = mainWindowClass;
+    RegisterClass(&windowClass);
+}
+
+void createMainWindow() {
+    mainWindow = CreateWindow(mainWindowClass, mainWindowCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 800,
+                              600, 0, mainMenu, programInstance, nullptr);
+    mdiClient = GetWindow(mainWindow, GW_CHILD);
+}
+
+}  // namespace
+
+int messageLoop() {
+    MSG message;
+    while (GetMessage(&message, 0, 0, 0)) {
+        if (!TranslateMDISysAccel(mdiClient, &message) && !TranslateAccelerator(mainWindow, acceleratorTable, &message)) {
+            TranslateMessage(&message);
+            DispatchMessage(&message);
+        }
+    }
+    return message.wParam;
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
+    programInstance = instance;
+    previousInstance = previous;
+    showCommand = show;
+    registerProgramResources(instance);
+    if (!previousInstance) registerMainClass();
+
+    mainMenu = LoadMenu(instance, MAKEINTRESOURCE(mainMenuId));
+    firstSubmenu = GetSubMenu(mainMenu, 0);
+    acceleratorTable = LoadAccelerators(instance, MAKEINTRESOURCE(100));
+    statusMessage = RegisterWindowMessage("KQ_InsideDrawStatusLine");
+
+    createFonts();
+    readConfiguration();
+    loadLastDayTables();
+    printerDevice = new PrinterDevice();
+    createMainWindow();
+
+    if (!SetTimer(mainWindow, statusTimerId, 2000, nullptr))
+        showSystemMessage("Zuviele Uhren oder Timer", defaultCaption, MB_ICONEXCLAMATION);
+    ShowWindow(mainWindow, showCommand);
+    UpdateWindow(mainWindow);
+    scanPeekInstance = MakeProcInstance(reinterpret_cast<FARPROC>(&SCANPEEKMSG), instance);
+    return messageLoop();
+}

@@ -1,0 +1,18 @@
+// Start-up and the main loop of kq_i.
+#pragma once
+
+#include "win/windows.h"
+
+extern HINSTANCE previousInstance;
+extern int showCommand;
+extern HMENU mainMenu;
+extern HMENU firstSubmenu;
+extern HACCEL acceleratorTable;
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
+
+// Registers the program's resources for `instance` (menu, strings, bitmaps, templates).
+void registerProgramResources(HINSTANCE instance);
+
+// Runs the main loop until WM_QUIT; returns its wParam.
+int messageLoop();
