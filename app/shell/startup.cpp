@@ -11,6 +11,7 @@
 #include "print/print_strings.h"
 #include "print/printer_device.h"
 #include "print/scan_peek.h"
+#include "win/dos.h"
 
 HINSTANCE previousInstance;
 int showCommand;
@@ -23,8 +24,6 @@ void registerProgramResources(HINSTANCE instance) {
     registerAboutDialog(instance);
     registerPrintStrings(instance);
 }
-
-namespace {
 
 void registerMainClass() {
     WNDCLASS windowClass{};
@@ -44,8 +43,6 @@ void createMainWindow() {
     mdiClient = GetWindow(mainWindow, GW_CHILD);
 }
 
-}  // namespace
-
 int messageLoop() {
     MSG message;
     while (GetMessage(&message, 0, 0, 0)) {
@@ -57,7 +54,8 @@ int messageLoop() {
     return message.wParam;
 }
 
-int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
+
+void startUp(HINSTANCE instance, HINSTANCE previous, int show) {
     programInstance = instance;
     previousInstance = previous;
     showCommand = show;
@@ -80,5 +78,4 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
     ShowWindow(mainWindow, showCommand);
     UpdateWindow(mainWindow);
     scanPeekInstance = MakeProcInstance(reinterpret_cast<FARPROC>(&SCANPEEKMSG), instance);
-    return messageLoop();
 }

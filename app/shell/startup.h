@@ -11,6 +11,13 @@ extern HACCEL acceleratorTable;
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
 
+// Everything before the main loop, in this order: class, menu, status message, fonts,
+// configuration and drive, last-day tables, printer, main window, timer, show.
+void startUp(HINSTANCE instance, HINSTANCE previous, int show);
+
+void registerMainClass();
+void createMainWindow();
+
 // Registers the program's resources for `instance` (menu, strings, bitmaps, templates).
 void registerProgramResources(HINSTANCE instance);
 
