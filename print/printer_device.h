@@ -6,6 +6,8 @@
 
 #include "win/windows.h"
 
+class PrintDocument;
+
 class PrinterDevice {
 public:
     PrinterDevice();
@@ -21,6 +23,11 @@ public:
     void setDevice(const char* deviceName = nullptr, const char* driverName = nullptr,
                    const char* portName = nullptr);
     void clearDevice();
+
+    // Runs one print job of `document`; true when it ended well and the user did not abort it.
+    bool print(PrintDocument* document);
+    // Shows the error message for `status` (spooler errors -5 to -1 only).
+    void reportPrintError(PrintDocument* document);
 
     char* device = nullptr;
     char* driver = nullptr;
