@@ -32,7 +32,7 @@ int bandFlags(Job& job) {
     if (job.bandInfo) {
         BANDINFOSTRUCT info{};
         Escape(job.dc, BANDINFO, 0, nullptr, &info);
-        return (info.fGraphicsFlag ? bandGraphics : 0) | (info.fTextFlag ? bandText : 0);
+        return (info.fGraphics ? bandGraphics : 0) | (info.fText ? bandText : 0);
     }
     bool wholePage = job.band.left == 0 && job.band.top == 0 && job.band.right == job.pageSize.cx &&
                      job.band.bottom == job.pageSize.cy;

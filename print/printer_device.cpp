@@ -11,7 +11,7 @@ PrinterDevice* printerDevice = nullptr;
 
 namespace {
 
-typedef int (*ExtDeviceModeProc)(HWND, HINSTANCE, DEVMODE*, LPSTR, LPSTR, DEVMODE*, LPSTR, WORD);
+
 
 char* copyText(const std::string& text) {
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
@@ -71,7 +71,7 @@ void PrinterDevice::setDevice(const char* deviceName, const char* driverName, co
     if (!extDeviceModeEntry && !deviceModeEntry) state = -1;
 
     if (extDeviceModeEntry) {
-        auto extDeviceMode = reinterpret_cast<ExtDeviceModeProc>(extDeviceModeEntry);
+        auto extDeviceMode = reinterpret_cast<EXTDEVICEMODEPROC>(extDeviceModeEntry);
         int size = extDeviceMode(0, driverModule, nullptr, device, port, nullptr, nullptr, 0);
         if (size > 0) {
             devModeSize = static_cast<int16_t>(size);

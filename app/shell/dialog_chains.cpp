@@ -6,7 +6,10 @@
 
 namespace {
 
-// Runs a fresh object of class D over the main window and destroys it right after its run.
+// Runs a fresh object of class D over the main window and destroys it right after its run,
+// always through its exact class (DialogBase has no virtual destructor on purpose).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
 template <class D, class... Args>
 int runDialog(Args... args) {
     D* dialog = new D(args...);
@@ -14,6 +17,7 @@ int runDialog(Args... args) {
     delete dialog;
     return result;
 }
+#pragma GCC diagnostic pop
 
 // A dialog whose class this build does not contain: its template is not registered either,
 // so the run ends at once with -1, which every chain treats as Cancel.
