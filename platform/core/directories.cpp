@@ -1,0 +1,277 @@
+// DOS file and directory services, drives, directory search and the BIOS equipment word.
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+
+#include "internal.h"
+#include "win/dos.h"
+
+namespace {
+
+namespace core = platform::core;
+using Op = platform::faults::Operation;
+
+struct Resolved {
+    core::DosPath dos;
+    core::HostTarget target;
+    std::string canonical;
+};
+
+std::optional<Resolved> resolvePath(const char* path) {
+    if (!path) return std::nullopt;
+    auto dos = core::parsePath(path);
+    if (!dos) return std::nullopt;
+    auto target = core::resolve(*dos);
+    if (!target) return std::nullopt;
+    return Resolved{*dos, *target, core::canonicalText(*dos)};
+}
+
+}  // namespace
+
+namespace dos {
+
+int unlink(const char* path) {
+    auto r = resolvePath(path);
+    if (!r || !r->target.exists || r->target.isDirectory) return -1;
+    if (core::takeFault(Op::unlink, r->canonical)) return -1;
+    // A read-only file cannot be deleted, as on DOS.
+    if (::access(r->target.host.c_str(), W_OK) != 0) return -1;
+    return ::unlink(r->target.host.c_str()) == 0 ? 0 : -1;
+}
+
+int rename(const char* from, const char* to) {
+    auto a = resolvePath(from);
+    auto b = resolvePath(to);
+    if (!a || !b || !a->target.exists || b->target.exists) return -1;
+    if (a->dos.drive != b->dos.drive || a->dos.parts.empty() || b->dos.parts.empty()) return -1;
+    if (core::takeFault(Op::rename, a->canonical) || core::takeFault(Op::rename, b->canonical)) return -1;
+    return ::rename(a->target.host.c_str(), b->target.host.c_str()) == 0 ? 0 : -1;
+}
+
+int mkdir(const char* path) {
+    auto r = resolvePath(path);
+    if (!r || r->target.exists || r->dos.parts.empty()) return -1;
+    if (core::takeFault(Op::mkdir, r->canonical)) return -1;
+    return ::mkdir(r->target.host.c_str(), 0777) == 0 ? 0 : -1;
+}
+
+int rmdir(const char* path) {
+    auto r = resolvePath(path);
+    if (!r || !r->target.exists || !r->target.isDirectory || r->dos.parts.empty()) return -1;
+    // The current directory of a drive cannot be removed.
+    const auto& cwd = core::currentDirectory(r->dos.drive);
+    if (cwd.size() >= r->dos.parts.size() &&
+        std::equal(r->dos.parts.begin(), r->dos.parts.end(), cwd.begin(),
+                   [](const std::string& x, const std::string& y) { return core::equalNoCase(x, y); }))
+        return -1;
+    return ::rmdir(r->target.host.c_str()) == 0 ? 0 : -1;
+}
+
+int chdir(const char* path) {
+    auto r = resolvePath(path);
+    if (!r || !r->target.exists || !r->target.isDirectory) return -1;
+    if (core::takeFault(Op::chdir, r->canonical)) return -1;
+    core::setCurrentDirectory(r->dos.drive, r->dos.parts);
+    return 0;
+}
+
+int access(const char* path, int mode) {
+    auto r = resolvePath(path);
+    if (!r || !r->target.exists) return -1;
+    if ((mode & 2) && ::access(r->target.host.c_str(), W_OK) != 0) return -1;
+    return 0;
+}
+
+char* getcwd(char* buffer, int size) {
+    core::DosPath p;
+    p.drive = core::currentDrive();
+    p.parts = core::currentDirectory(p.drive);
+    std::string text = core::canonicalText(p);
+    if (!buffer) {
+        size = std::max<int>(size, int(text.size()) + 1);
+        buffer = static_cast<char*>(std::malloc(size_t(size)));
+        if (!buffer) return nullptr;
+    }
+    if (size <= 0 || text.size() + 1 > size_t(size)) return nullptr;
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return buffer;
+}
+
+int getcurdir(int drive, char* directory) {
+    int d = drive == 0 ? core::currentDrive() : drive - 1;
+    if (!directory || core::driveRoot(d).empty()) return -1;
+    core::DosPath p;
+    p.drive = d;
+    p.parts = core::currentDirectory(d);
+    std::string text = core::canonicalText(p).substr(3);
+    std::memcpy(directory, text.c_str(), text.size() + 1);
+    return 0;
+}
+
+int getdisk() { return core::currentDrive(); }
+
+int setdisk(int drive) {
+    core::setCurrentDrive(drive);
+    // DOS counts the drive letters up to LASTDRIVE, which is E unless a later letter is in use.
+    return std::max(5, core::highestDrive() + 1);
+}
+
+void getdfree(unsigned char drive, dfree* table) {
+    if (!table) return;
+    int d = drive == 0 ? core::currentDrive() : drive - 1;
+    std::string root = core::driveRoot(d);
+    struct statvfs st {};
+    if (root.empty() || ::statvfs(root.c_str(), &st) != 0) {
+        *table = dfree{0, 0, 0, 0xFFFF};
+        return;
+    }
+    constexpr unsigned bytesPerSector = 512, sectorsPerCluster = 8;
+    constexpr unsigned long long clusterBytes = bytesPerSector * sectorsPerCluster;
+    // A drive reports at most 2 GB, so clusters * sectors * bytes fits a signed 32-bit long,
+    // the arithmetic the old programs do with these figures.
+    constexpr unsigned long long maxClusters = 0x7FFFFFFFull / clusterBytes;
+    unsigned long long avail = (unsigned long long)st.f_bavail * st.f_frsize / clusterBytes;
+    unsigned long long total = (unsigned long long)st.f_blocks * st.f_frsize / clusterBytes;
+    table->df_avail = unsigned(std::min(avail, maxClusters));
+    table->df_total = unsigned(std::min(total, maxClusters));
+    table->df_bsec = bytesPerSector;
+    table->df_sclus = sectorsPerCluster;
+}
+
+// ---- directory search ---------------------------------------------------------------------
+
+namespace {
+
+struct Found {
+    std::string name;   // capitals, 8.3
+    char attrib;
+    unsigned short time, date;
+    long size;
+};
+
+struct Search {
+    std::vector<Found> found;
+    size_t next = 0;
+};
+
+// Searches in progress by id; a search is dropped when it has given its last name. Programs
+// that stop early leave theirs behind, so only the newest few are kept.
+std::map<uint32_t, Search>& searches() {
+    static std::map<uint32_t, Search> s;
+    return s;
+}
+uint32_t nextSearchId = 1;
+constexpr size_t maxSearches = 64;
+
+void stamp(std::time_t when, unsigned short& time, unsigned short& date) {
+    std::tm t {};
+    localtime_r(&when, &t);
+    int year = std::clamp(t.tm_year + 1900, 1980, 2107);
+    date = (unsigned short)(((year - 1980) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);
+    time = (unsigned short)((t.tm_hour << 11) | (t.tm_min << 5) | (t.tm_sec / 2));
+}
+
+bool deliver(ffblk* block) {
+    uint32_t id;
+    std::memcpy(&id, block->ff_reserved, sizeof id);
+    auto& all = searches();
+    auto it = all.find(id);
+    if (it == all.end()) return false;
+    if (it->second.next >= it->second.found.size()) {
+        all.erase(it);
+        return false;
+    }
+    const Found& f = it->second.found[it->second.next++];
+    block->ff_attrib = f.attrib;
+    block->ff_ftime = f.time;
+    block->ff_fdate = f.date;
+    block->ff_fsize = f.size;
+    std::memset(block->ff_name, 0, sizeof block->ff_name);
+    std::memcpy(block->ff_name, f.name.c_str(), std::min(f.name.size(), sizeof block->ff_name - 1));
+    if (it->second.next >= it->second.found.size()) all.erase(it);
+    return true;
+}
+
+}  // namespace
+
+int findfirst(const char* pattern, ffblk* block, int attributes) {
+    if (!pattern || !block) return -1;
+    auto dos = core::parsePath(pattern, true);
+    if (!dos || dos->parts.empty()) return -1;
+    std::string mask = dos->parts.back();
+    dos->parts.pop_back();
+    auto dir = core::resolve(*dos);
+    if (!dir || !dir->exists || !dir->isDirectory) return -1;
+
+    Search search;
+    bool wantDirs = attributes & FA_DIREC;
+    bool allNames = core::fcbForm(mask).substr(0, 8) == "????????";
+    if (wantDirs && !dos->parts.empty()) {
+        // Every directory but the root holds "." and ".." first.
+        struct stat st {};
+        ::stat(dir->host.c_str(), &st);
+        for (const char* dots : {".", ".."}) {
+            if (!allNames && mask != dots) continue;
+            Found f{dots, char(FA_DIREC), 0, 0, 0};
+            stamp(st.st_mtime, f.time, f.date);
+            search.found.push_back(f);
+        }
+    }
+    std::vector<Found> names;
+    for (const core::HostEntry& e : core::listDirectory(dir->host)) {
+        if (e.ansiName.empty() || !core::validName(e.ansiName)) continue;
+        if (e.ansiName.back() == '.') continue;
+        if (!core::wildcardMatch(mask, e.ansiName)) continue;
+        std::string host = dir->host + "/" + e.hostName;
+        struct stat st {};
+        if (::stat(host.c_str(), &st) != 0) continue;
+        // Links that lead out of the drive are not part of it.
+        char real[PATH_MAX];
+        if (!::realpath(host.c_str(), real)) continue;
+        std::string root = core::driveRoot(dos->drive);
+        std::string r = real;
+        if (root != "/" && r != root && r.compare(0, root.size() + 1, root + "/") != 0) continue;
+        bool isDir = S_ISDIR(st.st_mode);
+        if (isDir && !wantDirs) continue;
+        std::string upper = core::upperAscii(e.ansiName);
+        if (std::any_of(names.begin(), names.end(), [&](const Found& f) { return f.name == upper; })) continue;
+        char attrib = isDir ? char(FA_DIREC) : char(FA_ARCH);
+        if (!isDir && ::access(host.c_str(), W_OK) != 0) attrib |= FA_RDONLY;
+        Found f{upper, attrib, 0, 0, isDir ? 0L : long(st.st_size)};
+        stamp(st.st_mtime, f.time, f.date);
+        names.push_back(f);
+    }
+    std::sort(names.begin(), names.end(), [](const Found& x, const Found& y) { return x.name < y.name; });
+    search.found.insert(search.found.end(), names.begin(), names.end());
+    if (search.found.empty()) return -1;
+
+    auto& all = searches();
+    while (all.size() >= maxSearches) all.erase(all.begin());
+    uint32_t id = nextSearchId++;
+    if (nextSearchId == 0) nextSearchId = 1;
+    all[id] = std::move(search);
+    std::memset(block->ff_reserved, 0, sizeof block->ff_reserved);
+    std::memcpy(block->ff_reserved, &id, sizeof id);
+    return deliver(block) ? 0 : -1;
+}
+
+int findnext(ffblk* block) {
+    if (!block) return -1;
+    return deliver(block) ? 0 : -1;
+}
+
+int biosequip() {
+    // With B mapped there are two diskette drives, even when A is not, so B gets tried.
+    int floppies = !core::driveRoot(1).empty() ? 2 : !core::driveRoot(0).empty() ? 1 : 0;
+    if (floppies == 0) return 0;
+    return 0x01 | ((floppies - 1) << 6);
+}
+
+}  // namespace dos

@@ -1,0 +1,305 @@
+// The drive map and DOS path resolution onto host directories.
+//
+// Lookup is case-insensitive per component, because the old programs spell the same file in
+// lower case in one place and capitals in another. A new file or directory is created with its
+// name exactly as the program typed it. Every resolved path is checked against the drive's
+// canonical root after following symbolic links, so nothing is reached outside the drive.
+#include "platform/drives.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "internal.h"
+#include "platform/config.h"
+
+namespace platform::core {
+
+namespace {
+
+struct DriveState {
+    bool loaded = false;
+    std::string roots[26];
+    std::vector<std::string> cwd[26];
+    int current = 2;
+};
+
+DriveState& rawState() {
+    static DriveState s;
+    return s;
+}
+
+std::string realPath(const std::string& path) {
+    char buffer[PATH_MAX];
+    if (!::realpath(path.c_str(), buffer)) return {};
+    return buffer;
+}
+
+void applyMap(DriveState& s, const std::map<char, std::string>& map) {
+    for (auto& r : s.roots) r.clear();
+    for (auto& c : s.cwd) c.clear();
+    for (const auto& [letter, dir] : map) {
+        char l = upperAscii(letter);
+        if (l < 'A' || l > 'Z' || dir.empty()) continue;
+        std::string real = realPath(dir);
+        if (real.empty()) {
+            std::fprintf(stderr, "kq: Laufwerk %c: Verzeichnis %s fehlt\n", l, dir.c_str());
+            continue;
+        }
+        s.roots[l - 'A'] = real;
+    }
+    s.current = -1;
+    if (!s.roots[2].empty()) s.current = 2;
+    else
+        for (int i = 0; i < 26 && s.current < 0; ++i)
+            if (!s.roots[i].empty()) s.current = i;
+    if (s.current < 0) s.current = 2;
+    s.loaded = true;
+}
+
+std::map<char, std::string> configuredMap() {
+    std::map<char, std::string> map;
+    std::string c = dataDirectory() + "/C";
+    std::error_code ec;
+    std::filesystem::create_directories(c, ec);
+    map['C'] = c;
+    std::string set = configValue("install", "set");
+    if (!set.empty()) map['A'] = set;
+    for (char l = 'A'; l <= 'Z'; ++l) {
+        std::string v = configValue("drives", std::string(1, l), "\x01");
+        if (v != "\x01") map[l] = v;   // an empty value unmaps the letter
+    }
+    if (const char* env = std::getenv("KQ_DRIVES")) {
+        std::string_view list(env);
+        while (!list.empty()) {
+            size_t semi = list.find(';');
+            std::string_view item = list.substr(0, semi);
+            list = semi == std::string_view::npos ? std::string_view() : list.substr(semi + 1);
+            if (item.size() >= 2 && item[1] == '=') map[upperAscii(item[0])] = std::string(item.substr(2));
+        }
+    }
+    return map;
+}
+
+DriveState& state() {
+    DriveState& s = rawState();
+    if (!s.loaded) applyMap(s, configuredMap());
+    return s;
+}
+
+bool within(const std::string& path, const std::string& root) {
+    if (root == "/") return true;
+    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
+}
+
+constexpr std::string_view forbidden = "\"+,/:;<=>[\\]| ";
+
+}  // namespace
+
+std::string driveRoot(int drive) {
+    if (drive < 0 || drive >= 26) return {};
+    return state().roots[drive];
+}
+
+int currentDrive() { return state().current; }
+
+int highestDrive() {
+    DriveState& s = state();
+    for (int i = 25; i >= 0; --i)
+        if (!s.roots[i].empty()) return i;
+    return -1;
+}
+
+bool setCurrentDrive(int drive) {
+    if (driveRoot(drive).empty()) return false;
+    state().current = drive;
+    return true;
+}
+
+const std::vector<std::string>& currentDirectory(int drive) { return state().cwd[drive]; }
+
+void setCurrentDirectory(int drive, std::vector<std::string> parts) { state().cwd[drive] = std::move(parts); }
+
+bool validName(std::string_view name, bool wild) {
+    if (name.empty()) return false;
+    size_t dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+    if (ext.find('.') != std::string_view::npos) return false;
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7F) return false;
+        if (c == '.') continue;
+        if (forbidden.find(char(c)) != std::string_view::npos) return false;
+        if ((c == '*' || c == '?') && !wild) return false;
+    }
+    return true;
+}
+
+// The 11-character FCB form of a name or pattern: a "*" fills the rest of its field with "?".
+std::string fcbForm(std::string_view s) {
+    std::string out(11, ' ');
+    size_t dot = s.find('.');
+    std::string_view base = s.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
+    auto fill = [&](std::string_view part, size_t at, size_t width) {
+        for (size_t i = 0; i < part.size() && i < width; ++i) {
+            if (part[i] == '*') {
+                for (size_t k = i; k < width; ++k) out[at + k] = '?';
+                return;
+            }
+            out[at + i] = upperAscii(part[i]);
+        }
+    };
+    fill(base, 0, 8);
+    fill(ext, 8, 3);
+    return out;
+}
+
+bool wildcardMatch(std::string_view pattern, std::string_view name) {
+    std::string p = fcbForm(pattern), n = fcbForm(name);
+    for (size_t i = 0; i < 11; ++i)
+        if (p[i] != '?' && p[i] != n[i]) return false;
+    return true;
+}
+
+std::optional<DosPath> parsePath(std::string_view path, bool wildLast) {
+    if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
+    DosPath out;
+    out.drive = currentDrive();
+    if (path.size() >= 2 && path[1] == ':') {
+        char l = upperAscii(path[0]);
+        if (l < 'A' || l > 'Z') return std::nullopt;
+        out.drive = l - 'A';
+        path.remove_prefix(2);
+    }
+    if (driveRoot(out.drive).empty()) return std::nullopt;
+    if (!path.empty() && (path[0] == '\\' || path[0] == '/')) path.remove_prefix(1);
+    else out.parts = currentDirectory(out.drive);
+    std::vector<std::string_view> pieces;
+    while (!path.empty()) {
+        size_t sep = path.find_first_of("\\/");
+        pieces.push_back(path.substr(0, sep));
+        path = sep == std::string_view::npos ? std::string_view() : path.substr(sep + 1);
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        std::string_view piece = pieces[i];
+        bool last = i + 1 == pieces.size();
+        if (piece.empty() || piece == ".") continue;
+        if (piece == "..") {
+            if (!out.parts.empty()) out.parts.pop_back();
+            continue;
+        }
+        bool wild = wildLast && last;
+        if (!validName(piece, wild)) {
+            // "NAME." is the name without extension.
+            if (!wild && piece.size() > 1 && piece.back() == '.' && validName(piece.substr(0, piece.size() - 1)))
+                piece.remove_suffix(1);
+            else
+                return std::nullopt;
+        }
+        if (!wild && piece.back() == '.') piece.remove_suffix(1);
+        out.parts.emplace_back(piece);
+    }
+    return out;
+}
+
+std::string canonicalText(const DosPath& path) {
+    std::string out;
+    out += char('A' + path.drive);
+    out += ":\\";
+    for (size_t i = 0; i < path.parts.size(); ++i) {
+        if (i) out += '\\';
+        out += upperAscii(path.parts[i]);
+    }
+    return out;
+}
+
+std::vector<HostEntry> listDirectory(const std::string& hostDirectory) {
+    std::vector<HostEntry> out;
+    DIR* dir = ::opendir(hostDirectory.c_str());
+    if (!dir) return out;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        auto ansi = utf8ToAnsi(name);
+        out.push_back({name, ansi.value_or(std::string())});
+    }
+    ::closedir(dir);
+    return out;
+}
+
+std::optional<HostTarget> resolve(const DosPath& path) {
+    const std::string root = driveRoot(path.drive);
+    if (root.empty()) return std::nullopt;
+    std::string cur = root;
+    HostTarget out;
+    if (path.parts.empty()) {
+        out.host = root;
+        out.exists = out.isDirectory = true;
+        return out;
+    }
+    for (size_t i = 0; i < path.parts.size(); ++i) {
+        const std::string& part = path.parts[i];
+        bool last = i + 1 == path.parts.size();
+        const HostEntry* found = nullptr;
+        auto entries = listDirectory(cur);
+        for (const HostEntry& e : entries)
+            if (!e.ansiName.empty() && e.ansiName == part) { found = &e; break; }
+        if (!found)
+            for (const HostEntry& e : entries)
+                if (!e.ansiName.empty() && equalNoCase(e.ansiName, part)) { found = &e; break; }
+        if (!found) {
+            if (!last) return std::nullopt;
+            out.host = (cur == "/" ? "" : cur) + "/" + ansiToUtf8(part);
+            return out;
+        }
+        std::string real = realPath((cur == "/" ? "" : cur) + "/" + found->hostName);
+        if (real.empty() || !within(real, root)) return std::nullopt;
+        struct stat st {};
+        if (::stat(real.c_str(), &st) != 0) return std::nullopt;
+        bool dir = S_ISDIR(st.st_mode);
+        if (!last) {
+            if (!dir) return std::nullopt;
+            cur = real;
+            continue;
+        }
+        out.host = real;
+        out.exists = true;
+        out.isDirectory = dir;
+    }
+    return out;
+}
+
+}  // namespace platform::core
+
+namespace platform::drives {
+
+void setMap(const std::map<char, std::string>& map) { core::applyMap(core::rawState(), map); }
+
+void reload() { core::applyMap(core::rawState(), core::configuredMap()); }
+
+std::map<char, std::string> map() {
+    std::map<char, std::string> out;
+    for (int i = 0; i < 26; ++i)
+        if (std::string r = core::driveRoot(i); !r.empty()) out[char('A' + i)] = r;
+    return out;
+}
+
+std::string hostPath(const std::string& dosPath) {
+    auto p = core::parsePath(dosPath);
+    if (!p) return {};
+    auto t = core::resolve(*p);
+    return t ? t->host : std::string();
+}
+
+std::string canonical(const std::string& dosPath) {
+    auto p = core::parsePath(dosPath);
+    return p ? core::canonicalText(*p) : std::string();
+}
+
+}  // namespace platform::drives

@@ -1,0 +1,242 @@
+// DOS streams: byte and text mode over host files.
+//
+// Text mode writes "\n" as "\r\n" and reads "\r\n" back as "\n"; a lone "\r" passes unchanged
+// and Ctrl-Z ends reading. ftell and fseek work on byte offsets of the file in both modes, so
+// a position taken with ftell can always be sought back to.
+#include <sys/stat.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "internal.h"
+#include "win/dos.h"
+
+namespace dos {
+
+struct FILE {
+    std::FILE* host = nullptr;
+    std::string path;     // canonical DOS path, for faults
+    bool text = true;
+    bool readable = false;
+    bool writable = false;
+    bool ctrlZ = false;   // text mode met Ctrl-Z
+    bool error = false;   // an injected or host failure
+};
+
+}  // namespace dos
+
+namespace {
+
+using platform::core::takeFault;
+using Op = platform::faults::Operation;
+
+bool readFault(dos::FILE* f) {
+    if (takeFault(Op::read, f->path)) {
+        f->error = true;
+        return true;
+    }
+    return false;
+}
+
+bool writeFault(dos::FILE* f) {
+    if (!f->writable || takeFault(Op::write, f->path)) {
+        f->error = true;
+        return true;
+    }
+    return false;
+}
+
+// One character in the stream's mode, EOF at the end.
+int getOne(dos::FILE* f) {
+    if (f->ctrlZ) return EOF;
+    int c = std::fgetc(f->host);
+    if (c == EOF || !f->text) return c;
+    if (c == 0x1A) {
+        f->ctrlZ = true;
+        std::ungetc(c, f->host);
+        return EOF;
+    }
+    if (c == '\r') {
+        int next = std::fgetc(f->host);
+        if (next == '\n') return '\n';
+        if (next != EOF) std::ungetc(next, f->host);
+    }
+    return c;
+}
+
+bool putBytes(dos::FILE* f, const char* data, size_t size) {
+    if (!f->text) return std::fwrite(data, 1, size, f->host) == size;
+    size_t start = 0;
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] != '\n') continue;
+        if (std::fwrite(data + start, 1, i - start, f->host) != i - start) return false;
+        if (std::fwrite("\r\n", 1, 2, f->host) != 2) return false;
+        start = i + 1;
+    }
+    return std::fwrite(data + start, 1, size - start, f->host) == size - start;
+}
+
+}  // namespace
+
+namespace dos {
+
+FILE* fopen(const char* path, const char* mode) {
+    if (!path || !mode) return nullptr;
+    char kind = mode[0];
+    if (kind != 'r' && kind != 'w' && kind != 'a') return nullptr;
+    bool plus = false, binary = false;
+    for (const char* m = mode + 1; *m; ++m) {
+        if (*m == '+') plus = true;
+        else if (*m == 'b') binary = true;
+        else if (*m == 't') binary = false;
+        else return nullptr;
+    }
+    auto dosPath = platform::core::parsePath(path);
+    if (!dosPath || dosPath->parts.empty()) return nullptr;
+    auto target = platform::core::resolve(*dosPath);
+    if (!target || target->isDirectory) return nullptr;
+    std::string canonical = platform::core::canonicalText(*dosPath);
+    bool writes = kind != 'r' || plus;
+    if (!writes && takeFault(Op::openRead, canonical)) return nullptr;
+    if (writes && takeFault(Op::openWrite, canonical)) return nullptr;
+    if (kind != 'r' && !target->exists && takeFault(Op::create, canonical)) return nullptr;
+    std::string hostMode(1, kind);
+    if (plus) hostMode += '+';
+    hostMode += 'b';
+    std::FILE* host = std::fopen(target->host.c_str(), hostMode.c_str());
+    if (!host) return nullptr;
+    auto* f = new FILE;
+    f->host = host;
+    f->path = canonical;
+    f->text = !binary;
+    f->readable = kind == 'r' || plus;
+    f->writable = writes;
+    return f;
+}
+
+int fclose(FILE* f) {
+    if (!f) return EOF;
+    int r = std::fclose(f->host);
+    delete f;
+    return r == 0 ? 0 : EOF;
+}
+
+size_t fread(void* buffer, size_t size, size_t count, FILE* f) {
+    if (!f || !f->readable || size == 0 || count == 0) return 0;
+    if (readFault(f)) return 0;
+    size_t total = size * count;
+    char* out = static_cast<char*>(buffer);
+    size_t got = 0;
+    if (!f->text) {
+        got = std::fread(out, 1, total, f->host);
+    } else {
+        while (got < total) {
+            int c = getOne(f);
+            if (c == EOF) break;
+            out[got++] = char(c);
+        }
+    }
+    return got / size;
+}
+
+size_t fwrite(const void* buffer, size_t size, size_t count, FILE* f) {
+    if (!f || size == 0 || count == 0) return 0;
+    if (writeFault(f)) return 0;
+    if (!putBytes(f, static_cast<const char*>(buffer), size * count)) {
+        f->error = true;
+        return 0;
+    }
+    return count;
+}
+
+int fseek(FILE* f, long offset, int whence) {
+    if (!f) return -1;
+    if (std::fseek(f->host, offset, whence) != 0) return -1;
+    f->ctrlZ = false;
+    return 0;
+}
+
+long ftell(FILE* f) { return f ? std::ftell(f->host) : -1L; }
+
+int feof(FILE* f) { return f && (f->ctrlZ || std::feof(f->host)) ? 1 : 0; }
+
+int ferror(FILE* f) { return f && (f->error || std::ferror(f->host)) ? 1 : 0; }
+
+int fflush(FILE* f) {
+    if (!f) return EOF;
+    return std::fflush(f->host) == 0 ? 0 : EOF;
+}
+
+int fgetc(FILE* f) {
+    if (!f || !f->readable || readFault(f)) return EOF;
+    int c = getOne(f);
+    return c == EOF ? EOF : (unsigned char)c;
+}
+
+int fputc(int c, FILE* f) {
+    if (!f || writeFault(f)) return EOF;
+    char ch = char(c);
+    if (!putBytes(f, &ch, 1)) {
+        f->error = true;
+        return EOF;
+    }
+    return (unsigned char)ch;
+}
+
+char* fgets(char* buffer, int size, FILE* f) {
+    if (!f || !buffer || size <= 0 || !f->readable || readFault(f)) return nullptr;
+    int n = 0;
+    while (n < size - 1) {
+        int c = getOne(f);
+        if (c == EOF) break;
+        buffer[n++] = char(c);
+        if (c == '\n') break;
+    }
+    if (n == 0 && size > 1) return nullptr;
+    buffer[n] = '\0';
+    return buffer;
+}
+
+int fputs(const char* text, FILE* f) {
+    if (!f || !text || writeFault(f)) return EOF;
+    size_t len = std::char_traits<char>::length(text);
+    if (!putBytes(f, text, len)) {
+        f->error = true;
+        return EOF;
+    }
+    return 0;
+}
+
+int fprintf(FILE* f, const char* format, ...) {
+    if (!f || !format) return -1;
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int len = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (len < 0) {
+        va_end(args);
+        return -1;
+    }
+    std::vector<char> text(size_t(len) + 1);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    va_end(args);
+    if (writeFault(f)) return -1;
+    if (!putBytes(f, text.data(), size_t(len))) {
+        f->error = true;
+        return -1;
+    }
+    return len;
+}
+
+long filelength(FILE* f) {
+    if (!f) return -1;
+    std::fflush(f->host);
+    struct stat st {};
+    if (::fstat(::fileno(f->host), &st) != 0) return -1;
+    return long(st.st_size);
+}
+
+}  // namespace dos

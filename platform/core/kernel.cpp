@@ -1,0 +1,130 @@
+// KERNEL memory figures, procedure instances and the built-in libraries.
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "internal.h"
+#include "platform/libraries.h"
+#include "win/kernel.h"
+
+namespace {
+
+namespace core = platform::core;
+
+DWORD availableMemory() {
+    std::ifstream in("/proc/meminfo");
+    std::string name;
+    unsigned long long kb = 0;
+    std::string unit;
+    while (in >> name >> kb) {
+        std::getline(in, unit);
+        if (name == "MemAvailable:") {
+            unsigned long long bytes = kb * 1024;
+            return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : DWORD(bytes);
+        }
+    }
+    return 0;
+}
+
+int liveInstances = 0;
+
+struct Library {
+    std::string fileName;   // capitals, as registered
+    std::map<std::string, FARPROC> entries;   // capitals
+    int loads = 0;
+};
+
+std::map<std::string, Library>& libraries() {   // by file name in capitals
+    static std::map<std::string, Library> l;
+    return l;
+}
+
+// Handles of libraries: a range of their own, well above the error codes below 32.
+constexpr HINSTANCE firstLibraryHandle = 0x6000;
+std::map<HINSTANCE, std::string>& handles() {
+    static std::map<HINSTANCE, std::string> h;
+    return h;
+}
+
+std::string baseName(const std::string& name) {
+    size_t cut = name.find_last_of("\\/:");
+    return core::upperAscii(cut == std::string::npos ? name : name.substr(cut + 1));
+}
+
+Library* findLibrary(const std::string& requested) {
+    auto& all = libraries();
+    std::string name = baseName(requested);
+    if (auto it = all.find(name); it != all.end()) return &it->second;
+    if (name.find('.') != std::string::npos) return nullptr;
+    // Without extension Windows tries ".DLL"; a driver is also found by its plain name.
+    if (auto it = all.find(name + ".DLL"); it != all.end()) return &it->second;
+    for (auto& [file, library] : all)
+        if (file.substr(0, file.find('.')) == name) return &library;
+    return nullptr;
+}
+
+}  // namespace
+
+DWORD GetFreeSpace(UINT) { return availableMemory(); }
+
+DWORD GlobalCompact(DWORD) { return availableMemory(); }
+
+FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE) {
+    if (procedure) ++liveInstances;
+    return procedure;
+}
+
+void FreeProcInstance(FARPROC procInstance) {
+    if (procInstance && liveInstances > 0) --liveInstances;
+}
+
+HINSTANCE LoadLibrary(LPCSTR name) {
+    if (!name || !*name) return 2;
+    Library* library = findLibrary(name);
+    if (!library) return 2;   // file not found
+    ++library->loads;
+    for (const auto& [handle, file] : handles())
+        if (file == library->fileName) return handle;
+    HINSTANCE handle = HINSTANCE(firstLibraryHandle + handles().size());
+    handles()[handle] = library->fileName;
+    return handle;
+}
+
+void FreeLibrary(HINSTANCE module) {
+    auto it = handles().find(module);
+    if (it == handles().end()) return;
+    auto lib = libraries().find(it->second);
+    if (lib != libraries().end() && lib->second.loads > 0) --lib->second.loads;
+}
+
+FARPROC GetProcAddress(HINSTANCE module, LPCSTR name) {
+    if (!name || IS_INTRESOURCE(name)) return nullptr;
+    auto it = handles().find(module);
+    if (it == handles().end()) return nullptr;
+    auto lib = libraries().find(it->second);
+    if (lib == libraries().end() || lib->second.loads == 0) return nullptr;
+    auto entry = lib->second.entries.find(core::upperAscii(name));
+    return entry == lib->second.entries.end() ? nullptr : entry->second;
+}
+
+namespace platform {
+
+void registerLibrary(const std::string& fileName, const std::vector<std::pair<std::string, FARPROC>>& entries) {
+    std::string key = baseName(fileName);
+    Library& library = libraries()[key];
+    library.fileName = key;
+    library.entries.clear();
+    for (const auto& [name, proc] : entries) library.entries[core::upperAscii(name)] = proc;
+}
+
+void unregisterLibrary(const std::string& fileName) { libraries().erase(baseName(fileName)); }
+
+int liveProcInstances() { return liveInstances; }
+
+int loadedLibraryCount() {
+    int n = 0;
+    for (const auto& [name, library] : libraries()) n += library.loads;
+    return n;
+}
+
+}  // namespace platform

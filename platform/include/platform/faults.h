@@ -1,0 +1,33 @@
+// Fault injection for tests: the next N operations of a kind on a path fail as the disk would.
+//
+// The path is a DOS path, matched case-insensitively against the full path of the operation;
+// its last component may hold DOS wildcards ("\kq_daten\muenchen\*.qxs"); an empty path
+// matches every path. Relative paths are taken against the current drive and directory at
+// the time failNext is called.
+#pragma once
+
+#include <string>
+
+namespace platform::faults {
+
+enum class Operation {
+    openRead,    // fopen in a mode that only reads
+    openWrite,   // fopen in a mode that writes, appends or updates
+    create,      // fopen that would create a missing file
+    read,        // fread, fgetc, fgets on an open stream of that path
+    write,       // fwrite, fputc, fputs, fprintf on an open stream of that path
+    rename,      // rename, matched against the old and the new name
+    unlink,
+    mkdir,
+    chdir,
+};
+
+void failNext(Operation operation, const std::string& dosPath = "", int count = 1);
+
+// Drops every pending fault.
+void reset();
+
+// How many injected faults are still waiting (all operations).
+int pending();
+
+}  // namespace platform::faults
