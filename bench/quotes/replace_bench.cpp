@@ -1,0 +1,143 @@
+// Saving a large data file through the replace sequence with one new date column, against a
+// plain copy of the same file in the same run. The save must stay within about twice the copy
+// and hold no more than the tables and two rows in memory, however large the matrix.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <vector>
+
+#include "platform/drives.h"
+#include "quotes/database/data_file.h"
+#include "quotes/database/data_file_replace.h"
+
+namespace {
+
+// Heap use of the whole program, to show what the save holds at its peak.
+std::atomic<long long> liveBytes{0};
+std::atomic<long long> peakBytes{0};
+
+constexpr int securities = 5000;
+constexpr int dates = 2500;
+const char* dataPath = "\\kq_daten\\muenchen\\mn_daten.qxs";
+const char* backupPath = "\\kq_daten\\muenchen\\mn_daten.baq";
+const char* copyPath = "\\kq_daten\\muenchen\\mn_copy.qxs";
+
+struct Drive {
+    std::filesystem::path root;
+    Drive() {
+        char templ[] = "/tmp/kq-bench-quotes-XXXXXX";
+        root = ::mkdtemp(templ);
+        std::filesystem::create_directories(root / "kq_daten" / "muenchen");
+        platform::drives::setMap({{'C', root.string()}});
+        DataTables t;
+        t.markets.resize(6);
+        t.freeNumbers = {int16_t(securities)};
+        for (int s = 0; s < securities; ++s) {
+            SecurityEntry e;
+            std::snprintf(e.name, sizeof e.name, "WERT %05d          ", s);
+            e.number = int16_t(s);
+            t.securities.push_back(e);
+            t.rowNumbers.push_back(int16_t(s));
+        }
+        for (int k = 0; k < dates; ++k) t.dates.push_back(19900101 + k);
+        DataFileWriter w;
+        w.create(dataPath);
+        w.writeTables(t);
+        std::vector<Price> row(dates);
+        for (int s = 0; s < securities; ++s) {
+            for (int k = 0; k < dates; ++k) row[k] = 1000 + (s * 7 + k) % 500;
+            w.writeRow(row);
+        }
+        if (!w.finish()) std::abort();
+    }
+    ~Drive() { std::filesystem::remove_all(root); }
+};
+
+Drive& drive() {
+    static Drive d;
+    return d;
+}
+
+bool plainCopy(const char* from, const char* to) {
+    dos::FILE* in = dos::fopen(from, "rb");
+    dos::FILE* out = dos::fopen(to, "wb");
+    std::vector<char> buffer(1 << 16);
+    size_t n;
+    bool ok = in && out;
+    while (ok && (n = dos::fread(buffer.data(), 1, buffer.size(), in)) > 0) ok = dos::fwrite(buffer.data(), 1, n, out) == n;
+    if (in) dos::fclose(in);
+    if (out) ok = dos::fclose(out) == 0 && ok;
+    return ok;
+}
+
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+ReplaceResult saveOneColumn() {
+    DataFileChange change;
+    change.tables = [](DataTables& t) { t.dates.push_back(t.dates.back() + 1); };
+    change.row = [](int, std::vector<Price>& prices, RowOutput& out) {
+        prices.push_back(prices.back());
+        return out.write(prices);
+    };
+    return replaceDataFile(dataPath, backupPath, change);
+}
+
+void BM_SaveVersusCopy(benchmark::State& state) {
+    drive();
+    double copyTime = 0, saveTime = 0;
+    long long heapAbove = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (!plainCopy(dataPath, copyPath)) state.SkipWithError("copy failed");
+        auto t1 = std::chrono::steady_clock::now();
+        long long base = liveBytes.load();
+        peakBytes = base;
+        if (saveOneColumn() != ReplaceResult::ok) state.SkipWithError("save failed");
+        auto t2 = std::chrono::steady_clock::now();
+        heapAbove = std::max(heapAbove, peakBytes.load() - base);
+        copyTime += seconds(t1 - t0);
+        saveTime += seconds(t2 - t1);
+        state.SetIterationTime(seconds(t2 - t1));
+    }
+    DataFileReader r;
+    r.open(dataPath);
+    long long tables = r.tables().matrixOffset();
+    long long row = 4LL * r.dateCount();
+    state.counters["copy_s"] = copyTime / state.iterations();
+    state.counters["save_s"] = saveTime / state.iterations();
+    state.counters["save_per_copy"] = saveTime / copyTime;   // target <= 2
+    state.counters["file_MB"] = double(r.tables().fileLength()) / 1e6;
+    state.counters["heap_peak_kB"] = double(heapAbove) / 1e3;
+    // What the save may hold: two copies of the tables (read and changed) and two rows.
+    state.counters["tables_plus_2rows_kB"] = double(2 * tables + 2 * row) / 1e3;
+}
+
+BENCHMARK(BM_SaveVersusCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size + 16);
+    if (!p) throw std::bad_alloc();
+    *static_cast<std::size_t*>(p) = size;
+    long long now = liveBytes += (long long)size;
+    long long peak = peakBytes.load();
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+    }
+    return static_cast<char*>(p) + 16;
+}
+
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    void* base = static_cast<char*>(p) - 16;
+    liveBytes -= (long long)*static_cast<std::size_t*>(base);
+    std::free(base);
+}
+
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+BENCHMARK_MAIN();

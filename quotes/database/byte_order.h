@@ -1,0 +1,115 @@
+// Little-endian fields of the quote and depot files, and a closing handle for DOS streams.
+//
+// Every record of the old formats is read and written as bytes with these helpers, never by
+// struct layout, so the files stay byte-exact whatever the host's alignment.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "win/dos.h"
+
+namespace kq::bytes {
+
+inline int16_t get16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+
+inline int32_t get32(const uint8_t* p) {
+    return static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
+                                (uint32_t(p[3]) << 24));
+}
+
+inline void put16(uint8_t* p, int16_t v) {
+    auto u = static_cast<uint16_t>(v);
+    p[0] = uint8_t(u);
+    p[1] = uint8_t(u >> 8);
+}
+
+inline void put32(uint8_t* p, int32_t v) {
+    auto u = static_cast<uint32_t>(v);
+    p[0] = uint8_t(u);
+    p[1] = uint8_t(u >> 8);
+    p[2] = uint8_t(u >> 16);
+    p[3] = uint8_t(u >> 24);
+}
+
+inline double getDouble(const uint8_t* p) {
+    uint64_t u = 0;
+    for (int i = 7; i >= 0; --i) u = (u << 8) | p[i];
+    double d;
+    std::memcpy(&d, &u, sizeof d);
+    return d;
+}
+
+inline void putDouble(uint8_t* p, double d) {
+    uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    for (int i = 0; i < 8; ++i) p[i] = uint8_t(u >> (8 * i));
+}
+
+// A text field of fixed width: the bytes are taken as they are, and the last byte is forced
+// to zero, so a field without terminator in a damaged file can never run into the next one.
+template <size_t N>
+inline void getText(char (&field)[N], const uint8_t* p) {
+    std::memcpy(field, p, N);
+    field[N - 1] = 0;
+}
+
+template <size_t N>
+inline void putText(uint8_t* p, const char (&field)[N]) {
+    std::memcpy(p, field, N);
+}
+
+// Copies a zero-ended text into a fixed field, cut to the field and zero-filled behind it.
+template <size_t N>
+inline void setText(char (&field)[N], const char* text) {
+    size_t n = text ? std::strlen(text) : 0;
+    if (n > N - 1) n = N - 1;
+    std::memset(field, 0, N);
+    if (n) std::memcpy(field, text, n);
+}
+
+// Owns an open DOS stream and closes it on every way out.
+class File {
+public:
+    File() = default;
+    File(const char* path, const char* mode) : f_(dos::fopen(path, mode)) {}
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File(File&& other) noexcept : f_(other.f_) { other.f_ = nullptr; }
+    File& operator=(File&& other) noexcept {
+        if (this != &other) {
+            close();
+            f_ = other.f_;
+            other.f_ = nullptr;
+        }
+        return *this;
+    }
+    ~File() { close(); }
+
+    explicit operator bool() const { return f_ != nullptr; }
+    dos::FILE* get() const { return f_; }
+
+    // True when the stream closed cleanly (buffered data reached the disk).
+    bool close() {
+        if (!f_) return true;
+        bool ok = dos::fclose(f_) == 0;
+        f_ = nullptr;
+        return ok;
+    }
+
+    bool read(void* buffer, size_t size) {
+        return size == 0 || (f_ && dos::fread(buffer, 1, size, f_) == size);
+    }
+    bool write(const void* buffer, size_t size) {
+        return size == 0 || (f_ && dos::fwrite(buffer, 1, size, f_) == size);
+    }
+    bool seek(long offset) { return f_ && dos::fseek(f_, offset, SEEK_SET) == 0; }
+    long length() const { return f_ ? dos::filelength(f_) : -1; }
+
+private:
+    dos::FILE* f_ = nullptr;
+};
+
+}  // namespace kq::bytes

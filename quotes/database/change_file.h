@@ -1,0 +1,38 @@
+// The winners protocol <xx>_gew.qxs and the losers protocol <xx>_verl.qxs in
+// \kq_daten\<dir>\protokol\: the change of every security's price with the latest transfer.
+//
+// Layout (little-endian), the same for both:
+//   0   int16     0
+//   2   int16     c, number of records
+//   4   12 bytes  0
+//   16  c x 6     ChangeRecord
+//
+// ChangeRecord (6 bytes):
+//   0   int32     change against the previous price in hundredths of a percent
+//   4   int16     security number
+// The winners file holds the changes >= 0 (largest first), the losers file those < 0
+// (largest fall first).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "quote_types.h"
+
+struct ChangeRecord {
+    static constexpr size_t size = 6;
+    int32_t change = 0;
+    int16_t number = 0;
+
+    void encode(uint8_t* out) const;
+    static ChangeRecord decode(const uint8_t* in);
+};
+
+struct ChangeFile {
+    static constexpr size_t headerSize = 16;
+    std::vector<ChangeRecord> records;
+};
+
+ReadResult readChangeFile(const char* path, ChangeFile& file);
+bool writeChangeFile(const char* path, const ChangeFile& file);

@@ -1,0 +1,211 @@
+// The data file \kq_daten\<dir>\<xx>_daten.qxs of an exchange (and, with the same layout, its
+// backup _daten.baq and the yearly archives .arh).
+//
+// Layout (little-endian, 16- and 32-bit numbers signed), parts in this order:
+//   header            22 bytes
+//     0   int16     m, market entries
+//     2   int16     d, dates (columns of the price matrix)
+//     4   int16     s, securities (security table, row-number table, matrix rows)
+//     6   int16     f, free-number table entries
+//     8   14 bytes  reserved, carried through every rewrite unchanged
+//   market table      m x 24   MarketEntry
+//   security table    s x 64   SecurityEntry, ascending by name (nameOrder)
+//   row-number table  s x 2    security number of each matrix row, ascending
+//   free-number table f x 2    [0] next never-used number, [1..f-1] released numbers, latest last
+//   date table        d x 4    PackedDate, oldest first
+//   price matrix      s x d x 4  Price; row r belongs to security rowNumbers[r], column k to dates[k]
+//
+// So the price of row r on date k lies at 22 + 24m + 66s + 2f + 4d + 4dr + 4k.
+//
+// MarketEntry (24 bytes):
+//   0   char[21]  display name, up to 20 characters
+//   21  char[3]   market code text, up to 2 characters; a security belongs to the market when
+//                 this text occurs within its market code (empty: every security)
+//
+// SecurityEntry (64 bytes):
+//   0   char[21]  name: 20 characters as on the quote page, blank-filled, terminator
+//   21  char[12]  11-character text, "***********" for securities added by hand; read by nothing
+//   33  char[5]   market code, 4 characters of the quote page's code ("MNVI") and terminator
+//   38  int16     security number, unique within the exchange
+//   40  PackedDate date of the highest price
+//   44  Price     highest price ever stored
+//   48  PackedDate date of the lowest price
+//   52  Price     lowest price ever stored
+//   56  PackedDate date of the transfer that created the entry (read by nothing)
+//   60  char[4]   currency text "DM "
+//
+// The matrix can be far larger than the tables (5,000 securities over ten years are 50 MB), so
+// it is never held whole by the program's operations: DataFileReader gives the tables and one
+// row at a time, DataFileWriter takes the tables and then the rows in order.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "byte_order.h"
+#include "quote_types.h"
+
+constexpr size_t dataHeaderSize = 22;
+constexpr size_t marketEntrySize = 24;
+constexpr size_t securityEntrySize = 64;
+constexpr size_t numberSize = 2;
+constexpr size_t dateSize = 4;
+constexpr size_t priceSize = 4;
+
+// Byte offset of the first price of row r.
+constexpr long long dataRowOffset(long long m, long long s, long long f, long long d, long long r) {
+    return dataHeaderSize + marketEntrySize * m + (securityEntrySize + numberSize) * s + numberSize * f +
+           dateSize * d + priceSize * d * r;
+}
+
+// Byte offset of the price of row r on date k.
+constexpr long long dataPriceOffset(long long m, long long s, long long f, long long d, long long r,
+                                    long long k) {
+    return dataRowOffset(m, s, f, d, r) + priceSize * k;
+}
+
+// Length of a complete data file.
+constexpr long long dataFileLength(long long m, long long s, long long f, long long d) {
+    return dataRowOffset(m, s, f, d, s);
+}
+
+struct MarketEntry {
+    static constexpr size_t size = marketEntrySize;
+    char name[21] = {};
+    char code[3] = {};
+
+    void encode(uint8_t* out) const;
+    static MarketEntry decode(const uint8_t* in);
+};
+
+struct SecurityEntry {
+    static constexpr size_t size = securityEntrySize;
+    char name[21] = {};
+    char text[12] = {};
+    char marketCode[5] = {};
+    int16_t number = 0;
+    PackedDate highDate = 0;
+    Price high = 0;
+    PackedDate lowDate = 0;
+    Price low = 0;
+    PackedDate created = 0;
+    char currency[4] = {};
+
+    void encode(uint8_t* out) const;
+    static SecurityEntry decode(const uint8_t* in);
+};
+
+// Everything of a data file but the price matrix. The counts of the header are the sizes of
+// the vectors; only the reserved bytes are kept separately.
+struct DataTables {
+    std::array<uint8_t, 14> reserved{};
+    std::vector<MarketEntry> markets;
+    std::vector<SecurityEntry> securities;
+    std::vector<int16_t> rowNumbers;
+    std::vector<int16_t> freeNumbers;
+    std::vector<PackedDate> dates;
+
+    // Offsets in the file these tables describe.
+    long long dateTableOffset() const;
+    long long matrixOffset() const;
+    long long rowOffset(int row) const;
+    long long fileLength() const;
+
+    // The row of a security number (binary search over the ascending row numbers), or -1.
+    int rowOf(int16_t number) const;
+
+    // The tables agree with each other: as many row numbers as securities and counts that fit
+    // the 16-bit header fields.
+    bool consistent() const;
+};
+
+// The raw header as stored.
+struct DataHeader {
+    int16_t markets = 0, dates = 0, securities = 0, freeNumbers = 0;
+    std::array<uint8_t, 14> reserved{};
+
+    void encode(uint8_t* out) const;
+    static DataHeader decode(const uint8_t* in);
+};
+
+// ---- security numbers ---------------------------------------------------------------------
+// Entry 0 of the free-number table is the next never-used number; the entries behind it are
+// released numbers, the latest last. An empty table counts as a counter of 0.
+
+// A number for a new security: the latest released one when there is one and `reuseReleased`
+// is set (the table shrinks by one), otherwise the counter, which then grows by one.
+// Returns -1 (and changes nothing) when the counter has run out of 16-bit numbers.
+int16_t allocateNumber(std::vector<int16_t>& freeNumbers, bool reuseReleased = true);
+
+// Releases the number of a deleted security for reuse.
+void releaseNumber(std::vector<int16_t>& freeNumbers, int16_t number);
+
+// ---- streamed reading ---------------------------------------------------------------------
+class DataFileReader {
+public:
+    // Opens the file and reads header and tables. A header whose counts do not fit the file's
+    // length is bounded: the tables hold the complete entries that are there and rowCount()
+    // says how many whole rows the matrix has.
+    ReadResult open(const char* path);
+
+    const DataTables& tables() const { return tables_; }
+    DataTables& tables() { return tables_; }
+    const DataHeader& header() const { return header_; }   // as stored, before bounding
+    long long matrixOffset() const { return matrixOffset_; }
+    int rowCount() const { return rows_; }                 // whole rows present in the file
+    int dateCount() const { return int(tables_.dates.size()); }
+
+    // Reads row r (d prices) into `prices`; false past the end or on a read failure.
+    bool readRow(int row, std::vector<Price>& prices);
+    // Reads price k of row r alone.
+    bool readPrice(int row, int column, Price& price);
+
+    void close() { file_.close(); }
+
+private:
+    kq::bytes::File file_;
+    DataTables tables_;
+    DataHeader header_;
+    long long matrixOffset_ = 0;
+    long long position_ = -1;   // file position after the last read, -1 unknown
+    int rows_ = 0;
+    std::vector<uint8_t> buffer_;
+};
+
+// ---- streamed writing ---------------------------------------------------------------------
+class DataFileWriter {
+public:
+    // Creates (or truncates) the file. `mode` is "wb" unless a caller needs another.
+    bool create(const char* path, const char* mode = "wb");
+    // Header and tables; the header's counts are the sizes of the tables.
+    bool writeTables(const DataTables& tables);
+    // The next row of the matrix: exactly as many prices as the tables have dates.
+    bool writeRow(const Price* prices, size_t count);
+    bool writeRow(const std::vector<Price>& prices) { return writeRow(prices.data(), prices.size()); }
+    // Closes the file; true only when every part was written and there were as many rows as
+    // securities.
+    bool finish();
+
+    int rowsWritten() const { return rows_; }
+
+private:
+    kq::bytes::File file_;
+    bool ok_ = false;
+    bool tablesDone_ = false;
+    int rows_ = 0;
+    int expectedRows_ = 0;
+    size_t dates_ = 0;
+    std::vector<uint8_t> buffer_;
+};
+
+// ---- whole files (small files: starter data, tests, tools) ------------------------------
+struct DataFile {
+    DataTables tables;
+    std::vector<std::vector<Price>> rows;   // rows[r][k]
+};
+
+ReadResult readDataFile(const char* path, DataFile& file);
+bool writeDataFile(const char* path, const DataFile& file);

@@ -1,0 +1,64 @@
+// Replacing a data file by a changed copy, keeping the previous one as backup _daten.baq.
+//
+// Order of steps, so that at every moment the data file or its backup holds the complete
+// previous state:
+//   1. delete an existing backup (a caller may go on when that fails: the rename then fails);
+//   2. rename the data file to the backup name;
+//   3. open the backup, create the new data file, write the changed tables and then the rows
+//      one by one, each read from the backup and changed on its way.
+// Only two rows are ever in memory, whatever the size of the matrix.
+//
+// The backup is the data file byte for byte; it has no format of its own.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "data_file.h"
+
+enum class ReplaceResult {
+    ok,
+    backupNotDeleted,   // the old backup stayed; nothing else was touched
+    notRenamed,         // the data file could not be renamed; it is unchanged
+    backupNotOpened,    // after the rename: the previous data is only in the backup
+    notCreated,         // after the rename: the new data file could not be created
+    failed,             // reading the backup or writing the new file failed half way, or the
+                        // change made the tables disagree; the incomplete file was removed
+                        // and the backup renamed back, so the data file is as it was
+};
+
+// Where new rows go; a row must have as many prices as the new tables have dates.
+class RowOutput {
+public:
+    explicit RowOutput(DataFileWriter& writer) : writer_(writer) {}
+    bool write(const std::vector<Price>& prices) { return writer_.writeRow(prices); }
+    bool write(const Price* prices, size_t count) { return writer_.writeRow(prices, count); }
+
+private:
+    DataFileWriter& writer_;
+};
+
+struct DataFileChange {
+    // Changes the backup's tables into those of the new file (new date, new or removed
+    // securities). Empty: the tables stay.
+    std::function<void(DataTables&)> tables;
+    // Called for every row of the backup in order with its prices (which it may change) and
+    // writes what takes its place: nothing, the row, or more rows. Empty: the row is copied.
+    // Returning false stops the rewrite as failed.
+    std::function<bool(int row, std::vector<Price>& prices, RowOutput& out)> row;
+    // Called once after the last row, for rows that go at the end. Optional.
+    std::function<bool(RowOutput& out)> end;
+};
+
+struct ReplaceHooks {
+    // Step 1 failed: true goes on with the rename (which will then fail), false stops.
+    // Empty: stop.
+    std::function<bool()> backupNotDeleted;
+    // Around the rename (the acquisition lets the windows repaint there). Optional.
+    std::function<void()> beforeRename;
+    std::function<void()> afterRename;
+};
+
+// dataPath and backupPath as built by exchangePaths().
+ReplaceResult replaceDataFile(const char* dataPath, const char* backupPath, const DataFileChange& change,
+                              const ReplaceHooks& hooks = {});

@@ -1,0 +1,61 @@
+// The exchange table \kq_daten\bp_daten.qxs and the paths of every quote file of an exchange.
+//
+// Layout (little-endian):
+//   0   int16     n, number of exchanges
+//   2   12 bytes  rest of the header, not interpreted (kept for a byte-exact rewrite)
+//   14  n x 23    ExchangeEntry, in display order
+//
+// ExchangeEntry (23 bytes):
+//   0   char[11]  display name, up to 10 characters ("München")
+//   11  char[9]   directory under \kq_daten\, up to 8 characters ("muenchen")
+//   20  char[3]   file prefix, 2 lower-case letters ("mn")
+//
+// The program only reads this file; the installation puts it in place.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "quote_types.h"
+
+struct ExchangeEntry {
+    static constexpr size_t size = 23;
+    char displayName[11] = {};
+    char directory[9] = {};
+    char prefix[3] = {};
+
+    void encode(uint8_t* out) const;
+    static ExchangeEntry decode(const uint8_t* in);
+};
+
+struct ExchangeTable {
+    static constexpr size_t headerSize = 14;
+    std::array<uint8_t, 12> rest{};   // header bytes 2..13
+    std::vector<ExchangeEntry> entries;
+};
+
+constexpr const char* exchangeTablePath = "\\kq_daten\\bp_daten.qxs";
+
+// Reads the whole table. Entries beyond the end of a short file are not invented.
+ReadResult readExchangeTable(const char* path, ExchangeTable& table);
+bool writeExchangeTable(const char* path, const ExchangeTable& table);
+
+// The paths of an exchange's files, without drive letter, from its entry:
+//   \kq_daten\<dir>\<xx>_daten.qxs  _daten.baq  _lday.qld
+//   \kq_daten\<dir>\protokol\<xx>_new.qxs  _miss.qxs  _gew.qxs  _verl.qxs
+struct ExchangePaths {
+    std::string directory;   // \kq_daten\<dir>
+    std::string dataFile;
+    std::string backupFile;
+    std::string lastDayFile;
+    std::string newNamesFile;
+    std::string missingFile;
+    std::string winnersFile;
+    std::string losersFile;
+};
+
+ExchangePaths exchangePaths(const ExchangeEntry& entry);
+ExchangePaths exchangePaths(const char* directory, const char* prefix);

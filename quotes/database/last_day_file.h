@@ -1,0 +1,41 @@
+// The last-day file \kq_daten\<dir>\<xx>_lday.qld: the latest saved price of every security.
+//
+// Layout (little-endian):
+//   0   int16     0
+//   2   int16     c, number of entries
+//   4   12 bytes  0
+//   16  c x 6     LastDayEntry: int16 security number at 0, Price at 2; ascending by number
+//
+// The program keeps the tables of "mn", "bn" and "fm" in memory for the whole run; a depot
+// position finds its current price there by binary search on the security number.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "quote_types.h"
+
+struct LastDayEntry {
+    static constexpr size_t size = 6;
+    int16_t number = 0;
+    Price price = 0;
+
+    void encode(uint8_t* out) const;
+    static LastDayEntry decode(const uint8_t* in);
+};
+
+struct LastDayTable {
+    static constexpr size_t headerSize = 16;
+    std::vector<LastDayEntry> entries;   // ascending by security number
+
+    // The entry of a security number, by binary search, or nullptr.
+    const LastDayEntry* find(int16_t number) const;
+    // Its price, 0 when the number is not in the table.
+    Price priceOf(int16_t number) const;
+};
+
+constexpr long long lastDayFileLength(long long entries) { return LastDayTable::headerSize + LastDayEntry::size * entries; }
+
+ReadResult readLastDayFile(const char* path, LastDayTable& table);
+bool writeLastDayFile(const char* path, const LastDayTable& table);

@@ -1,0 +1,36 @@
+// The missing-securities protocol \kq_daten\<dir>\protokol\<xx>_miss.qxs ("Fehlbestand"):
+// securities of the data file without a price on the quote pages.
+//
+// Layout (little-endian):
+//   0   int16     c, number of records
+//   2   c x 28    MissingRecord, in security table order
+//
+// MissingRecord (28 bytes):
+//   0   char[21]  name, 20 characters and terminator
+//   21  char[5]   market code, 4 characters and terminator
+//   26  int16     security number
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "quote_types.h"
+
+struct MissingRecord {
+    static constexpr size_t size = 28;
+    char name[21] = {};
+    char marketCode[5] = {};
+    int16_t number = 0;
+
+    void encode(uint8_t* out) const;
+    static MissingRecord decode(const uint8_t* in);
+};
+
+struct MissingFile {
+    static constexpr size_t headerSize = 2;
+    std::vector<MissingRecord> records;
+};
+
+ReadResult readMissingFile(const char* path, MissingFile& file);
+bool writeMissingFile(const char* path, const MissingFile& file);
