@@ -1,0 +1,59 @@
+// Control interface of the window manager for the platform itself, its tests and tools (the
+// scripted user, the help viewer, screenshots). Never used by the system's code.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "win/user.h"
+
+class QWidget;
+
+namespace platform {
+
+// Called whenever a message loop of the program has nothing to do: `blocking` is true when
+// the loop would now wait for input (GetMessage, a modal dialog or message box), false when
+// PeekMessage found the queue empty. One hook at a time; an empty function removes it.
+using IdleHook = std::function<void(bool blocking)>;
+void setIdleHook(IdleHook hook);
+
+// A message box about to wait for its answer. The hook returns the button id to press
+// (IDOK, IDYES, ...), or 0 to let the person at the screen answer.
+struct MessageBoxInfo {
+    HWND owner;
+    std::string text;      // Windows-1252, "\n" between lines
+    std::string caption;
+    UINT flags;
+    bool customControls;   // BWCCMessageBox rather than MessageBox
+    int defaultAnswer;     // the button Enter would press
+};
+using MessageBoxHook = std::function<int(const MessageBoxInfo&)>;
+void setMessageBoxHook(MessageBoxHook hook);
+
+// WinHelp goes to a replaceable handler. The default one records the call and returns TRUE.
+struct WinHelpCall {
+    HWND hwnd;
+    std::string file;
+    UINT command;
+    DWORD data;
+};
+using WinHelpHandler = std::function<BOOL(HWND hwnd, LPCSTR file, UINT command, DWORD data)>;
+void setWinHelpHandler(WinHelpHandler handler);   // empty: back to the recording default
+const std::vector<WinHelpCall>& recordedWinHelpCalls();
+void clearRecordedWinHelpCalls();
+
+// The cursor the program set last (IDC_ARROW, IDC_WAIT as numbers 32512...).
+int currentCursorId();
+
+// Bridges to Qt for the platform's own tools.
+QWidget* widgetOf(HWND hwnd);
+HWND windowOfWidget(const QWidget* widget);
+bool isDialogWindow(HWND hwnd);
+std::string windowClassName(HWND hwnd);
+DWORD windowStyle(HWND hwnd);
+
+// Destroys every window that is left (between tests) and clears the queue and the timers.
+void resetWindows();
+
+}  // namespace platform

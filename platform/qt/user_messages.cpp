@@ -1,0 +1,288 @@
+// The message queue: posted messages, WM_PAINT for invalid windows, WM_TIMER on the platform
+// clock, the quit message, and the loops that hand them out while Qt delivers its input.
+//
+// Qt input is turned into window messages as it arrives (inside processEvents); the messages
+// the program posts wait here until GetMessage or PeekMessage takes them, in Windows' order:
+// posted messages first, then WM_PAINT, then WM_TIMER; WM_QUIT when nothing else is left.
+#include <QApplication>
+#include <QCursor>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <map>
+
+#include "user_control.h"
+#include "platform/clock.h"
+#include "win/kernel.h"
+#include "window_core.h"
+
+namespace platform::qt {
+namespace {
+
+struct Timer {
+    HWND hwnd;
+    UINT id;
+    UINT period;
+    DWORD due;
+    TIMERPROC proc;
+};
+
+struct Queue {
+    std::deque<MSG> posted;
+    std::vector<Timer> timers;
+    bool quit = false;
+    int quitCode = 0;
+    DWORD lastTime = 0;
+    UINT nextTimerId = 0x100;
+    platform::IdleHook idle;
+    QTimer* wake = nullptr;
+};
+
+Queue& queue() {
+    static Queue q;
+    return q;
+}
+
+constexpr size_t maxTimers = 32;   // what Windows 3.1 offered a session
+
+// Not GetTickCount: reading it moves virtual time on, and the queue must not.
+DWORD now() { return DWORD(platform::clock::nowMicros() / 1000); }
+
+bool belongsTo(HWND hwnd, HWND filter) {
+    if (filter == 0) return true;
+    for (Window* w = windowOf(hwnd); w; w = windowOf(w->parent))
+        if (w->hwnd == filter) return true;
+    return false;
+}
+
+bool inRange(UINT message, UINT first, UINT last) {
+    if (first == 0 && last == 0) return true;
+    return message >= first && message <= last;
+}
+
+// In real time the loop must wake up when a timer is due; a Qt timer does that.
+void updateWakeTimer() {
+    Queue& q = queue();
+    if (q.timers.empty()) {
+        if (q.wake) q.wake->stop();
+        return;
+    }
+    UINT shortest = 0xFFFF;
+    for (const Timer& t : q.timers) shortest = std::min<UINT>(shortest, std::max<UINT>(t.period, 10));
+    if (!q.wake) {
+        q.wake = new QTimer();
+        QObject::connect(q.wake, &QTimer::timeout, [] {});
+    }
+    q.wake->start(int(shortest));
+}
+
+std::array<bool, 256>& keys() {
+    static std::array<bool, 256> down{};
+    return down;
+}
+
+}  // namespace
+
+void pumpQt() {
+    ensureApplication();
+    QApplication::sendPostedEvents();
+    QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void waitForInput() {
+    ensureApplication();
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+}
+
+void runIdleHooks(bool blocking) {
+    // A copy: the hook may replace itself.
+    platform::IdleHook hook = queue().idle;
+    if (hook) hook(blocking);
+}
+
+bool takeMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
+    pumpQt();
+    Queue& q = queue();
+    for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+        if (!inRange(it->message, first, last)) continue;
+        if (hwnd && !belongsTo(it->hwnd, hwnd)) continue;
+        *msg = *it;
+        if (remove) q.posted.erase(it);
+        q.lastTime = msg->time;
+        return true;
+    }
+    if (inRange(WM_PAINT, first, last))
+        if (Window* w = nextInvalidWindow(hwnd)) {
+            *msg = MSG{w->hwnd, WM_PAINT, 0, 0, now(), {0, 0}};
+            return true;
+        }
+    if (!q.timers.empty() && inRange(WM_TIMER, first, last)) {
+        DWORD t = now();
+        for (Timer& timer : q.timers) {
+            if (hwnd && !belongsTo(timer.hwnd, hwnd)) continue;
+            if (LONG(t - timer.due) < 0) continue;
+            *msg = MSG{timer.hwnd, WM_TIMER, WPARAM(timer.id), LPARAM(timer.proc), t, {0, 0}};
+            if (remove) timer.due = t + timer.period;
+            q.lastTime = t;
+            return true;
+        }
+    }
+    if (q.quit && hwnd == 0) {
+        *msg = MSG{0, WM_QUIT, WPARAM(q.quitCode), 0, now(), {0, 0}};
+        if (remove) q.quit = false;
+        return true;
+    }
+    return false;
+}
+
+void killTimersOf(HWND hwnd) {
+    std::erase_if(queue().timers, [hwnd](const Timer& t) { return t.hwnd == hwnd; });
+    updateWakeTimer();
+}
+
+void removeMessagesOf(HWND hwnd) {
+    std::erase_if(queue().posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
+}
+
+void clearQueue() {
+    Queue& q = queue();
+    q.posted.clear();
+    q.timers.clear();
+    q.quit = false;
+    updateWakeTimer();
+    keys().fill(false);
+}
+
+void setKeyDown(int vk, bool down) {
+    if (vk > 0 && vk < 256) keys()[size_t(vk)] = down;
+}
+
+int virtualKeyOf(int key) {
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+    switch (key) {
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    default: return 0;
+    }
+}
+
+}  // namespace platform::qt
+
+using namespace platform::qt;
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == HWND_BROADCAST) {
+        for (HWND top : topLevelWindows()) PostMessage(top, message, wParam, lParam);
+        return TRUE;
+    }
+    if (hwnd != 0 && !windowOf(hwnd)) return FALSE;
+    queue().posted.push_back(MSG{hwnd, message, wParam, lParam, now(), {0, 0}});
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    queue().quit = true;
+    queue().quitCode = exitCode;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
+    for (;;) {
+        if (takeMessage(msg, hwnd, first, last, true)) return msg->message != WM_QUIT;
+        runIdleHooks(true);
+        if (takeMessage(msg, hwnd, first, last, true)) return msg->message != WM_QUIT;
+        waitForInput();
+    }
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
+    if (takeMessage(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) return TRUE;
+    runIdleHooks(false);
+    return takeMessage(msg, hwnd, first, last, (remove & PM_REMOVE) != 0);
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg || msg->hwnd == 0) return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, DWORD(msg->time));
+        return 0;
+    }
+    return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+DWORD GetMessageTime() { return queue().lastTime; }
+
+UINT RegisterWindowMessage(LPCSTR name) {
+    static std::map<std::string, UINT> registered;
+    if (!name || !*name) return 0;
+    std::string key;
+    for (const char* p = name; *p; ++p) key.push_back(*p >= 'a' && *p <= 'z' ? char(*p - 32) : *p);
+    auto it = registered.find(key);
+    if (it != registered.end()) return it->second;
+    if (registered.size() >= 0x4000) return 0;
+    UINT id = UINT(0xC000 + registered.size());
+    registered[key] = id;
+    return id;
+}
+
+UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, TIMERPROC procedure) {
+    Queue& q = queue();
+    if (hwnd && !windowOf(hwnd)) return 0;
+    if (hwnd == 0) id = q.nextTimerId++;
+    for (Timer& t : q.timers)
+        if (t.hwnd == hwnd && t.id == id) {
+            t.period = milliseconds;
+            t.due = now() + milliseconds;
+            t.proc = procedure;
+            updateWakeTimer();
+            return id ? id : 1;
+        }
+    if (q.timers.size() >= maxTimers) return 0;
+    q.timers.push_back(Timer{hwnd, id, milliseconds, now() + milliseconds, procedure});
+    updateWakeTimer();
+    return id ? id : 1;
+}
+
+BOOL KillTimer(HWND hwnd, UINT id) {
+    Queue& q = queue();
+    size_t before = q.timers.size();
+    std::erase_if(q.timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    // A WM_TIMER already taken from the queue is not recalled, as on Windows.
+    updateWakeTimer();
+    return q.timers.size() != before;
+}
+
+short GetKeyState(int virtualKey) {
+    if (virtualKey <= 0 || virtualKey >= 256) return 0;
+    return keys()[size_t(virtualKey)] ? short(0x8000) : short(0);
+}
+
+short GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
+
+namespace platform {
+
+void setIdleHook(IdleHook hook) { queue().idle = std::move(hook); }
+
+}  // namespace platform
