@@ -1,0 +1,176 @@
+#include <unistd.h>
+
+#include <cstring>
+
+#include "fixture.h"
+#include "win/dos.h"
+
+namespace {
+
+using platform::faults::Operation;
+
+class Files : public ScratchDrives {};
+
+std::string readAll(const char* path, const char* mode) {
+    dos::FILE* f = dos::fopen(path, mode);
+    if (!f) return "<nicht offen>";
+    std::string out;
+    char buffer[7];   // small on purpose: translation across buffer ends
+    size_t n;
+    while ((n = dos::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+    dos::fclose(f);
+    return out;
+}
+
+TEST_F(Files, TextModeLineEnds) {
+    struct Case {
+        std::string disk;
+        std::string text;   // as text mode reads it
+    } cases[] = {
+        {"a\r\nb\r\n", "a\nb\n"},
+        {"a\rb", "a\rb"},                        // lone CR passes
+        {"row\r\n\r", "row\n\r"},                // the page text's line end: CR LF CR
+        {"a\r\r\nb", "a\r\nb"},
+        {"ab\r", "ab\r"},                        // CR at the very end
+        {"vor\x1A" "nach", "vor"},               // Ctrl-Z ends the text
+        {"\n", "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.disk);
+        put("C/T.TXT", c.disk);
+        EXPECT_EQ(readAll("\\t.txt", "r"), c.text);
+        EXPECT_EQ(readAll("\\t.txt", "rt"), c.text);
+        EXPECT_EQ(readAll("\\t.txt", "rb"), c.disk);
+    }
+}
+
+TEST_F(Files, WritingInBothModes) {
+    dos::FILE* f = dos::fopen("\\t.txt", "w");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dos::fputs("Zeile 1\n", f), 0);
+    EXPECT_EQ(dos::fprintf(f, "%s %d\n", "Zeile", 2), 8);
+    EXPECT_EQ(dos::fputc('\r', f), '\r');
+    EXPECT_EQ(dos::fwrite("x\ny", 1, 3, f), 3u);
+    EXPECT_EQ(dos::fclose(f), 0);
+    EXPECT_EQ(get("C/t.txt"), "Zeile 1\r\nZeile 2\r\n\rx\r\ny");
+
+    f = dos::fopen("\\t.txt", "ab");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dos::fwrite("\n\xFC", 1, 2, f), 2u);
+    dos::fclose(f);
+    EXPECT_EQ(get("C/t.txt"), "Zeile 1\r\nZeile 2\r\n\rx\r\ny\n\xFC");
+}
+
+TEST_F(Files, FgetsAndPositions) {
+    put("C/T.TXT", "eins\r\nzwei\r\ndrei");
+    dos::FILE* f = dos::fopen("\\T.TXT", "r");
+    ASSERT_NE(f, nullptr);
+    char line[16];
+    ASSERT_NE(dos::fgets(line, sizeof line, f), nullptr);
+    EXPECT_STREQ(line, "eins\n");
+    long afterFirst = dos::ftell(f);
+    EXPECT_EQ(afterFirst, 6);   // byte offset on disk
+    ASSERT_NE(dos::fgets(line, 3, f), nullptr);
+    EXPECT_STREQ(line, "zw");   // cut to size - 1
+    ASSERT_EQ(dos::fseek(f, afterFirst, SEEK_SET), 0);
+    ASSERT_NE(dos::fgets(line, sizeof line, f), nullptr);
+    EXPECT_STREQ(line, "zwei\n");
+    ASSERT_NE(dos::fgets(line, sizeof line, f), nullptr);
+    EXPECT_STREQ(line, "drei");
+    EXPECT_EQ(dos::fgets(line, sizeof line, f), nullptr);
+    EXPECT_TRUE(dos::feof(f));
+    EXPECT_EQ(dos::filelength(f), 16);
+    ASSERT_EQ(dos::fseek(f, -4, SEEK_END), 0);
+    EXPECT_FALSE(dos::feof(f));
+    EXPECT_EQ(dos::fgetc(f), 'd');
+    dos::fclose(f);
+}
+
+TEST_F(Files, ReadWriteInPlace) {
+    put("C/DATA.QXS", std::string("\x01\x02\x03\x04", 4));
+    dos::FILE* f = dos::fopen("\\data.qxs", "r+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(dos::fseek(f, 2, SEEK_SET), 0);
+    EXPECT_EQ(dos::fwrite("\x0A", 1, 1, f), 1u);   // no translation in byte mode
+    dos::fclose(f);
+    EXPECT_EQ(get("C/DATA.QXS"), std::string("\x01\x02\x0A\x04", 4));
+}
+
+TEST_F(Files, OpenRules) {
+    put("C/RO.TXT", "x");
+    fs::permissions(root / "C/RO.TXT", fs::perms::owner_read);
+    EXPECT_EQ(dos::fopen("\\fehlt.txt", "r"), nullptr);
+    EXPECT_EQ(dos::fopen("\\", "r"), nullptr);
+    fs::create_directories(root / "C/DIR");
+    EXPECT_EQ(dos::fopen("\\dir", "rb"), nullptr);   // a directory is no file
+    EXPECT_EQ(dos::fopen("\\ro.txt", "q"), nullptr);
+    EXPECT_EQ(dos::fopen("\\ro.txt", "rx"), nullptr);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(dos::fopen("\\ro.txt", "r+"), nullptr);
+    }
+    dos::FILE* f = dos::fopen("\\ro.txt", "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dos::fputc('a', f), EOF);   // opened for reading only
+    EXPECT_TRUE(dos::ferror(f));
+    dos::fclose(f);
+    // Opening an existing file under another spelling reaches that file, no second one.
+    f = dos::fopen("\\Ro.Txt", "rb");
+    ASSERT_NE(f, nullptr);
+    dos::fclose(f);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "C"), fs::directory_iterator()), 2);
+}
+
+TEST_F(Files, InjectedFaults) {
+    put("C/KQ_DATEN/MN_DATEN.QXS", "alt");
+    put("C/KQ_DATEN/BP_DATEN.QXS", "bp");
+    using platform::faults::failNext;
+
+    failNext(Operation::openRead, "\\kq_daten\\mn_daten.qxs");
+    EXPECT_NE(dos::fopen("\\kq_daten\\bp_daten.qxs", "rb"), nullptr);   // another file is not hit
+    EXPECT_EQ(dos::fopen("\\KQ_DATEN\\MN_DATEN.QXS", "rb"), nullptr);
+    dos::FILE* f = dos::fopen("\\kq_daten\\mn_daten.qxs", "rb");          // used up
+    ASSERT_NE(f, nullptr);
+    dos::fclose(f);
+
+    failNext(Operation::create, "\\kq_daten\\*.qxs");
+    f = dos::fopen("\\kq_daten\\mn_daten.qxs", "wb");   // exists: no creation
+    ASSERT_NE(f, nullptr);
+    failNext(Operation::write, "", 2);
+    EXPECT_EQ(dos::fwrite("neu", 1, 3, f), 0u);
+    EXPECT_EQ(dos::fputs("neu", f), EOF);
+    EXPECT_TRUE(dos::ferror(f));
+    EXPECT_EQ(dos::fwrite("neu", 1, 3, f), 3u);
+    dos::fclose(f);
+    EXPECT_EQ(dos::fopen("\\kq_daten\\neu.qxs", "w"), nullptr);
+    EXPECT_FALSE(there("C/KQ_DATEN/neu.qxs"));
+    EXPECT_EQ(platform::faults::pending(), 0);
+
+    failNext(Operation::read, "\\kq_daten\\mn_daten.qxs");
+    EXPECT_EQ(readAll("\\kq_daten\\mn_daten.qxs", "rb"), "");
+    EXPECT_EQ(readAll("\\kq_daten\\mn_daten.qxs", "rb"), "neu");
+
+    failNext(Operation::rename, "\\kq_daten\\mn_daten.baq");   // the new name is hit too
+    EXPECT_EQ(dos::rename("\\kq_daten\\mn_daten.qxs", "\\kq_daten\\mn_daten.baq"), -1);
+    EXPECT_TRUE(there("C/KQ_DATEN/MN_DATEN.QXS"));
+    failNext(Operation::unlink, "\\kq_daten\\bp_daten.qxs");
+    EXPECT_EQ(dos::unlink("\\kq_daten\\bp_daten.qxs"), -1);
+    EXPECT_TRUE(there("C/KQ_DATEN/BP_DATEN.QXS"));
+    failNext(Operation::mkdir, "\\kq_daten\\depot");
+    EXPECT_EQ(dos::mkdir("\\kq_daten\\depot"), -1);
+    failNext(Operation::chdir);
+    EXPECT_EQ(dos::chdir("\\kq_daten"), -1);
+    EXPECT_EQ(platform::faults::pending(), 0);
+
+    failNext(Operation::openWrite, "", 3);
+    platform::faults::reset();
+    EXPECT_EQ(platform::faults::pending(), 0);
+    f = dos::fopen("\\kq_daten\\x.txt", "w");
+    EXPECT_NE(f, nullptr);
+    dos::fclose(f);
+}
+
+TEST(DosExit, PrintsAndEnds) {
+    EXPECT_EXIT(dos::exit(3), ::testing::ExitedWithCode(3), "Programmende 3");
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "fixture.h"
+#include "platform/libraries.h"
+#include "win/kernel.h"
+
+namespace {
+
+int calls = 0;
+void extDeviceMode() { ++calls; }
+void deviceMode() { calls += 10; }
+
+TEST(Libraries, LoadByNameAndEntry) {
+    platform::registerLibrary("PDF.DRV", {{"ExtDeviceMode", extDeviceMode}, {"DeviceMode", deviceMode}});
+    int before = platform::loadedLibraryCount();
+    for (const char* name : {"PDF.DRV", "pdf.drv", "C:\\WINDOWS\\SYSTEM\\PDF.DRV", "PDF"}) {
+        SCOPED_TRACE(name);
+        HINSTANCE h = LoadLibrary(name);
+        ASSERT_GE(h, 32);
+        FARPROC p = GetProcAddress(h, "EXTDEVICEMODE");
+        ASSERT_NE(p, nullptr);
+        calls = 0;
+        p();
+        GetProcAddress(h, "DeviceMode")();
+        EXPECT_EQ(calls, 11);
+        EXPECT_EQ(GetProcAddress(h, "Escape"), nullptr);
+        FreeLibrary(h);
+    }
+    EXPECT_EQ(platform::loadedLibraryCount(), before);
+    for (const char* name : {"HPPCL.DRV", "PDF.DLL", "", "PDFX"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(LoadLibrary(name), 2);
+    }
+    EXPECT_EQ(LoadLibrary(nullptr), 2);
+    platform::unregisterLibrary("pdf.drv");
+    EXPECT_EQ(LoadLibrary("PDF.DRV"), 2);
+}
+
+TEST(Libraries, FreedLibraryGivesNoEntries) {
+    platform::registerLibrary("TEST.DRV", {{"DeviceMode", deviceMode}});
+    HINSTANCE h = LoadLibrary("TEST.DRV");
+    ASSERT_GE(h, 32);
+    FreeLibrary(h);
+    EXPECT_EQ(GetProcAddress(h, "DeviceMode"), nullptr);
+    EXPECT_EQ(GetProcAddress(0, "DeviceMode"), nullptr);
+}
+
+TEST(ProcInstances, CountedUntilFreed) {
+    int before = platform::liveProcInstances();
+    FARPROC p = MakeProcInstance(extDeviceMode, 1);
+    EXPECT_EQ(p, FARPROC(extDeviceMode));
+    EXPECT_EQ(platform::liveProcInstances(), before + 1);
+    FreeProcInstance(p);
+    EXPECT_EQ(platform::liveProcInstances(), before);
+}
+
+TEST(Memory, FreeSpaceIsHostMemory) {
+    DWORD free = GetFreeSpace(0);
+    EXPECT_GT(free, 1024u * 1024u);
+    EXPECT_GT(GlobalCompact(0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include <unistd.h>
+
+#include "fixture.h"
+#include "win/dos.h"
+
+namespace {
+
+class Paths : public ScratchDrives {
+protected:
+    void SetUp() override {
+        ScratchDrives::SetUp();
+        put("C/KQ_DATEN/DEPOT/ERSTES.QXD", "1");
+        put("C/KQ_DATEN/DEPOT/zweites.qxd", "2");
+        fs::create_directories(root / "C/KQ_DATEN/MUENCHEN");
+        put("outside.txt", "geheim");
+    }
+};
+
+TEST_F(Paths, ResolveOrRefuse) {
+    struct Case {
+        const char* dos;
+        const char* host;   // relative to the scratch folder; nullptr: refused
+    } cases[] = {
+        {"\\kq_daten\\depot\\erstes.qxd", "C/KQ_DATEN/DEPOT/ERSTES.QXD"},
+        {"C:/Kq_Daten/Depot/Erstes.Qxd", "C/KQ_DATEN/DEPOT/ERSTES.QXD"},
+        {"c:\\kq_daten\\muenchen\\..\\depot\\.\\erstes.qxd", "C/KQ_DATEN/DEPOT/ERSTES.QXD"},
+        {"\\..\\..\\outside.txt", "C/outside.txt"},            // ".." stops at the drive root
+        {"D:\\neu.txt", "D/neu.txt"},                          // new file: name as typed
+        {"\\kq_daten\\NeuName.Qxd", "C/KQ_DATEN/NeuName.Qxd"},
+        {"\\kq_daten\\name.", "C/KQ_DATEN/name"},              // trailing dot: no extension
+        {"E:\\x.txt", nullptr},                                // unmapped drive
+        {"1:\\x.txt", nullptr},
+        {"", nullptr},
+        {"\\fehlt\\x.txt", nullptr},                           // missing directory
+        {"\\kq_daten\\neunzehn9.txt", nullptr},                // name longer than 8
+        {"\\kq_daten\\name.text", nullptr},                    // extension longer than 3
+        {"\\kq_daten\\a.b.c", nullptr},
+        {"\\kq_daten\\a*.txt", nullptr},                       // wildcards are no names
+        {"\\kq_daten\\a b.txt", nullptr},
+        {"\\kq_daten\\a\tb.txt", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dos);
+        std::string host = platform::drives::hostPath(c.dos);
+        if (!c.host) {
+            EXPECT_EQ(host, "");
+        } else {
+            fs::path expected = fs::weakly_canonical(root / c.host);
+            EXPECT_EQ(fs::path(host), expected);
+        }
+    }
+}
+
+TEST_F(Paths, EmbeddedNulIsRefused) {
+    EXPECT_EQ(platform::drives::hostPath(std::string("\\kq_daten\0\\..\\..", 16)), "");
+}
+
+TEST_F(Paths, SymlinkOutOfTheDriveIsRefused) {
+    fs::create_symlink(root / "outside.txt", root / "C/LINK.TXT");
+    fs::create_directory_symlink(root, root / "C/UP");
+    fs::create_symlink(root / "nowhere.txt", root / "C/DANGLE.TXT");
+    fs::create_symlink(root / "C/KQ_DATEN", root / "C/INSIDE");
+    EXPECT_EQ(platform::drives::hostPath("\\link.txt"), "");
+    EXPECT_EQ(platform::drives::hostPath("\\up\\outside.txt"), "");
+    EXPECT_EQ(platform::drives::hostPath("\\dangle.txt"), "");   // writing through it would land outside
+    EXPECT_EQ(dos::fopen("\\link.txt", "rb"), nullptr);
+    EXPECT_EQ(dos::fopen("\\dangle.txt", "wb"), nullptr);
+    EXPECT_FALSE(fs::exists(root / "nowhere.txt"));
+    EXPECT_NE(platform::drives::hostPath("\\inside\\depot\\erstes.qxd"), "");   // links within the drive work
+}
+
+TEST_F(Paths, CurrentDirectoryPerDrive) {
+    ASSERT_EQ(dos::chdir("\\kq_daten\\depot"), 0);
+    ASSERT_EQ(dos::chdir("D:\\"), 0);   // another drive's directory; C stays current
+    char buffer[80];
+    ASSERT_NE(dos::getcwd(buffer, sizeof buffer), nullptr);
+    EXPECT_STREQ(buffer, "C:\\KQ_DATEN\\DEPOT");
+    EXPECT_EQ(platform::drives::canonical("erstes.qxd"), "C:\\KQ_DATEN\\DEPOT\\ERSTES.QXD");
+    EXPECT_EQ(platform::drives::canonical("..\\muenchen"), "C:\\KQ_DATEN\\MUENCHEN");
+    EXPECT_EQ(platform::drives::canonical("d:x.txt"), "D:\\X.TXT");
+    EXPECT_EQ(dos::getcurdir(3, buffer), 0);
+    EXPECT_STREQ(buffer, "KQ_DATEN\\DEPOT");
+    EXPECT_EQ(dos::getcurdir(5, buffer), -1);
+    EXPECT_EQ(dos::getcwd(buffer, 10), nullptr);   // too small
+    EXPECT_EQ(dos::chdir("\\kq_daten\\depot\\erstes.qxd"), -1);
+    EXPECT_EQ(dos::chdir("\\fehlt"), -1);
+}
+
+TEST_F(Paths, DrivesAndTheirCount) {
+    EXPECT_EQ(dos::getdisk(), 2);
+    EXPECT_EQ(dos::setdisk(2), 5);       // at least A..E, as with LASTDRIVE=E
+    EXPECT_EQ(dos::setdisk(0), 5);       // A is not mapped: stays on C
+    EXPECT_EQ(dos::getdisk(), 2);
+    EXPECT_EQ(dos::setdisk(3), 5);
+    EXPECT_EQ(dos::getdisk(), 3);
+    fs::create_directories(root / "G");
+    platform::drives::setMap({{'C', (root / "C").string()}, {'G', (root / "G").string()}});
+    EXPECT_EQ(dos::setdisk(dos::getdisk()), 7);
+}
+
+TEST_F(Paths, EquipmentWordCountsDiskettes) {
+    EXPECT_EQ(dos::biosequip() & 0xC1, 0);
+    fs::create_directories(root / "A");
+    fs::create_directories(root / "B");
+    platform::drives::setMap({{'A', (root / "A").string()}, {'C', (root / "C").string()}});
+    EXPECT_EQ(dos::biosequip() & 0xC1, 0x01);
+    platform::drives::setMap({{'A', (root / "A").string()}, {'B', (root / "B").string()}, {'C', (root / "C").string()}});
+    EXPECT_EQ(dos::biosequip() & 0xC1, 0x41);
+}
+
+TEST_F(Paths, FreeSpaceFitsThirtyTwoBits) {
+    dos::dfree table{};
+    dos::getdfree(0, &table);
+    ASSERT_NE(table.df_sclus, 0xFFFFu);
+    unsigned long long bytes = 1ull * table.df_avail * table.df_sclus * table.df_bsec;
+    EXPECT_GT(bytes, 0u);
+    EXPECT_LE(bytes, 0x7FFFFFFFull);
+    EXPECT_LE(table.df_avail, table.df_total);
+    dos::getdfree(5, &table);   // E: unmapped
+    EXPECT_EQ(table.df_sclus, 0xFFFFu);
+}
+
+TEST_F(Paths, FileAndDirectoryServices) {
+    EXPECT_EQ(dos::mkdir("\\kq_daten\\archiv"), 0);
+    EXPECT_TRUE(fs::is_directory(root / "C/KQ_DATEN/archiv"));
+    EXPECT_EQ(dos::mkdir("\\KQ_DATEN\\ARCHIV"), -1);   // exists already
+    EXPECT_EQ(dos::access("\\kq_daten\\depot\\ERSTES.qxd", 0), 0);
+    EXPECT_EQ(dos::access("\\kq_daten\\depot\\drittes.qxd", 0), -1);
+
+    EXPECT_EQ(dos::rename("\\kq_daten\\depot\\erstes.qxd", "\\kq_daten\\depot\\zweites.qxd"), -1);   // target exists
+    EXPECT_EQ(get("C/KQ_DATEN/DEPOT/ERSTES.QXD"), "1");
+    EXPECT_EQ(dos::rename("\\kq_daten\\depot\\erstes.qxd", "\\kq_daten\\archiv\\alt.qxd"), 0);
+    EXPECT_EQ(get("C/KQ_DATEN/archiv/alt.qxd"), "1");
+    EXPECT_EQ(dos::rename("\\kq_daten\\archiv\\alt.qxd", "D:\\alt.qxd"), -1);   // not across drives
+    EXPECT_EQ(dos::rename("\\kq_daten\\depot\\fehlt.qxd", "\\kq_daten\\depot\\x.qxd"), -1);
+
+    EXPECT_EQ(dos::rmdir("\\kq_daten\\archiv"), -1);   // not empty
+    EXPECT_EQ(dos::unlink("\\kq_daten\\archiv"), -1);  // a directory is no file
+    EXPECT_EQ(dos::unlink("\\kq_daten\\archiv\\ALT.QXD"), 0);
+    EXPECT_EQ(dos::unlink("\\kq_daten\\archiv\\ALT.QXD"), -1);
+    EXPECT_EQ(dos::rmdir("\\kq_daten\\archiv"), 0);
+    EXPECT_EQ(dos::chdir("\\kq_daten\\muenchen"), 0);
+    EXPECT_EQ(dos::rmdir("\\kq_daten\\muenchen"), -1);   // the current directory stays
+}
+
+TEST_F(Paths, MapFromSettingsFileAndEnvironment) {
+    fs::create_directories(root / "fromfile");
+    fs::create_directories(root / "fromenv");
+    put("config/kurslupe/drives.ini", "[drives]\r\nD=" + (root / "fromfile").string() + "\r\nE=" +
+                                          (root / "fromfile").string() + "\r\nF=" + (root / "fehlt").string() + "\r\n");
+    ::setenv("KQ_DRIVES", ("E=" + (root / "fromenv").string() + ";C=" + (root / "C").string()).c_str(), 1);
+    platform::drives::reload();
+    auto map = platform::drives::map();
+    ::unsetenv("KQ_DRIVES");
+    EXPECT_EQ(map['C'], fs::canonical(root / "C").string());
+    EXPECT_EQ(map['D'], fs::canonical(root / "fromfile").string());
+    EXPECT_EQ(map['E'], fs::canonical(root / "fromenv").string());   // the environment wins
+    EXPECT_EQ(map.count('F'), 0u);                                    // a missing folder is no drive
+    EXPECT_EQ(map.size(), 3u);
+
+    ::unsetenv("KQ_DRIVES");
+    fs::remove(root / "config/kurslupe/drives.ini");
+    platform::drives::reload();
+    map = platform::drives::map();
+    EXPECT_EQ(map.size(), 1u);
+    EXPECT_EQ(map['C'], fs::canonical(root / "data/kurslupe/C").string());   // the default, created
+}
+
+}  // namespace
