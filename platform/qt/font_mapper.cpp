@@ -1,0 +1,114 @@
+#include "font_mapper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include <QFontMetricsF>
+#include <QStringList>
+
+namespace platform::qt {
+
+namespace {
+
+QString lowerFace(const LOGFONT& description) {
+    size_t length = 0;
+    while (length < sizeof description.lfFaceName && description.lfFaceName[length]) ++length;
+    return QString::fromLatin1(description.lfFaceName, int(length)).trimmed().toLower();
+}
+
+QStringList familiesOf(FontClass kind) {
+    switch (kind) {
+    case FontClass::Mono: return {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs};
+    case FontClass::Serif: return {u"Liberation Serif"_qs, u"DejaVu Serif"_qs};
+    case FontClass::Sans: break;
+    }
+    return {u"Liberation Sans"_qs, u"DejaVu Sans"_qs};
+}
+
+// Cell height (ascent + descent) and average width per pixel of em size, measured once per family.
+struct Proportions {
+    double cell;
+    double average;
+};
+
+Proportions proportionsOf(const QFont& base) {
+    static std::map<std::tuple<QString, int, bool>, Proportions> known;
+    auto key = std::make_tuple(base.families().join(u','), base.weight(), base.italic());
+    auto found = known.find(key);
+    if (found != known.end()) return found->second;
+    QFont probe = base;
+    probe.setPixelSize(200);
+    probe.setStretch(100);
+    QFontMetricsF metrics(probe);
+    Proportions result{(metrics.ascent() + metrics.descent()) / 200.0, metrics.averageCharWidth() / 200.0};
+    if (result.cell <= 0) result.cell = 1.15;
+    if (result.average <= 0) result.average = 0.55;
+    known.emplace(key, result);
+    return result;
+}
+
+}  // namespace
+
+FontClass fontClassOf(const LOGFONT& description) {
+    static const std::map<QString, FontClass> faces = {
+        {u"helv"_qs, FontClass::Sans},           {u"ms sans serif"_qs, FontClass::Sans},
+        {u"arial"_qs, FontClass::Sans},          {u"helvetica"_qs, FontClass::Sans},
+        {u"system"_qs, FontClass::Sans},         {u"small fonts"_qs, FontClass::Sans},
+        {u"liberation sans"_qs, FontClass::Sans},{u"dejavu sans"_qs, FontClass::Sans},
+        {u"courier"_qs, FontClass::Mono},        {u"courier new"_qs, FontClass::Mono},
+        {u"terminal"_qs, FontClass::Mono},       {u"fixedsys"_qs, FontClass::Mono},
+        {u"lineprinter"_qs, FontClass::Mono},    {u"liberation mono"_qs, FontClass::Mono},
+        {u"dejavu sans mono"_qs, FontClass::Mono},
+        {u"tms rmn"_qs, FontClass::Serif},       {u"times new roman"_qs, FontClass::Serif},
+        {u"times"_qs, FontClass::Serif},         {u"ms serif"_qs, FontClass::Serif},
+        {u"roman"_qs, FontClass::Serif},         {u"liberation serif"_qs, FontClass::Serif},
+    };
+    auto found = faces.find(lowerFace(description));
+    if (found != faces.end()) return found->second;
+    // An unknown face: the pitch decides first, then the family.
+    if ((description.lfPitchAndFamily & 3) == FIXED_PITCH) return FontClass::Mono;
+    switch (description.lfPitchAndFamily & 0xF0) {
+    case FF_MODERN: return FontClass::Mono;
+    case FF_ROMAN: return FontClass::Serif;
+    default: return FontClass::Sans;
+    }
+}
+
+QFont mapFont(const LOGFONT& description, const FontRequest& request) {
+    FontClass kind = fontClassOf(description);
+    QFont font;
+    font.setFamilies(familiesOf(kind));
+    font.setStyleHint(kind == FontClass::Mono ? QFont::TypeWriter
+                      : kind == FontClass::Serif ? QFont::Serif : QFont::SansSerif);
+    int weight = description.lfWeight <= 0 ? FW_NORMAL : std::clamp<int>(description.lfWeight, 100, 900);
+    font.setWeight(QFont::Weight(weight));
+    font.setItalic(description.lfItalic != 0);
+    font.setUnderline(description.lfUnderline != 0);
+    font.setStrikeOut(description.lfStrikeOut != 0);
+    font.setKerning(false);
+    if (!request.screen) font.setHintingPreference(QFont::PreferNoHinting);
+
+    Proportions shape = proportionsOf(font);
+    double em;
+    if (description.lfHeight > 0)
+        em = description.lfHeight * request.pixelsPerUnit / shape.cell;   // cell height asked for
+    else if (description.lfHeight < 0)
+        em = -description.lfHeight * request.pixelsPerUnit;               // character height asked for
+    else
+        em = (request.screen ? 16.0 : 12.0 / 72.0 * 300.0) / shape.cell;   // default size
+    if (request.screen) em = std::max(em, minimumScreenCell / shape.cell);
+    int pixels = std::max(1, int(std::lround(em)));
+    font.setPixelSize(pixels);
+
+    if (description.lfWidth > 0) {
+        double wanted = description.lfWidth * request.pixelsPerUnitX;
+        double natural = shape.average * pixels;
+        int stretch = int(std::lround(100.0 * wanted / natural));
+        font.setStretch(std::clamp(stretch, 1, 4000));
+    }
+    return font;
+}
+
+}  // namespace platform::qt

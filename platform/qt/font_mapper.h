@@ -1,0 +1,31 @@
+// The font mapper: a logical font description (LOGFONT) becomes an installed scalable font at
+// the size a device asks for. Faces of the old system's raster fonts map to metric look-alikes:
+// the sans faces ("Helv", "MS Sans Serif", "Arial", "System") to Liberation Sans, the fixed
+// faces ("Courier", "Terminal", "Fixedsys") to Liberation Mono, the serif faces ("Tms Rmn",
+// "Times New Roman") to Liberation Serif, with DejaVu as the fallback of each.
+// Internal to platform/qt.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include "win/gdi.h"
+
+namespace platform::qt {
+
+enum class FontClass { Sans, Mono, Serif };
+
+FontClass fontClassOf(const LOGFONT& description);
+
+struct FontRequest {
+    double pixelsPerUnit = 1.0;   // device pixels per logical unit (vertical)
+    double pixelsPerUnitX = 1.0;  // the same horizontally
+    bool screen = true;           // screens get at least minimumScreenCell pixels of cell height
+};
+
+// The smallest cell height on a screen: the old sans raster font had nothing smaller.
+constexpr int minimumScreenCell = 13;
+
+QFont mapFont(const LOGFONT& description, const FontRequest& request);
+
+}  // namespace platform::qt
