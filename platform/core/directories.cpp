@@ -77,6 +77,8 @@ int rmdir(const char* path) {
 int chdir(const char* path) {
     auto r = resolvePath(path);
     if (!r || !r->target.exists || !r->target.isDirectory) return -1;
+    // The current directory fits 64 bytes without the drive, as DOS keeps it.
+    if (r->canonical.size() - 3 > 63) return -1;
     if (core::takeFault(Op::chdir, r->canonical)) return -1;
     core::setCurrentDirectory(r->dos.drive, r->dos.parts);
     return 0;

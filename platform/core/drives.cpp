@@ -96,6 +96,7 @@ bool within(const std::string& path, const std::string& root) {
     return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
+constexpr size_t maxPathLength = 79;
 constexpr std::string_view forbidden = "\"+,/:;<=>[\\]| ";
 
 }  // namespace
@@ -205,6 +206,10 @@ std::optional<DosPath> parsePath(std::string_view path, bool wildLast) {
         if (!wild && piece.back() == '.') piece.remove_suffix(1);
         out.parts.emplace_back(piece);
     }
+    // DOS paths have at most 79 characters ("C:\" included), so callers' 80-byte buffers hold them.
+    size_t length = 3;
+    for (const auto& part : out.parts) length += part.size() + 1;
+    if (length - (out.parts.empty() ? 0 : 1) > maxPathLength) return std::nullopt;
     return out;
 }
 

@@ -38,6 +38,8 @@ TEST_F(Paths, ResolveOrRefuse) {
         {"\\kq_daten\\a*.txt", nullptr},                       // wildcards are no names
         {"\\kq_daten\\a b.txt", nullptr},
         {"\\kq_daten\\a\tb.txt", nullptr},
+        // 79 characters are the longest DOS path; the missing folders do not matter for the length
+        {"\\aaaaaaaa\\bbbbbbbb\\cccccccc\\dddddddd\\eeeeeeee\\ffffffff\\gggggggg\\hhhhhhhh\\iiiiiiii\\j", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dos);
@@ -49,6 +51,22 @@ TEST_F(Paths, ResolveOrRefuse) {
             EXPECT_EQ(fs::path(host), expected);
         }
     }
+}
+
+TEST_F(Paths, LongestPaths) {
+    std::string folders = "\\aaaaaaaa\\bbbbbbbb\\cccccccc\\dddddddd\\eeeeeeee\\ffffffff\\gggggggg";   // 63 characters
+    ASSERT_EQ(folders.size(), 63u);
+    fs::path host = root / "C";
+    for (const char* f : {"aaaaaaaa", "bbbbbbbb", "cccccccc", "dddddddd", "eeeeeeee", "ffffffff", "gggggggg"}) host /= f;
+    fs::create_directories(host / "h");
+    EXPECT_EQ(dos::chdir(folders.c_str()), 0);
+    EXPECT_EQ(dos::chdir("h"), -1);   // 65 characters after the drive
+    std::string file = folders + "\\12345678.123";   // 78 with the drive
+    EXPECT_NE(platform::drives::canonical(file), "");
+    EXPECT_EQ(platform::drives::canonical(folders + "\\h\\12345678.123"), "");   // 80
+    char buffer[66];
+    ASSERT_EQ(dos::getcurdir(0, buffer), 0);
+    EXPECT_EQ(std::string(buffer), "AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG");
 }
 
 TEST_F(Paths, EmbeddedNulIsRefused) {
