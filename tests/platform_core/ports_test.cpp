@@ -1,4 +1,7 @@
 #include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <sys/io.h>
+#endif
 
 #include "fixture.h"
 #include "platform/config.h"
@@ -53,7 +56,13 @@ TEST_F(Ports, ConfigurationPicksTheBackend) {
 }
 
 TEST_F(Ports, RefusedIsaAccessFloatsHigh) {
-    if (::geteuid() == 0) GTEST_SKIP() << "as root the real ports would be opened";
+#if defined(__x86_64__) || defined(__i386__)
+    // Asking for the permission and handing it back touches no port.
+    if (::ioperm(0x300, 1, 1) == 0) {
+        ::ioperm(0x300, 1, 0);
+        GTEST_SKIP() << "this process may use the real ports";
+    }
+#endif
     ASSERT_TRUE(platform::ports::select("isa"));
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(inp(0x300), 0xFF);
