@@ -131,18 +131,22 @@ ReadResult DataFileReader::open(const char* path) {
 
     long long pos = dataHeaderSize;
     bool whole = true;
-    // How many of `count` entries of `size` bytes the rest of the file holds.
+    // How many of `count` entries of `size` bytes the rest of the file holds. Behind a table
+    // that was cut short nothing is where the header puts it, so nothing more is read.
     auto bounded = [&](int count, size_t size) {
-        long long wanted = std::max(0, count);
+        long long wanted = whole ? std::max(0, count) : 0;
         long long there = std::max(0LL, (length - pos) / (long long)size);
         if (there < wanted) whole = false;
         return int(std::min(wanted, there));
     };
-    auto readBlock = [&](int n, size_t size) -> const uint8_t* {
+    // Reads n entries into buffer_; `p` points at them (an empty block is no failure).
+    const uint8_t* p = nullptr;
+    auto readBlock = [&](int n, size_t size) {
         buffer_.resize(n * size);
-        if (!file_.read(buffer_.data(), buffer_.size())) return nullptr;
+        if (!file_.read(buffer_.data(), buffer_.size())) return false;
         pos += (long long)buffer_.size();
-        return buffer_.data();
+        p = buffer_.data();
+        return true;
     };
     auto fail = [&] {
         file_.close();
@@ -150,24 +154,23 @@ ReadResult DataFileReader::open(const char* path) {
     };
 
     int m = bounded(header_.markets, marketEntrySize);
-    const uint8_t* p = readBlock(m, marketEntrySize);
-    if (!p) return fail();
+    if (!readBlock(m, marketEntrySize)) return fail();
     for (int i = 0; i < m; ++i) tables_.markets.push_back(MarketEntry::decode(p + i * marketEntrySize));
 
     int s = bounded(header_.securities, securityEntrySize);
-    if (!(p = readBlock(s, securityEntrySize))) return fail();
+    if (!readBlock(s, securityEntrySize)) return fail();
     for (int i = 0; i < s; ++i) tables_.securities.push_back(SecurityEntry::decode(p + i * securityEntrySize));
 
     int r = bounded(s, numberSize);
-    if (!(p = readBlock(r, numberSize))) return fail();
+    if (!readBlock(r, numberSize)) return fail();
     for (int i = 0; i < r; ++i) tables_.rowNumbers.push_back(get16(p + i * numberSize));
 
     int f = bounded(header_.freeNumbers, numberSize);
-    if (!(p = readBlock(f, numberSize))) return fail();
+    if (!readBlock(f, numberSize)) return fail();
     for (int i = 0; i < f; ++i) tables_.freeNumbers.push_back(get16(p + i * numberSize));
 
     int d = bounded(header_.dates, dateSize);
-    if (!(p = readBlock(d, dateSize))) return fail();
+    if (!readBlock(d, dateSize)) return fail();
     for (int i = 0; i < d; ++i) tables_.dates.push_back(get32(p + i * dateSize));
 
     matrixOffset_ = pos;
