@@ -46,13 +46,6 @@ void archiveLoop() {
     }
 }
 
-void deleteDepotFile() {
-    char text[200];
-    const char* format = dos::unlink(currentDepotPath) == 0 ? "Datei\n%s\nist gelöscht!" : "kann Datei\n%s\nnicht löschen !";
-    std::snprintf(text, sizeof text, format, currentDepotPath);
-    showMessage(text, defaultCaption, MB_OK);
-}
-
 // Forwards a command nobody here knows to the active MDI child, if there is one.
 void forwardToActiveChild(WORD command, LPARAM lParam) {
     HWND child = static_cast<HWND>(SendMessage(mdiClient, WM_MDIGETACTIVE, 0, 0));
@@ -60,6 +53,13 @@ void forwardToActiveChild(WORD command, LPARAM lParam) {
 }
 
 }  // namespace
+
+void deleteCurrentDepotFile() {
+    char text[200];
+    const char* format = dos::unlink(currentDepotPath) == 0 ? "Datei\n%s\nist gelöscht!" : "kann Datei\n%s\nnicht löschen !";
+    std::snprintf(text, sizeof text, format, currentDepotPath);
+    showMessage(text, defaultCaption, MB_OK);
+}
 
 LRESULT dispatchCommand(HWND, WORD command, LPARAM lParam) {
     currentSecurity.keepEmptyDays = 0;
@@ -113,7 +113,7 @@ LRESULT dispatchCommand(HWND, WORD command, LPARAM lParam) {
     case 506: fileDialogMode = 2; runRenameCopy(); break;
     case 508:
         fileDialogMode = 5;
-        if (runFileDialog() == ok) deleteDepotFile();
+        if (runFileDialog() == ok) deleteCurrentDepotFile();
         break;
     case 600:
         fileDialogMode = 3;
@@ -124,7 +124,7 @@ LRESULT dispatchCommand(HWND, WORD command, LPARAM lParam) {
     case 603: fileDialogMode = 4; runRenameCopy(); break;
     case 605:
         fileDialogMode = 6;
-        if (runFileDialog() == ok) deleteDepotFile();
+        if (runFileDialog() == ok) deleteCurrentDepotFile();
         break;
     case 700: WinHelp(mainWindow, helpFile, HELP_INDEX, 0); break;
     default: forwardToActiveChild(command, lParam); break;

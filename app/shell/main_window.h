@@ -26,6 +26,9 @@ LRESULT FRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Runs the chain of dialogs of one menu command; returns 0.
 LRESULT dispatchCommand(HWND hwnd, WORD command, LPARAM lParam);
 
+// Deletes the file currentDepotPath and reports the outcome (commands 508 and 605).
+void deleteCurrentDepotFile();
+
 // Redraws the status line: background, the hint of menuHintId, and when clockDue the
 // memory figure and the clock.
 void drawStatusLine();

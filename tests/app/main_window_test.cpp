@@ -1,0 +1,166 @@
+// The main window: menu hints and the clock in the status line, the command table's edges,
+// the delete commands.
+#include <cstring>
+
+#include "app/shell/handover.h"
+#include "app/shell/main_window.h"
+#include "platform/clock.h"
+#include "shell_fixture.h"
+#include "user_control.h"
+#include "win/dos.h"
+
+using platform::testing::ScriptedUser;
+
+namespace {
+
+class MainWindowTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ScriptedUser user;
+        user.run([this] { startProgram(); });
+    }
+
+    void pump() {
+        MSG message;
+        while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessage(&message);
+        }
+    }
+
+    // Pixels of the status line between x0 and x1 that are not the bar's light grey.
+    int inkIn(int x0, int x1) {
+        RECT client;
+        GetClientRect(mainWindow, &client);
+        HDC hdc = GetDC(mainWindow);
+        int ink = 0;
+        for (int y = client.bottom - statusLineHeight + 3; y < client.bottom - 3; ++y)
+            for (int x = x0; x < x1; ++x) {
+                COLORREF c = GetPixel(hdc, x, y);
+                if (c != RGB(192, 192, 192) && c != RGB(195, 195, 195)) ++ink;
+            }
+        ReleaseDC(mainWindow, hdc);
+        return ink;
+    }
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, FrameHasCaptionMenuAndBlueClient) {
+    char caption[40];
+    GetWindowText(mainWindow, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Kurslupe  V1.2");
+    HMENU menu = GetMenu(mainWindow);
+    EXPECT_EQ(GetMenuItemCount(menu), 7);
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(menu, 2), 2), 302u);
+    EXPECT_EQ(GetWindow(mainWindow, GW_CHILD), mdiClient);
+
+    RECT client;
+    GetClientRect(mdiClient, &client);
+    HDC hdc = GetDC(mdiClient);
+    EXPECT_EQ(GetPixel(hdc, client.right / 2, client.bottom / 2), RGB(0, 0, 255));
+    ReleaseDC(mdiClient, hdc);
+}
+
+TEST_F(MainWindowTest, HintFollowsTheHighlightedItem) {
+    ScriptedUser user;
+    int inkWithHint = 0, hintAfterPopup = -1, inkAfterClose = -1;
+    user.then([&] { user.openMenu(mainWindow, 2); })
+        .then([&] { user.hoverMenuItem(302); })
+        .then([&] {
+            EXPECT_EQ(menuHintId, 302);
+            inkWithHint = inkIn(310, 600);
+            user.openMenu(mainWindow, 3);   // the next popup title: no hint
+        })
+        .then([&] {
+            hintAfterPopup = menuHintId;
+            user.hoverMenuItem(415);
+        })
+        .then([&] { user.closeMenu(); })
+        .then([&] {
+            pump();
+            EXPECT_EQ(menuHintId, 0);
+            inkAfterClose = inkIn(310, 600);
+        });
+    user.run([this] { pump(); });
+    EXPECT_GT(inkWithHint, 20);
+    EXPECT_EQ(hintAfterPopup, 0);
+    EXPECT_EQ(inkAfterClose, 0);
+}
+
+TEST_F(MainWindowTest, HintTableCoversEveryItem) {
+    struct Case {
+        WORD command;
+        const char* text;
+    };
+    const Case cases[] = {{99, "Information über das Programm"},
+                          {302, "Übertragen der Börsenkurse aus BayernText"},
+                          {430, "Berechnung der Rendite"},
+                          {700, "Lizenzbedingungen & Beschreibung der Funkionen"}};
+    for (const Case& c : cases) {
+        char text[128];
+        ASSERT_GT(LoadString(programInstance, menuHintString(c.command), text, sizeof text), 0);
+        EXPECT_STREQ(text, c.text);
+    }
+    EXPECT_EQ(menuHintString(111), 0u);
+}
+
+TEST_F(MainWindowTest, ClockAndMemoryComeWithTheTimer) {
+    InvalidateRect(mainWindow, nullptr, TRUE);
+    UpdateWindow(mainWindow);
+    EXPECT_EQ(inkIn(5, 95), 0);     // right after a repaint: bar and dividers only
+    EXPECT_EQ(inkIn(140, 290), 0);
+
+    platform::clock::advance(2000);
+    pump();
+    EXPECT_EQ(clockDue, 0);
+    EXPECT_GT(inkIn(5, 95), 20);
+    EXPECT_GT(inkIn(140, 290), 20);
+}
+
+TEST_F(MainWindowTest, UnknownCommandDoesNothing) {
+    ScriptedUser user;
+    user.run([] { SendMessage(mainWindow, WM_COMMAND, 4321, 0); });
+    EXPECT_TRUE(user.messageBoxes().empty());
+    EXPECT_TRUE(IsWindow(mainWindow));
+}
+
+TEST_F(MainWindowTest, CommandsWithoutTheirDialogEndTheirChain) {
+    ScriptedUser user;
+    for (WORD command : {102, 104, 200, 204, 300, 302, 400, 500, 508, 600, 605})
+        user.run([command] { SendMessage(mainWindow, WM_COMMAND, command, 0); });
+    EXPECT_TRUE(user.messageBoxes().empty());
+    EXPECT_EQ(currentSecurity.keepEmptyDays, 1);   // command 102 sets it, the others clear it first
+    user.run([] { SendMessage(mainWindow, WM_COMMAND, 400, 0); });
+    EXPECT_EQ(currentSecurity.keepEmptyDays, 0);
+}
+
+TEST_F(MainWindowTest, HelpIndexFromTheMenu) {
+    ScriptedUser user;
+    user.run([] { SendMessage(mainWindow, WM_COMMAND, 700, 0); });
+    const auto& calls = platform::recordedWinHelpCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].file, "KQ_HELP.HLP");
+    EXPECT_EQ(calls[0].command, static_cast<UINT>(HELP_INDEX));
+}
+
+TEST_F(MainWindowTest, DeleteCommandsReportTheOutcome) {
+    dos::mkdir("\\kq_daten");
+    dos::mkdir("\\kq_daten\\depot");
+    dos::fclose(dos::fopen("\\kq_daten\\depot\\alt.qxd", "wb"));
+    std::strcpy(currentDepotPath, "C:\\KQ_DATEN\\DEPOT\\ALT.QXD");
+
+    ScriptedUser user;
+    user.answer(IDOK).answer(IDOK);
+    user.run([] { deleteCurrentDepotFile(); });
+    user.run([] { deleteCurrentDepotFile(); });
+
+    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Datei\nC:\\KQ_DATEN\\DEPOT\\ALT.QXD\nist gelöscht!",
+                                                       "kann Datei\nC:\\KQ_DATEN\\DEPOT\\ALT.QXD\nnicht löschen !"}));
+    for (const auto& box : user.messageBoxes()) {
+        EXPECT_EQ(box.caption, "Meldung");
+        EXPECT_EQ(box.flags, 0u);
+    }
+    EXPECT_NE(dos::access("\\kq_daten\\depot\\alt.qxd", 0), 0);
+}

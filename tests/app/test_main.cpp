@@ -1,0 +1,22 @@
+// The test program of the application shell: one Qt application for all tests, fresh host
+// folders for the platform's settings.
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "platform/printers.h"
+
+int main(int argc, char** argv) {
+    auto settings = std::filesystem::temp_directory_path() / ("kq-app-tests-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(settings / "config");
+    std::filesystem::create_directories(settings / "data");
+    setenv("XDG_CONFIG_HOME", (settings / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (settings / "data").c_str(), 1);
+    QApplication app(argc, argv);
+    platform::registerPrinterDrivers();
+    ::testing::InitGoogleTest(&argc, argv);
+    int result = RUN_ALL_TESTS();
+    std::filesystem::remove_all(settings);
+    return result;
+}
