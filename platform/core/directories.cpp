@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <set>
 
 #include "internal.h"
 #include "win/dos.h"
@@ -227,23 +228,26 @@ int findfirst(const char* pattern, ffblk* block, int attributes) {
         }
     }
     std::vector<Found> names;
+    std::set<std::string> seen;
+    const std::string root = core::driveRoot(dos->drive);
     for (const core::HostEntry& e : core::listDirectory(dir->host)) {
         if (e.ansiName.empty() || !core::validName(e.ansiName)) continue;
         if (e.ansiName.back() == '.') continue;
         if (!core::wildcardMatch(mask, e.ansiName)) continue;
         std::string host = dir->host + "/" + e.hostName;
         struct stat st {};
-        if (::stat(host.c_str(), &st) != 0) continue;
-        // Links that lead out of the drive are not part of it.
-        char real[PATH_MAX];
-        if (!::realpath(host.c_str(), real)) continue;
-        std::string root = core::driveRoot(dos->drive);
-        std::string r = real;
-        if (root != "/" && r != root && r.compare(0, root.size() + 1, root + "/") != 0) continue;
+        if (::lstat(host.c_str(), &st) != 0) continue;
+        if (S_ISLNK(st.st_mode)) {
+            // Links that lead out of the drive are not part of it.
+            char real[PATH_MAX];
+            if (!::realpath(host.c_str(), real) || ::stat(real, &st) != 0) continue;
+            std::string r = real;
+            if (root != "/" && r != root && r.compare(0, root.size() + 1, root + "/") != 0) continue;
+        }
         bool isDir = S_ISDIR(st.st_mode);
         if (isDir && !wantDirs) continue;
         std::string upper = core::upperAscii(e.ansiName);
-        if (std::any_of(names.begin(), names.end(), [&](const Found& f) { return f.name == upper; })) continue;
+        if (!seen.insert(upper).second) continue;
         char attrib = isDir ? char(FA_DIREC) : char(FA_ARCH);
         if (!isDir && ::access(host.c_str(), W_OK) != 0) attrib |= FA_RDONLY;
         Found f{upper, attrib, 0, 0, isDir ? 0L : long(st.st_size)};

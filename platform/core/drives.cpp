@@ -251,13 +251,28 @@ std::optional<HostTarget> resolve(const DosPath& path) {
     for (size_t i = 0; i < path.parts.size(); ++i) {
         const std::string& part = path.parts[i];
         bool last = i + 1 == path.parts.size();
-        const HostEntry* found = nullptr;
-        auto entries = listDirectory(cur);
-        for (const HostEntry& e : entries)
-            if (!e.ansiName.empty() && e.ansiName == part) { found = &e; break; }
-        if (!found)
-            for (const HostEntry& e : entries)
-                if (!e.ansiName.empty() && equalNoCase(e.ansiName, part)) { found = &e; break; }
+        const std::string base = cur == "/" ? "" : cur;
+        // The spellings the programs use (as typed, capitals, small letters) are tried
+        // directly; only a name in mixed case on the host needs the directory read.
+        std::optional<HostEntry> hit;
+        std::string lowered = part;
+        for (char& c : lowered)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        for (const std::string& spelling : {part, upperAscii(part), lowered}) {
+            struct stat probe {};
+            std::string hostName = ansiToUtf8(spelling);
+            if (::lstat((base + "/" + hostName).c_str(), &probe) == 0) {
+                hit = HostEntry{hostName, spelling};
+                break;
+            }
+        }
+        if (!hit)
+            for (HostEntry& e : listDirectory(cur))
+                if (!e.ansiName.empty() && equalNoCase(e.ansiName, part)) {
+                    hit = std::move(e);
+                    break;
+                }
+        const HostEntry* found = hit ? &*hit : nullptr;
         if (!found) {
             if (!last) return std::nullopt;
             out.host = (cur == "/" ? "" : cur) + "/" + ansiToUtf8(part);

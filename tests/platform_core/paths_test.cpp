@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <vector>
+
 #include "fixture.h"
 #include "win/dos.h"
 
@@ -85,6 +87,12 @@ TEST_F(Paths, SymlinkOutOfTheDriveIsRefused) {
     EXPECT_EQ(dos::fopen("\\dangle.txt", "wb"), nullptr);
     EXPECT_FALSE(fs::exists(root / "nowhere.txt"));
     EXPECT_NE(platform::drives::hostPath("\\inside\\depot\\erstes.qxd"), "");   // links within the drive work
+    // A search shows no link that leads out, and a link inside as what it points to.
+    dos::ffblk block;
+    std::vector<std::string> names;
+    for (int r = dos::findfirst("\\*.*", &block, dos::FA_DIREC); r == 0; r = dos::findnext(&block))
+        names.push_back(std::string(block.ff_name) + ((block.ff_attrib & dos::FA_DIREC) ? "\\" : ""));
+    EXPECT_EQ(names, (std::vector<std::string>{"INSIDE\\", "KQ_DATEN\\"}));
 }
 
 TEST_F(Paths, CurrentDirectoryPerDrive) {
