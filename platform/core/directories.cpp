@@ -43,7 +43,7 @@ int unlink(const char* path) {
     if (!r || !r->target.exists || r->target.isDirectory) return -1;
     if (core::takeFault(Op::unlink, r->canonical)) return -1;
     // A read-only file cannot be deleted, as on DOS.
-    if (::access(r->target.host.c_str(), W_OK) != 0) return -1;
+    if (core::readOnly(r->target.host)) return -1;
     return ::unlink(r->target.host.c_str()) == 0 ? 0 : -1;
 }
 
@@ -88,7 +88,7 @@ int chdir(const char* path) {
 int access(const char* path, int mode) {
     auto r = resolvePath(path);
     if (!r || !r->target.exists) return -1;
-    if ((mode & 2) && ::access(r->target.host.c_str(), W_OK) != 0) return -1;
+    if ((mode & 2) && (core::readOnly(r->target.host) || ::access(r->target.host.c_str(), W_OK) != 0)) return -1;
     return 0;
 }
 
@@ -249,7 +249,7 @@ int findfirst(const char* pattern, ffblk* block, int attributes) {
         std::string upper = core::upperAscii(e.ansiName);
         if (!seen.insert(upper).second) continue;
         char attrib = isDir ? char(FA_DIREC) : char(FA_ARCH);
-        if (!isDir && ::access(host.c_str(), W_OK) != 0) attrib |= FA_RDONLY;
+        if (!isDir && !(st.st_mode & S_IWUSR)) attrib |= FA_RDONLY;
         Found f{upper, attrib, 0, 0, isDir ? 0L : long(st.st_size)};
         stamp(st.st_mtime, f.time, f.date);
         names.push_back(f);

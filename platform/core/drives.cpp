@@ -125,6 +125,11 @@ const std::vector<std::string>& currentDirectory(int drive) { return state().cwd
 
 void setCurrentDirectory(int drive, std::vector<std::string> parts) { state().cwd[drive] = std::move(parts); }
 
+bool readOnly(const std::string& hostPath) {
+    struct stat st {};
+    return ::stat(hostPath.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
+}
+
 bool validName(std::string_view name, bool wild) {
     if (name.empty()) return false;
     size_t dot = name.find('.');

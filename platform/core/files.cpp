@@ -101,6 +101,7 @@ FILE* fopen(const char* path, const char* mode) {
     if (!writes && takeFault(Op::openRead, canonical)) return nullptr;
     if (writes && takeFault(Op::openWrite, canonical)) return nullptr;
     if (kind != 'r' && !target->exists && takeFault(Op::create, canonical)) return nullptr;
+    if (writes && target->exists && platform::core::readOnly(target->host)) return nullptr;
     std::string hostMode(1, kind);
     if (plus) hostMode += '+';
     hostMode += 'b';

@@ -105,4 +105,8 @@ const std::vector<std::string>& currentDirectory(int drive);
 void setCurrentDirectory(int drive, std::vector<std::string> parts);
 bool setCurrentDrive(int drive);   // false when unmapped
 int highestDrive();                // highest mapped drive number (0 = A), -1 when none
+
+// The DOS read-only attribute of a host file: no write permission for its owner (by the
+// mode bits, so that it holds for every user, root included).
+bool readOnly(const std::string& hostPath);
 }  // namespace platform::core

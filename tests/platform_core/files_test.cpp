@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstring>
 
 #include "fixture.h"
@@ -105,9 +103,11 @@ TEST_F(Files, OpenRules) {
     EXPECT_EQ(dos::fopen("\\dir", "rb"), nullptr);   // a directory is no file
     EXPECT_EQ(dos::fopen("\\ro.txt", "q"), nullptr);
     EXPECT_EQ(dos::fopen("\\ro.txt", "rx"), nullptr);
-    if (::geteuid() != 0) {
-        EXPECT_EQ(dos::fopen("\\ro.txt", "r+"), nullptr);
-    }
+    EXPECT_EQ(dos::fopen("\\ro.txt", "r+"), nullptr);   // read-only, for every user
+    EXPECT_EQ(dos::fopen("\\ro.txt", "a"), nullptr);
+    EXPECT_EQ(dos::unlink("\\ro.txt"), -1);
+    EXPECT_EQ(dos::access("\\ro.txt", 2), -1);
+    EXPECT_EQ(dos::access("\\ro.txt", 0), 0);
     dos::FILE* f = dos::fopen("\\ro.txt", "r");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(dos::fputc('a', f), EOF);   // opened for reading only

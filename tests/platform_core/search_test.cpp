@@ -74,6 +74,9 @@ TEST_F(Search, RelativePatternAndEntryDetails) {
     EXPECT_GE(year, 2000);
     EXPECT_EQ(dos::findnext(&block), -1);
     EXPECT_EQ(dos::findnext(&block), -1);
+    fs::permissions(root / "C/DIR/README", fs::perms::owner_read);
+    ASSERT_EQ(dos::findfirst("readme", &block, 0), 0);
+    EXPECT_EQ(block.ff_attrib, char(dos::FA_ARCH | dos::FA_RDONLY));
 }
 
 TEST_F(Search, SameNameInTwoSpellingsIsReportedOnce) {
