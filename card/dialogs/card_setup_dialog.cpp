@@ -1,0 +1,155 @@
+#include "card_setup_dialog.h"
+
+#include <cstring>
+
+#include "app/framework/messages.h"
+#include "app/framework/text.h"
+#include "app/shell/config.h"
+#include "win/dos.h"
+#include "win/windows.h"
+
+namespace {
+
+constexpr const char* addressRejected = "Nur folgende Adressen\nsind gültig:\n 100\n1F0\n200\n220\n300\n3E0\n";
+constexpr const char* waitRejected = "Nur Zahlen von 0 bis 999\nzulässig!";
+constexpr int usedCharacters = 3;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+void appendLetter(char* letters, char letter) {
+    size_t length = std::strlen(letters);
+    letters[length] = letter;
+    letters[length + 1] = '\0';
+}
+
+// The configuration lives on the drive the program started from, where start-up reads it;
+// the working drive may be another one by the time OK writes.
+void configPathOnStartDrive(char* path) {
+    path[0] = static_cast<char>('A' + startDrive);
+    path[1] = ':';
+    std::strcpy(path + 2, configFile);
+}
+
+}  // namespace
+
+CardSetupDialog::CardSetupDialog() : DialogBase(cardSetupTemplateId) {}
+
+void CardSetupDialog::findDrives() {
+    floppyDrives[0] = otherDrives[0] = allDrives[0] = '\0';
+    int remembered = dos::getdisk();
+    int floppies = ((dos::biosequip() >> 6) & 3) + 1;
+    int letters = dos::setdisk(remembered);
+    if (letters > 26) letters = 26;
+    // Letter numbers count from 1 (A); a drive exists when making it current sticks.
+    for (int j = 1; j <= letters; ++j) {
+        if (j > floppies && j < 3) continue;
+        dos::setdisk(j - 1);
+        if (dos::getdisk() != j - 1) continue;
+        appendLetter(j <= 2 ? floppyDrives : otherDrives, static_cast<char>('A' + j - 1));
+    }
+    dos::setdisk(remembered);
+    std::strcpy(allDrives, floppyDrives);
+    std::strcat(allDrives, otherDrives);
+}
+
+int16_t CardSetupDialog::InitDialog() {
+    for (int id = firstDriveButton; id <= lastDriveButton; ++id) EnableWindow(GetDlgItem(hwnd, id), FALSE);
+    findDrives();
+    for (const char* letter = allDrives; *letter; ++letter) {
+        int button = firstDriveButton + (*letter - 'A');
+        if (button <= lastDriveButton) EnableWindow(GetDlgItem(hwnd, button), TRUE);
+    }
+    int current = dos::getdisk();
+    if (firstDriveButton + current <= lastDriveButton)
+        CheckRadioButton(hwnd, firstDriveButton, lastDriveButton, firstDriveButton + current);
+    SetDlgItemText(hwnd, addressField, addressText);
+    SetDlgItemInt(hwnd, waitField, static_cast<UINT>(waitCount), FALSE);
+    return 1;
+}
+
+void CardSetupDialog::focusField(int id) {
+    SendMessage(hwnd, WM_NEXTDLGCTL, static_cast<WPARAM>(GetDlgItem(hwnd, id)), TRUE);
+    SendDlgItemMessage(hwnd, id, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+}
+
+bool CardSetupDialog::checkAddress() {
+    char text[usedCharacters + 1];
+    GetDlgItemText(hwnd, addressField, text, sizeof text);
+    if (portForAddress(text) == 0) {
+        SetDlgItemText(hwnd, addressField, "300");
+        showMessage(addressRejected, rejectCaption, MB_OK);
+        focusField(addressField);
+        return false;
+    }
+    std::strcpy(addressText, text);
+    return true;
+}
+
+bool CardSetupDialog::checkWait() {
+    char text[usedCharacters + 1];
+    GetDlgItemText(hwnd, waitField, text, sizeof text);
+    for (const char* c = text; *c; ++c) {
+        if (isDigit(*c)) continue;
+        SetDlgItemText(hwnd, waitField, "0");
+        showMessage(waitRejected, rejectCaption, MB_OK);
+        return false;
+    }
+    return true;
+}
+
+int16_t CardSetupDialog::Command(WORD id, LPARAM lParam) {
+    HWND control = LOWORD(lParam);
+    if (control != 0 && HIWORD(lParam) == EN_KILLFOCUS) {
+        // Only a change counts, and only once the focus went to another control of this
+        // dialog: not while a message box or another program took it.
+        if (!SendMessage(control, EM_GETMODIFY, 0, 0)) return 1;
+        if (GetFocus() == control || GetActiveWindow() != hwnd) return 1;
+        if (id == addressField) {
+            checkAddress();
+        } else if (id == waitField) {
+            char text[usedCharacters + 1];
+            GetDlgItemText(hwnd, waitField, text, sizeof text);
+            checkWait();
+            if (readNumber(text) == 0) focusField(waitField);
+        }
+        return 1;
+    }
+
+    switch (id) {
+    case IDOK: {
+        // Enter stores without leaving a field; the fields get the same checks then, so
+        // that no address the program itself refuses at the next start reaches the file.
+        if (!checkAddress() || !checkWait()) return 1;
+        int n = -1;
+        for (int button = firstDriveButton; button <= lastDriveButton; ++button)
+            if (IsDlgButtonChecked(hwnd, button)) {
+                n = button - firstDriveButton;
+                break;
+            }
+        if (n < 0) n = dos::getdisk();
+        chosenDrive = static_cast<int16_t>(n);
+        dos::setdisk(chosenDrive);
+        workDrive = chosenDrive;
+
+        char waitText[usedCharacters + 1];
+        GetDlgItemText(hwnd, addressField, addressText, usedCharacters + 1);
+        GetDlgItemText(hwnd, waitField, waitText, sizeof waitText);
+        driveText[0] = static_cast<char>('A' + chosenDrive);
+        driveText[1] = '\0';
+        waitCount = static_cast<decltype(waitCount)>(readNumber(waitText));
+
+        char path[4 + 80];
+        configPathOnStartDrive(path);
+        WritePrivateProfileString("kq_card", "Adresse", addressText, path);
+        WritePrivateProfileString("kq_card", "Warten", waitText, path);
+        WritePrivateProfileString("kq_card", "Laufwerk", driveText, path);
+        EndDialog(hwnd, 1);
+        return 1;
+    }
+    case IDCANCEL:
+        EndDialog(hwnd, 1);
+        return 1;
+    default:
+        return 1;
+    }
+}

@@ -1,0 +1,37 @@
+// The card setup "KQ_Setup": the working drive of the data files, the card's address and
+// its bus delay, stored in \kq_syst\kq_card.ini by OK.
+#pragma once
+
+#include <cstdint>
+
+#include "app/framework/dialog_base.h"
+
+constexpr WORD cardSetupTemplateId = 106;
+
+class CardSetupDialog : public DialogBase {
+public:
+    CardSetupDialog();
+
+    int16_t InitDialog() override;
+    int16_t Command(WORD id, LPARAM lParam) override;
+
+    // Control ids of the template.
+    static constexpr int workDriveFrame = 2001;
+    static constexpr int addressField = 2000;
+    static constexpr int waitField = 2002;
+    static constexpr int firstDriveButton = 5000;   // button 5000 + n is drive n (0 = A)
+    static constexpr int lastDriveButton = 5011;
+
+    char allDrives[27] = {};       // floppy letters first, then the others
+    char floppyDrives[3] = {};
+    char otherDrives[27] = {};
+    int16_t chosenDrive = 0;       // 0 = A
+
+private:
+    void findDrives();
+    bool checkAddress();           // false after resetting a wrong address
+    bool checkWait();              // false after resetting a text with a non-digit
+    void focusField(int id);
+};
+
+void registerCardSetupTemplate(HINSTANCE instance);

@@ -1,0 +1,24 @@
+// The platform services the card code needs, as a small test double: port input goes to
+// the card the test installs, the clock is virtual (every GetTickCount or TimerCount read
+// moves it on by one millisecond), and message boxes are recorded instead of shown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cardemu { class EmulatedCard; }
+
+namespace cardtest {
+
+void installCard(cardemu::EmulatedCard* card);   // nullptr: nothing answers, reads float high
+uint64_t nowMicros();                              // read without moving the clock on
+void advanceMicros(uint64_t micros);
+void setTimerFails(bool fails);
+void setRealClock(bool real);                     // benchmarks: the monotonic clock
+
+extern std::vector<uint16_t> portsRead;            // every port inp() was given
+extern bool recordPorts;
+extern std::vector<std::string> messages;         // text of every message box shown
+
+}  // namespace cardtest
