@@ -18,6 +18,7 @@ protected:
         char templ[] = "/tmp/kq-quotes-XXXXXX";
         root = ::mkdtemp(templ);
         std::filesystem::create_directories(root / "kq_daten" / "muenchen" / "protokol");
+        std::filesystem::create_directories(root / "kq_daten" / "depot");
         platform::drives::setMap({{'C', root.string()}});
         platform::faults::reset();
     }

@@ -1,0 +1,199 @@
+#include "depot_files.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "quotes/database/byte_order.h"
+
+using namespace kq::bytes;
+
+void DepotFileHeader::encode(uint8_t* out) const {
+    put16(out, first);
+    put16(out + 2, count);
+    std::memcpy(out + 4, reserved, sizeof reserved);
+}
+
+DepotFileHeader DepotFileHeader::decode(const uint8_t* in) {
+    DepotFileHeader h;
+    h.first = get16(in);
+    h.count = get16(in + 2);
+    std::memcpy(h.reserved, in + 4, sizeof h.reserved);
+    return h;
+}
+
+void CostSettings::encode(uint8_t* out) const {
+    putDouble(out, provisionPercent);
+    putDouble(out + 8, provisionMinimum);
+    putDouble(out + 16, courtagePercent);
+    putDouble(out + 24, limitFee);
+    putDouble(out + 32, otherFees);
+}
+
+CostSettings CostSettings::decode(const uint8_t* in) {
+    return {getDouble(in), getDouble(in + 8), getDouble(in + 16), getDouble(in + 24), getDouble(in + 32)};
+}
+
+void DepotPosition::encode(uint8_t* out) const {
+    putText(out, name);
+    putText(out + 21, marketCode);
+    put16(out + 26, securityNumber);
+    put32(out + 28, quantity);
+    purchaseCosts.encode(out + 32);
+    putDouble(out + 72, purchasePrice);
+    putDouble(out + 80, purchaseSum);
+    putText(out + 88, purchaseDate);
+    out[99] = reserved;
+}
+
+DepotPosition DepotPosition::decode(const uint8_t* in) {
+    DepotPosition p;
+    getText(p.name, in);
+    getText(p.marketCode, in + 21);
+    p.securityNumber = get16(in + 26);
+    p.quantity = get32(in + 28);
+    p.purchaseCosts = CostSettings::decode(in + 32);
+    p.purchasePrice = getDouble(in + 72);
+    p.purchaseSum = getDouble(in + 80);
+    getText(p.purchaseDate, in + 88);
+    p.reserved = in[99];
+    return p;
+}
+
+void ArchiveRecord::encode(uint8_t* out) const {
+    bought.encode(out);
+    saleCosts.encode(out + 100);
+    putDouble(out + 140, salePrice);
+    putDouble(out + 148, saleProceeds);
+    putText(out + 156, saleDate);
+    out[167] = reserved;
+}
+
+ArchiveRecord ArchiveRecord::decode(const uint8_t* in) {
+    ArchiveRecord r;
+    r.bought = DepotPosition::decode(in);
+    r.saleCosts = CostSettings::decode(in + 100);
+    r.salePrice = getDouble(in + 140);
+    r.saleProceeds = getDouble(in + 148);
+    getText(r.saleDate, in + 156);
+    r.reserved = in[167];
+    return r;
+}
+
+std::string archivePathOf(const std::string& depotPath) {
+    if (depotPath.size() < 3) return depotPath;
+    return depotPath.substr(0, depotPath.size() - 3) + "qxa";
+}
+
+namespace {
+
+// Reads `count` records (bounded by the file) from the current position.
+template <typename Record>
+void readBounded(File& f, long long start, int count, std::vector<Record>& records) {
+    long long there = std::max(0LL, (f.length() - start) / (long long)Record::size);
+    long long n = std::min<long long>(std::max(0, count), there);
+    std::vector<uint8_t> block(size_t(n) * Record::size);
+    if (!f.read(block.data(), block.size())) n = 0;
+    records.reserve(size_t(n));
+    for (long long i = 0; i < n; ++i) records.push_back(Record::decode(block.data() + i * Record::size));
+}
+
+template <typename Record>
+bool writeWhole(const char* path, DepotFileHeader header, const CostSettings* costs,
+                const std::vector<Record>& records) {
+    if (records.size() > size_t(INT16_MAX)) return false;
+    header.count = int16_t(records.size());
+    std::vector<uint8_t> bytes(DepotFileHeader::size + (costs ? CostSettings::size : 0) + records.size() * Record::size);
+    header.encode(bytes.data());
+    size_t at = DepotFileHeader::size;
+    if (costs) costs->encode(bytes.data() + at), at += CostSettings::size;
+    for (const auto& r : records) r.encode(bytes.data() + at), at += Record::size;
+    File f(path, "wb");
+    if (!f) return false;
+    bool ok = f.write(bytes.data(), bytes.size());
+    return f.close() && ok;
+}
+
+}  // namespace
+
+bool createDepot(const char* path, const CostSettings& costs) {
+    return writeWhole<DepotPosition>(path, DepotFileHeader{}, &costs, {});
+}
+
+bool loadDepot(const char* path, DepotFileHeader& header, CostSettings& costs, std::vector<DepotPosition>& positions) {
+    header = DepotFileHeader{};
+    costs = CostSettings{};
+    positions.clear();
+    File f(path, "rb");
+    if (!f) return false;
+    uint8_t head[depotPositionsOffset];
+    if (!f.read(head, sizeof head)) return false;
+    header = DepotFileHeader::decode(head);
+    costs = CostSettings::decode(head + depotCostsOffset);
+    readBounded(f, depotPositionsOffset, header.count, positions);
+    return true;
+}
+
+bool rewriteDepot(const char* path, DepotFileHeader header, const CostSettings& costs,
+                  const std::vector<DepotPosition>& positions) {
+    return writeWhole(path, header, &costs, positions);
+}
+
+bool writeCosts(const char* path, CostSettings& costs, DepotFileHeader* header) {
+    File f(path, "r+b");
+    if (!f) return false;
+    uint8_t head[depotPositionsOffset];
+    if (!f.read(head, DepotFileHeader::size)) return false;
+    uint8_t block[CostSettings::size];
+    costs.encode(block);
+    if (!f.seek(depotCostsOffset) || !f.write(block, sizeof block)) return false;
+    if (!f.seek(0) || !f.read(head, sizeof head)) return false;
+    if (header) *header = DepotFileHeader::decode(head);
+    costs = CostSettings::decode(head + depotCostsOffset);
+    return f.close();
+}
+
+bool loadArchive(const char* path, DepotFileHeader& header, std::vector<ArchiveRecord>& records) {
+    header = DepotFileHeader{};
+    records.clear();
+    File f(path, "rb");
+    if (!f) return false;
+    uint8_t head[DepotFileHeader::size];
+    if (!f.read(head, sizeof head)) return false;
+    header = DepotFileHeader::decode(head);
+    readBounded(f, DepotFileHeader::size, header.count, records);
+    return true;
+}
+
+bool appendArchive(const char* path, const ArchiveRecord& record) {
+    uint8_t bytes[ArchiveRecord::size];
+    record.encode(bytes);
+    if (dos::access(path, 0) != 0) {
+        DepotFileHeader header;
+        header.count = 1;
+        uint8_t head[DepotFileHeader::size];
+        header.encode(head);
+        File f(path, "wb");
+        if (!f) return false;
+        bool ok = f.write(head, sizeof head) && f.write(bytes, sizeof bytes);
+        return f.close() && ok;
+    }
+    File f(path, "r+b");
+    if (!f) return false;
+    uint8_t head[DepotFileHeader::size];
+    if (!f.read(head, sizeof head)) return false;
+    DepotFileHeader header = DepotFileHeader::decode(head);
+    if (header.count < 0 || header.count == INT16_MAX) return false;
+    // Right behind the counted records: a record left over from an earlier failed append is
+    // overwritten rather than counted.
+    long at = long(DepotFileHeader::size + ArchiveRecord::size * size_t(header.count));
+    if (f.length() < at) return false;   // the count names records that are not there
+    if (!f.seek(at) || !f.write(bytes, sizeof bytes) || dos::fflush(f.get()) != 0) return false;
+    ++header.count;
+    header.encode(head);
+    bool ok = f.seek(0) && f.write(head, sizeof head);
+    return f.close() && ok;
+}
+
+bool rewriteArchive(const char* path, DepotFileHeader header, const std::vector<ArchiveRecord>& records) {
+    return writeWhole<ArchiveRecord>(path, header, nullptr, records);
+}

@@ -1,0 +1,126 @@
+// Depot files (.qxd) and depot archive files (.qxa) in \kq_daten\depot\.
+//
+// DepotFileHeader (16 bytes, first in both files; little-endian):
+//   0   int16     always 0
+//   2   int16     count of the records that follow (positions, or archive records)
+//   4   12 bytes  reserved, written as zero
+//
+// Depot file: header, CostSettings (40 bytes, the depot's current costs), count x DepotPosition
+// (100 bytes each, ascending by name under nameOrder). A new depot is 56 bytes.
+// Archive file: header, count x ArchiveRecord (168 bytes each, in the order of sale). No costs.
+//
+// CostSettings (40 bytes), five IEEE doubles:
+//   0 provisionPercent  8 provisionMinimum (DM)  16 courtagePercent  24 limitFee (DM)  32 otherFees (DM)
+//
+// DepotPosition (100 bytes):
+//   0   char[21]  name as listed in the quote database, at most 20 characters
+//   21  char[5]   market code as the quote database stores it ("MNVI"; holds "MN", "BN" or "FM")
+//   26  int16     security number within its exchange (key of the last-day table)
+//   28  int32     quantity ("Stück")
+//   32  CostSettings  the depot's costs at the time of the purchase
+//   72  double    purchase price per piece, DM
+//   80  double    purchase sum including costs, DM
+//   88  char[11]  purchase date text as typed, meant as dd.mm.yyyy
+//   99  byte      reserved (kept as read)
+//
+// ArchiveRecord (168 bytes): bytes 0..99 as DepotPosition (quantity: pieces sold, purchase sum:
+// cost basis of the pieces sold), then
+//   100 CostSettings  the depot's costs at the time of the sale
+//   140 double    sale price per piece, DM
+//   148 double    sale proceeds after costs, DM
+//   156 char[11]  sale date text as typed
+//   167 byte      reserved (kept as read)
+//
+// Every operation opens, transfers and closes the file within the call.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct DepotFileHeader {
+    static constexpr size_t size = 16;
+    int16_t first = 0;
+    int16_t count = 0;
+    uint8_t reserved[12] = {};
+
+    void encode(uint8_t* out) const;
+    static DepotFileHeader decode(const uint8_t* in);
+};
+
+struct CostSettings {
+    static constexpr size_t size = 40;
+    double provisionPercent = 0;
+    double provisionMinimum = 0;
+    double courtagePercent = 0;
+    double limitFee = 0;
+    double otherFees = 0;
+
+    void encode(uint8_t* out) const;
+    static CostSettings decode(const uint8_t* in);
+    bool operator==(const CostSettings&) const = default;
+};
+
+struct DepotPosition {
+    static constexpr size_t size = 100;
+    char name[21] = {};
+    char marketCode[5] = {};
+    int16_t securityNumber = 0;
+    int32_t quantity = 0;
+    CostSettings purchaseCosts;
+    double purchasePrice = 0;
+    double purchaseSum = 0;
+    char purchaseDate[11] = {};
+    uint8_t reserved = 0;
+
+    void encode(uint8_t* out) const;
+    static DepotPosition decode(const uint8_t* in);
+};
+
+struct ArchiveRecord {
+    static constexpr size_t size = 168;
+    DepotPosition bought;   // bytes 0..99: what was bought, for the pieces sold
+    CostSettings saleCosts;
+    double salePrice = 0;
+    double saleProceeds = 0;
+    char saleDate[11] = {};
+    uint8_t reserved = 0;
+
+    void encode(uint8_t* out) const;
+    static ArchiveRecord decode(const uint8_t* in);
+};
+
+constexpr size_t depotCostsOffset = DepotFileHeader::size;
+constexpr size_t depotPositionsOffset = DepotFileHeader::size + CostSettings::size;   // 56
+
+// The archive of a depot: the last three characters of its path replaced by "qxa".
+std::string archivePathOf(const std::string& depotPath);
+
+// ---- depot ----------------------------------------------------------------------------------
+// Header with count 0 and the costs; creates or truncates the file. 56 bytes.
+bool createDepot(const char* path, const CostSettings& costs);
+
+// Header, cost block and the positions. A count that the file's length does not hold is
+// bounded to the complete positions there. False (and everything empty) when the file cannot
+// be opened or is shorter than header and cost block.
+bool loadDepot(const char* path, DepotFileHeader& header, CostSettings& costs, std::vector<DepotPosition>& positions);
+
+// Truncates the file and writes header, costs and the positions in the given order; the
+// header's count is set to the number of positions.
+bool rewriteDepot(const char* path, DepotFileHeader header, const CostSettings& costs,
+                  const std::vector<DepotPosition>& positions);
+
+// Writes the costs over the block at offset 16 of an existing depot and reads header and cost
+// block back into the caller's copies; the positions are not touched.
+bool writeCosts(const char* path, CostSettings& costs, DepotFileHeader* header = nullptr);
+
+// ---- archive --------------------------------------------------------------------------------
+bool loadArchive(const char* path, DepotFileHeader& header, std::vector<ArchiveRecord>& records);
+
+// Adds one record at the end. An existing archive gets the record right behind its counted
+// records first and its count raised only after that write succeeded, so the count never
+// names a record that is not there. A missing archive is created with count 1.
+bool appendArchive(const char* path, const ArchiveRecord& record);
+
+bool rewriteArchive(const char* path, DepotFileHeader header, const std::vector<ArchiveRecord>& records);
