@@ -1,6 +1,7 @@
 // Fonts, the printer device of win.ini, and the print job on the test driver.
 #include <cstring>
 
+#include "platform/libraries.h"
 #include "platform/printers.h"
 #include "platform/testdriver.h"
 #include "print/fonts.h"
