@@ -1,0 +1,58 @@
+#include "convert.h"
+
+const COLORREF pageColours[8] = {
+    RGB(0, 0, 0),     RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+    RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
+};
+
+// Control codes (below 0x20) never reach the table; they are spaces here. The national
+// option set puts Ä Ö Ü ä ö ü ß where ASCII has brackets and braces; 0x40 is blanked.
+const uint8_t pageCharTable[128] = {
+    0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+    0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+    0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D, 0x2E, 0x2F,
+    0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
+    0x20, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F,
+    0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0xC4, 0xD6, 0xDC, 0x5E, 0x5F,
+    0x2B, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F,
+    0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7A, 0xE4, 0xF6, 0xFC, 0xDF, 0x3F,
+};
+
+void convertPage(const uint8_t* raw, PageCell* cells) {
+    for (int r = 0; r < pageRows; ++r) {
+        int16_t foreground = 7;
+        int16_t background = 0;
+        bool mosaic = false;
+        bool hold = false;
+        uint8_t last = ' ';
+        for (int c = 0; c < pageColumns; ++c) {
+            const int index = r * pageColumns + c;
+            const uint8_t code = raw[index] & 0x7F;
+            uint8_t character;
+            if (code >= 0x20) {
+                // Mosaic mode blanks the graphics characters but lets the capitals through.
+                character = (mosaic && (code & 0x20)) ? ' ' : pageCharTable[code];
+            } else {
+                // Codes acting on their own cell.
+                if (code == 0x1C) background = 0;
+                else if (code == 0x1D) background = foreground;
+                else if (code == 0x1E) hold = true;
+                character = (hold && mosaic && (last & 0x20)) ? last : ' ';
+            }
+            cells[index].background = background;
+            cells[index].foreground = foreground;
+            cells[index].character = character;
+            // Codes acting from the next cell on.
+            if (code <= 0x07) {
+                foreground = code & 7;
+                mosaic = false;
+            } else if (code >= 0x10 && code <= 0x17) {
+                foreground = code & 7;
+                mosaic = true;
+            } else if (code == 0x1F) {
+                hold = false;
+            }
+            last = character;
+        }
+    }
+}

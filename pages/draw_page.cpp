@@ -1,0 +1,34 @@
+#include "draw_page.h"
+
+#include "print/fonts.h"
+
+void drawPage(HWND control, const PageCell* cells) {
+    HDC dc = GetDC(control);
+    if (!dc) return;
+    RECT client;
+    GetClientRect(control, &client);
+    drawPageCells(dc, client, cells);
+    ReleaseDC(control, dc);
+}
+
+void drawPageCells(HDC dc, const RECT& client, const PageCell* cells) {
+    SetBkMode(dc, OPAQUE);
+    IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+    HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+    FillRect(dc, &client, black);
+
+    HGDIOBJ oldFont = SelectObject(dc, fixedScreenFont);
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    const int cellWidth = LOWORD(GetTextExtent(dc, "X", 1));
+    for (int r = 0; r < pageRows; ++r) {
+        for (int c = 0; c < pageColumns; ++c) {
+            const PageCell& cell = cells[r * pageColumns + c];
+            SetBkColor(dc, pageColours[cell.background & 7]);
+            SetTextColor(dc, pageColours[cell.foreground & 7]);
+            const char character = static_cast<char>(cell.character);
+            TextOut(dc, c * cellWidth, r * pageRowHeight, &character, 1);
+        }
+    }
+    if (oldFont) SelectObject(dc, oldFont);
+    DeleteObject(black);
+}

@@ -1,0 +1,14 @@
+// Draws a converted page into the owner-drawn page display: 24 rows of 40 cells, each cell
+// one character in its colours, in the fixed screen font, 16 pixels a row.
+#pragma once
+
+#include "pages/convert.h"
+#include "win/windows.h"
+
+constexpr int pageRowHeight = 16;
+
+// Draws into the display control's own device context.
+void drawPage(HWND control, const PageCell* cells);
+
+// The same into any context whose drawable area is `client`.
+void drawPageCells(HDC dc, const RECT& client, const PageCell* cells);
