@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QStringList>
 
@@ -49,6 +50,31 @@ Proportions proportionsOf(const QFont& base) {
     return result;
 }
 
+// The pixel size whose cell (ascent + descent in whole pixels) comes nearest to the one asked for,
+// the smaller on a tie, and at least `floor` high; remembered per font and cell.
+int pixelSizeForCell(const QFont& base, int cell, int floor, const Proportions& shape) {
+    static std::map<std::tuple<QString, int, bool, int, int>, int> known;
+    cell = std::max(cell, 1);
+    auto key = std::make_tuple(base.families().join(u','), base.weight(), base.italic(),
+                               int(base.hintingPreference()) * 1000 + floor, cell);
+    auto found = known.find(key);
+    if (found != known.end()) return found->second;
+    auto cellAt = [&](int pixels) {
+        QFont probe = base;
+        probe.setPixelSize(pixels);
+        QFontMetrics metrics(probe);
+        return metrics.ascent() + metrics.descent();
+    };
+    int pixels = std::max(1, int(std::lround(cell / shape.cell)));
+    while (pixels > 1 && cellAt(pixels) > cell) --pixels;
+    while (cellAt(pixels + 1) <= cell) ++pixels;
+    // pixels is the largest size not above the cell; the next one may still be nearer.
+    if (cellAt(pixels) < cell && cellAt(pixels + 1) - cell < cell - cellAt(pixels)) ++pixels;
+    while (cellAt(pixels) < floor) ++pixels;
+    known.emplace(key, pixels);
+    return pixels;
+}
+
 }  // namespace
 
 FontClass fontClassOf(const LOGFONT& description) {
@@ -88,19 +114,22 @@ QFont mapFont(const LOGFONT& description, const FontRequest& request) {
     font.setUnderline(description.lfUnderline != 0);
     font.setStrikeOut(description.lfStrikeOut != 0);
     font.setKerning(false);
-    if (!request.screen) font.setHintingPreference(QFont::PreferNoHinting);
+    // Screens get whole-pixel advances as the old hinted fonts had (n cells of a fixed font are n
+    // times one cell); printers get the exact outline widths.
+    font.setHintingPreference(request.screen ? QFont::PreferFullHinting : QFont::PreferNoHinting);
 
     Proportions shape = proportionsOf(font);
-    double em;
-    if (description.lfHeight > 0)
-        em = description.lfHeight * request.pixelsPerUnit / shape.cell;   // cell height asked for
-    else if (description.lfHeight < 0)
-        em = -description.lfHeight * request.pixelsPerUnit;               // character height asked for
-    else
-        em = (request.screen ? 16.0 : 12.0 / 72.0 * 300.0) / shape.cell;   // default size
-    if (request.screen) em = std::max(em, minimumScreenCell / shape.cell);
-    int pixels = std::max(1, int(std::lround(em)));
-    font.setPixelSize(pixels);
+    int pixels;
+    if (description.lfHeight < 0 && !(request.screen && -description.lfHeight * request.pixelsPerUnit * shape.cell <
+                                                            minimumScreenCell)) {
+        pixels = int(std::lround(-description.lfHeight * request.pixelsPerUnit));   // character height asked for
+    } else {
+        double cell = description.lfHeight > 0   ? description.lfHeight * request.pixelsPerUnit
+                      : description.lfHeight < 0 ? -description.lfHeight * request.pixelsPerUnit * shape.cell
+                                                 : (request.screen ? 16.0 : 12.0 / 72.0 * 300.0);
+        pixels = pixelSizeForCell(font, int(std::lround(cell)), request.screen ? minimumScreenCell : 1, shape);
+    }
+    font.setPixelSize(std::max(1, pixels));
 
     if (description.lfWidth > 0) {
         double wanted = description.lfWidth * request.pixelsPerUnitX;

@@ -114,7 +114,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
     tm->tmExternalLeading = v(std::max(0, metrics.leading()));
     tm->tmAveCharWidth = h(metrics.averageCharWidth());
     tm->tmMaxCharWidth = h(metrics.maxWidth());
-    tm->tmWeight = static_cast<int16_t>(description.lfWeight <= 0 ? FW_NORMAL : description.lfWeight);
+    tm->tmWeight = static_cast<int16_t>(description.lfWeight <= 0 ? int(FW_NORMAL) : int(description.lfWeight));
     tm->tmItalic = description.lfItalic ? 1 : 0;
     tm->tmUnderlined = description.lfUnderline ? 1 : 0;
     tm->tmStruckOut = description.lfStrikeOut ? 1 : 0;

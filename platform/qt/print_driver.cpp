@@ -153,11 +153,18 @@ QPainter* PrinterContext::pagePainter() {
     return painter();
 }
 
-int PrinterContext::pageOfCall() const { return state_ == State::Document && pageOpen_ ? pageNumber_ : 0; }
+int PrinterContext::pageOfCall() const {
+    if (escapePage_ >= 0) return escapePage_;
+    // A drawing call outside an open page starts the next one.
+    return state_ == State::Document ? (pageOpen_ ? pageNumber_ : pageNumber_ + 1) : 0;
+}
 
 int PrinterContext::escape(int code, int inputSize, LPCSTR input, void* output) {
+    int page = state_ == State::Document && pageOpen_ ? pageNumber_ : 0;
     int result = run(code, inputSize, input, output);
+    escapePage_ = page;
     note("Escape", {code, result}, code == STARTDOC ? title_ : std::string());
+    escapePage_ = -1;
     return result;
 }
 
@@ -311,6 +318,13 @@ DEVMODE& currentSettings(const PrinterDriver& driver, const std::string& device)
     return found->second;
 }
 
+void forgetSettings(const PrinterDriver& driver) {
+    auto& table = settingsTable();
+    std::string prefix = lower(driver.name) + "|";
+    for (auto it = table.begin(); it != table.end();)
+        it = it->first.compare(0, prefix.size(), prefix) == 0 ? table.erase(it) : std::next(it);
+}
+
 DEVMODE mergedSettings(const PrinterDriver& driver, const std::string& device, const DEVMODE* settings) {
     DEVMODE mode = currentSettings(driver, device);
     if (settings && settings->dmSize >= offsetof(DEVMODE, dmYResolution)) merge(mode, *settings);
@@ -406,6 +420,12 @@ void registerPrinterDrivers() {
 }
 
 int liveGdiObjects() { return qt::liveObjectCount(); }
+
+namespace {
+// Every program that prints links this file, so the drivers are there before WinMain runs; the
+// registry of libraries is a function-local static and so ready at any point of start-up.
+const bool driversRegistered = (registerPrinterDrivers(), true);
+}  // namespace
 
 }  // namespace platform
 

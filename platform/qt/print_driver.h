@@ -89,6 +89,7 @@ private:
     State state_ = State::Idle;
     bool pageOpen_ = false;
     int band_ = -1;         // index into bands() while banding; -1 before the first NEXTBAND
+    int escapePage_ = -1;   // the page an escape being noted was made on
     ABORTPROC abortProc_ = nullptr;
 };
 
@@ -105,6 +106,7 @@ struct PrinterDriver {
 const PrinterDriver* findPrinterDriver(const char* name);   // with or without ".DRV", any case
 // The driver's current settings for a device (DM_UPDATE changes them).
 DEVMODE& currentSettings(const PrinterDriver& driver, const std::string& device);
+void forgetSettings(const PrinterDriver& driver);   // back to the driver's defaults for every device
 // The current settings with the fields that `settings` marks replaced (CreateDC's block).
 DEVMODE mergedSettings(const PrinterDriver& driver, const std::string& device, const DEVMODE* settings);
 // The ExtDeviceMode and DeviceMode logic shared by every driver.

@@ -35,6 +35,7 @@ Store& store() {
 void reset(const Settings& settings) {
     store() = Store{};
     store().settings = settings;
+    qt::forgetSettings(qt::testDriver());
 }
 
 Settings& settings() { return store().settings; }

@@ -93,8 +93,11 @@ enum : int {
     FW_HEAVY = 900,
 };
 enum : BYTE { DEFAULT_QUALITY = 0, DRAFT_QUALITY = 1, PROOF_QUALITY = 2 };
-enum : BYTE { DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2 };
+// Pitch and family share one enumeration: they are combined with '|'.
 enum : BYTE {
+    DEFAULT_PITCH = 0,
+    FIXED_PITCH = 1,
+    VARIABLE_PITCH = 2,
     FF_DONTCARE = 0x00,
     FF_ROMAN = 0x10,
     FF_SWISS = 0x20,
