@@ -1,2 +1,376 @@
+// The emulated card and its broadcast sources. libzvbi decodes the same packets as an
+// independent teletext receiver; the pages the chip model captured must read the same.
 #include <gtest/gtest.h>
-TEST(Placeholder, Builds) {}
+#include <libzvbi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "card/card_config.h"
+#include "card/card_device.h"
+#include "card_test_platform.h"
+#include "cardemu/demo_securities.h"
+#include "cardemu/demo_service.h"
+#include "cardemu/emulated_card.h"
+
+using namespace cardemu;
+
+namespace {
+
+std::tm decemberSeventh1996(uint64_t micros)
+{
+    std::tm t{};
+    t.tm_year = 96;
+    t.tm_mon = 11;
+    t.tm_mday = 7;
+    const uint64_t seconds = micros / 1'000'000;
+    t.tm_hour = int(10 + seconds / 3600 % 10);
+    t.tm_min = int(seconds / 60 % 60);
+    t.tm_sec = int(seconds % 60);
+    return t;
+}
+
+// Hands every packet of a source to libzvbi as well, one video frame (two fields of
+// teletext lines) per decode call, as a capture driver delivers them.
+class ZvbiTee : public PacketSource {
+public:
+    explicit ZvbiTee(std::unique_ptr<PacketSource> inner) : inner(std::move(inner)), vbi(vbi_decoder_new())
+    {
+        // libzvbi keeps pages in its cache only while someone listens for them.
+        vbi_event_handler_register(vbi, VBI_EVENT_TTX_PAGE, [](vbi_event*, void*) {}, nullptr);
+    }
+    ~ZvbiTee() override { vbi_decoder_delete(vbi); }
+    bool nextPacket(Packet& packet, uint64_t micros) override
+    {
+        if (!inner->nextPacket(packet, micros)) return false;
+        const uint64_t packetFrame = micros / 40'000;
+        if (packetFrame != frame || lines == 32) flush();
+        frame = packetFrame;
+        sliced[lines] = vbi_sliced{};
+        sliced[lines].id = VBI_SLICED_TELETEXT_B;
+        sliced[lines].line = lines < 16 ? 7 + lines : 320 + lines - 16;
+        std::memcpy(sliced[lines].data, packet.data(), 42);
+        ++lines;
+        return true;
+    }
+    void flush()
+    {
+        if (lines) vbi_decode(vbi, sliced, lines, double(frame) * 0.04);
+        lines = 0;
+    }
+    std::unique_ptr<PacketSource> inner;
+    vbi_decoder* vbi;
+    vbi_sliced sliced[32];
+    int lines = 0;
+    uint64_t frame = 0;
+};
+
+// The German national option as a receiver shows it.
+char32_t germanG0(uint8_t code)
+{
+    static const std::map<uint8_t, char32_t> national = {
+        {0x23, U'#'}, {0x24, U'$'}, {0x40, U'§'}, {0x5B, U'Ä'}, {0x5C, U'Ö'}, {0x5D, U'Ü'}, {0x5E, U'^'},
+        {0x5F, U'_'}, {0x60, U'°'}, {0x7B, U'ä'}, {0x7C, U'ö'}, {0x7D, U'ü'}, {0x7E, U'ß'}};
+    code &= 0x7F;
+    if (code < 0x20) return U' ';
+    const auto it = national.find(code);
+    return it != national.end() ? it->second : char32_t(code);
+}
+
+class EmulatorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        portBase = 0x300;
+        waitCount = 0;
+    }
+    void TearDown() override { cardtest::installCard(nullptr); }
+
+    void useSource(std::unique_ptr<PacketSource> source)
+    {
+        card = std::make_unique<EmulatedCard>(std::move(source), cardtest::nowMicros);
+        cardtest::installCard(card.get());
+        ASSERT_EQ(device.writeRegisters(0, {0x00}), 1);
+        ASSERT_EQ(device.writeRegisters(1, {0x04}), 1);
+    }
+    bool waitForPage(int chapter, double seconds)
+    {
+        for (double waited = 0; waited < seconds; waited += 0.02) {
+            if (device.isPageReceived(WORD(chapter))) return true;
+            cardtest::advanceMicros(20'000);
+        }
+        return false;
+    }
+    std::string readPage(int chapter)
+    {
+        std::memset(device.receiveBuffer, 0, sizeof device.receiveBuffer);
+        EXPECT_EQ(device.readPageMemory(WORD(chapter), 0, 0, 960), 1);
+        return std::string(device.receiveBuffer, 960);
+    }
+    std::string rowOf(const std::string& page, int row) { return page.substr(size_t(row) * 40, 40); }
+
+    std::unique_ptr<EmulatedCard> card;
+    CardDevice device;
+};
+
+TEST_F(EmulatorTest, DemoPagesReadAsLibzvbiDecodesThem)
+{
+    auto tee = std::make_unique<ZvbiTee>(std::make_unique<DemoService>(decemberSeventh1996));
+    ZvbiTee* zvbi = tee.get();
+    useSource(std::move(tee));
+    struct Case { int page, subpage; } cases[] = {{100, 0}, {110, 2}, {160, 0}, {432, 1}, {432, 3},
+                                                 {436, 0}, {440, 0}, {441, 0}, {442, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page * 100 + c.subpage);
+        ASSERT_EQ(device.requestPage(1, WORD(c.page), WORD(c.subpage)), 1);
+        ASSERT_TRUE(waitForPage(1, 30));
+        waitTicks(2000);
+        const std::string chip = readPage(1);
+
+        zvbi->flush();
+        vbi_page page;
+        ASSERT_TRUE(vbi_fetch_vt_page(zvbi->vbi, &page, vbi_dec2bcd(c.page),
+                                      c.subpage ? vbi_dec2bcd(c.subpage) : VBI_ANY_SUBNO, VBI_WST_LEVEL_1, 25, FALSE));
+        int differences = 0, letters = 0;
+        for (int row = 0; row < 24; ++row) {
+            for (int column = row == 0 ? 8 : 0; column < (row == 0 ? 32 : 40); ++column) {
+                const char32_t expected = page.text[row * page.columns + column].unicode;
+                const char32_t got = germanG0(uint8_t(chip[size_t(row) * 40 + column]));
+                if (expected != got) ++differences;
+                if (got != U' ') ++letters;
+            }
+        }
+        vbi_unref_page(&page);
+        EXPECT_EQ(differences, 0);
+        EXPECT_GT(letters, 100);
+    }
+}
+
+TEST_F(EmulatorTest, ExchangePageCarriesCounterDateAndUmlauts)
+{
+    useSource(std::make_unique<DemoService>(decemberSeventh1996));
+    struct Case { int page, subpage; const char* counter; } cases[] = {
+        {432, 2, " 2/3 "}, {442, 1, " 1/2 "}, {433, 0, "     "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_EQ(device.requestPage(2, WORD(c.page), WORD(c.subpage)), 1);
+        ASSERT_TRUE(waitForPage(2, 30));
+        waitTicks(2000);
+        const std::string page = readPage(2);
+        EXPECT_EQ(rowOf(page, 0).substr(8, 3), std::to_string(c.page));
+        EXPECT_EQ(rowOf(page, 1).substr(35, 5), c.counter);
+        EXPECT_EQ(rowOf(page, 1).substr(1, 13), "B\\RSE M]NCHEN");   // Ö and Ü of the German option
+        EXPECT_EQ(rowOf(page, 4).substr(27, 6), "07.12.");
+        EXPECT_EQ(rowOf(page, 0).substr(1, 2), "M2");                // the chapter marker stays
+    }
+}
+
+TEST_F(EmulatorTest, SearchingChapterShowsTheRollingHeader)
+{
+    useSource(std::make_unique<DemoService>(decemberSeventh1996));
+    ASSERT_EQ(device.requestPage(0, 499, 0), 1);
+    std::set<std::string> seen;
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_EQ(device.isPageReceived(0), 0);
+        std::strcpy(device.receiveBuffer, "***");
+        ASSERT_EQ(device.readPageMemory(0, 0, 8, 3), 1);
+        seen.insert(std::string(device.receiveBuffer, 3));
+        cardtest::advanceMicros(37'000);
+    }
+    EXPECT_GE(seen.size(), 5u);
+    EXPECT_TRUE(seen.count("432") || seen.count("433") || seen.count("440"));
+    EXPECT_FALSE(seen.count("499"));
+}
+
+TEST_F(EmulatorTest, TtiPageWithTwoSubpagesArrivesAsBothInTurn)
+{
+    const std::string data = std::getenv("KQ_TEST_DATA") ? std::getenv("KQ_TEST_DATA") : "tests/data";
+    std::string error;
+    auto source = openTtiDirectory(data + "/card/tti", &error);
+    ASSERT_TRUE(source) << error;
+    useSource(std::move(source));
+
+    ASSERT_EQ(device.requestPage(3, 150, 0), 1);
+    ASSERT_TRUE(waitForPage(3, 5));
+    std::vector<std::string> order;
+    for (int i = 0; i < 40 && order.size() < 3; ++i) {
+        const std::string title = rowOf(readPage(3), 1).substr(1, 17);
+        if (order.empty() || order.back() != title) order.push_back(title);
+        cardtest::advanceMicros(10'000);
+    }
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_NE(order[0], order[1]);
+    EXPECT_EQ(order[0], order[2]);
+    EXPECT_TRUE(std::set<std::string>(order.begin(), order.end()) ==
+                (std::set<std::string>{"ERSTE UNTERSEITE ", "ZWEITE UNTERSEITE"}));
+
+    ASSERT_EQ(device.requestPage(4, 150, 2), 1);
+    ASSERT_TRUE(waitForPage(4, 5));
+    const std::string second = readPage(4);
+    EXPECT_EQ(rowOf(second, 1)[0], 0x03);   // ESC C: yellow
+    EXPECT_EQ(rowOf(second, 4).substr(0, 19), "Text der Seite zwei");
+    EXPECT_EQ(rowOf(second, 3), std::string(40, ' '));   // row 3 belongs to the first subpage only
+
+    ASSERT_EQ(device.requestPage(5, 151, 0), 1);
+    ASSERT_TRUE(waitForPage(5, 5));
+    const std::string codes = readPage(5);
+    EXPECT_EQ(rowOf(codes, 2).substr(0, 17), std::string("\x01ROT\x03GELB M{NCHEN"));
+    EXPECT_EQ(rowOf(codes, 23).substr(0, 9), "Fu~zeile ");
+}
+
+TEST_F(EmulatorTest, T42CapturePassesOverDamagedPackets)
+{
+    std::string rows[4];
+    for (int r = 1; r <= 3; ++r) rows[r] = teletextRow("Zeile " + std::to_string(r));
+    const std::string header = teletextRow("123  TEST                      ");
+    std::vector<Packet> packets;
+    HeaderControl control;
+    packets.push_back(makeHeaderPacket(1, 0x23, 0, control, reinterpret_cast<const uint8_t*>(header.data())));
+    for (int r = 1; r <= 3; ++r)
+        packets.push_back(makeRowPacket(1, r, reinterpret_cast<const uint8_t*>(rows[r].data())));
+    packets[2][10] ^= 0x01;                               // row 2: parity error
+    Packet badAddress = makeRowPacket(1, 5, reinterpret_cast<const uint8_t*>(rows[1].data()));
+    badAddress[1] ^= 0x03;                               // two bit errors in the row address
+    packets.push_back(badAddress);
+    packets.push_back(makeHeaderPacket(1, 0xFF, 0x3F7F, control, reinterpret_cast<const uint8_t*>(header.data())));
+
+    const auto path = std::filesystem::temp_directory_path() / "kq_card_test.t42";
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (const Packet& p : packets) out.write(reinterpret_cast<const char*>(p.data()), 42);
+        out.write(reinterpret_cast<const char*>(packets[1].data()), 20);   // cut-off last packet
+    }
+    std::string error;
+    auto source = openT42File(path.string(), &error);
+    ASSERT_TRUE(source) << error;
+    useSource(std::move(source));
+    ASSERT_EQ(device.requestPage(0, 123, 0), 1);
+    ASSERT_TRUE(waitForPage(0, 2));
+    cardtest::advanceMicros(100'000);
+    const std::string page = readPage(0);
+    EXPECT_EQ(rowOf(page, 1).substr(0, 7), "Zeile 1");
+    EXPECT_EQ(rowOf(page, 2), std::string(40, ' '));
+    EXPECT_EQ(rowOf(page, 3).substr(0, 7), "Zeile 3");
+    EXPECT_EQ(rowOf(page, 5), std::string(40, ' '));
+    std::filesystem::remove(path);
+
+    EXPECT_FALSE(openT42File("/nonexistent/kq.t42", &error));
+}
+
+TEST_F(EmulatorTest, CardWithoutBroadcastNeverFindsAPage)
+{
+    useSource(nullptr);
+    ASSERT_EQ(device.readSignalStatus(), 1);
+    EXPECT_EQ(BYTE(device.receiveBuffer[0]) & 3, 0);
+    ASSERT_EQ(device.writeRegisters(0, {0x00}), 1);
+    ASSERT_EQ(device.requestPage(0, 100, 0), 1);
+    EXPECT_FALSE(waitForPage(0, 3));
+}
+
+// ---- the demo securities and the page layouts the quote parser reads -------------------
+
+TEST(DemoSecurities, TableFitsThePagesAndGivesNewAndMissingNames)
+{
+    int newNames = 0, missing = 0;
+    std::set<std::string> names;
+    for (const DemoSecurity& s : demoSecurities()) {
+        SCOPED_TRACE(s.name);
+        EXPECT_LE(int(std::strlen(s.name)), demoNameWidth(s.page));
+        EXPECT_TRUE(s.name[0] >= 'A' && s.name[0] <= 'Z');
+        EXPECT_STREQ(s.marketCode, demoMarketCode(s.page));
+        EXPECT_TRUE(names.insert(s.name).second);
+        EXPECT_TRUE(s.inStarterData || s.inBroadcast);
+        newNames += !s.inStarterData;
+        missing += !s.inBroadcast;
+        EXPECT_EQ(std::strpbrk(s.name, "<>/,@[\\]{|}~"), nullptr);
+    }
+    EXPECT_GE(names.size(), 110u);
+    EXPECT_GE(newNames, 3);
+    EXPECT_GE(missing, 3);
+}
+
+TEST(DemoSecurities, DayPriceIsDeterministicWithSmallDailyMoves)
+{
+    for (const DemoSecurity& s : demoSecurities()) {
+        int32_t previous = demoPrice(s, 1996, 1, 1);
+        for (int offset = 1; offset < 400; ++offset) {
+            std::tm t{};
+            t.tm_year = 96;
+            t.tm_mon = 0;
+            t.tm_mday = 1 + offset;
+            std::mktime(&t);
+            const int32_t price = demoPrice(s, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+            EXPECT_EQ(price % demoPriceStep(s.page), 0);
+            EXPECT_LE(std::abs(price - previous), std::max<int32_t>(previous * 4 / 100, 2 * demoPriceStep(s.page)))
+                << s.name << " day " << offset;
+            EXPECT_LT(std::abs(price - s.basePrice), s.basePrice / 5 + demoPriceStep(s.page));
+            previous = price;
+        }
+        EXPECT_EQ(demoPrice(s, 1996, 12, 7), demoPrice(s, 1996, 12, 7));
+    }
+    EXPECT_EQ(demoDayNumber(1900, 1, 1), 0);
+    EXPECT_EQ(demoDayNumber(1996, 12, 7) - demoDayNumber(1996, 12, 6), 1);
+    EXPECT_EQ(demoDayNumber(1997, 3, 1) - demoDayNumber(1997, 2, 28), 1);
+    EXPECT_EQ(demoDayNumber(1996, 3, 1) - demoDayNumber(1996, 2, 28), 2);
+}
+
+// Where each layout puts name and price: the columns the quote parser reads.
+TEST(DemoService, EverySecurityStandsWhereItsPageLayoutIsRead)
+{
+    const auto pages = DemoService::buildPages(1996, 12, 7);
+    std::map<int, const DemoPage*> byNumber;
+    for (const DemoPage& p : pages) byNumber[p.number] = &p;
+    auto text = [](const std::string& row, int column, int n) {
+        std::string out = row.substr(size_t(column), size_t(n));
+        return out;
+    };
+    for (const DemoSecurity& s : demoSecurities()) {
+        SCOPED_TRACE(s.name);
+        const DemoPage* page = byNumber.at(s.page);
+        std::string name;
+        for (const char* c = s.name; *c; ++c) name += char(toTeletextGerman((unsigned char)*c));
+        const int32_t price = demoPrice(s, 1996, 12, 7);
+        int found = 0;
+        for (const auto& rows : page->subpages) {
+            for (int r = 1; r <= 23; ++r) {
+                const std::string& row = rows[size_t(r - 1)];
+                const std::string next = r < 23 ? rows[size_t(r)] : std::string(40, ' ');
+                char expected[32];
+                if (s.page == 440) {
+                    for (int column : {1, 21}) {
+                        if (text(row, column, int(name.size())) != name) continue;
+                        std::snprintf(expected, sizeof expected, "%5d,%02d", price / 100, price % 100);
+                        EXPECT_EQ(text(row, column + 10, 8), expected);
+                        ++found;
+                    }
+                } else if (s.page == 442) {
+                    if (r % 2 == 0 || text(row, 1, int(name.size())) != name) continue;
+                    const long first = std::atol((text(row, 22, 4) + text(row, 27, 4)).c_str());
+                    const long second = std::atol((text(next, 22, 4) + text(next, 27, 4)).c_str());
+                    EXPECT_EQ((first + second) / 2 / 100, price);
+                    ++found;
+                } else if (s.page >= 436 && s.page <= 439) {
+                    if (text(row, 1, int(name.size())) != name || r < 7) continue;
+                    std::snprintf(expected, sizeof expected, "%5d,%d", price / 100, price % 100 / 10);
+                    EXPECT_EQ(text(row, 20, 7), expected);
+                    ++found;
+                } else {
+                    if (text(row, 9, int(name.size())) != name || r < 7) continue;
+                    std::snprintf(expected, sizeof expected, ">%5d,%02d<", price / 100, price % 100);
+                    EXPECT_EQ(text(row, 24, 10), expected);
+                    ++found;
+                }
+            }
+        }
+        EXPECT_EQ(found, s.inBroadcast ? 1 : 0);
+    }
+}
+
+}  // namespace
