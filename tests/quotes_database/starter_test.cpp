@@ -1,0 +1,229 @@
+// The starter set reads back as one consistent database.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "app/framework/text.h"
+#include "cardemu/demo_securities.h"
+#include "depot/depot_files.h"
+#include "pages/page_file.h"
+#include "quotes/database/change_file.h"
+#include "quotes/database/data_file.h"
+#include "quotes/database/exchange_table.h"
+#include "quotes/database/last_day_file.h"
+#include "quotes/database/missing_file.h"
+#include "quotes/database/new_names_file.h"
+#include "scratch_drive.h"
+#include "tools/starter/starter_set.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Starter : public ScratchDrive {
+protected:
+    void SetUp() override {
+        ScratchDrive::SetUp();
+        fs::remove_all(root / "kq_daten");   // the set makes its own tree
+        std::string failed;
+        ASSERT_TRUE(starter::writeStarterSet('C', &failed)) << failed;
+    }
+};
+
+TEST_F(Starter, EveryExchangeIsConsistent) {
+    ExchangeTable exchanges;
+    ASSERT_EQ(readExchangeTable(exchangeTablePath, exchanges), ReadResult::ok);
+    ASSERT_EQ(exchanges.entries.size(), 3u);
+    EXPECT_STREQ(exchanges.entries[0].directory, "muenchen");
+    EXPECT_STREQ(exchanges.entries[0].prefix, "mn");
+    EXPECT_STREQ(exchanges.entries[1].prefix, "bn");
+    EXPECT_STREQ(exchanges.entries[2].prefix, "fm");
+    for (const ExchangeEntry& e : exchanges.entries) {
+        SCOPED_TRACE(e.prefix);
+        ExchangePaths p = exchangePaths(e);
+        DataFile f;
+        ASSERT_EQ(readDataFile(p.dataFile.c_str(), f), ReadResult::ok);
+        const DataTables& t = f.tables;
+        ASSERT_GE(t.securities.size(), 10u);
+        ASSERT_GE(t.dates.size(), 60u);
+        EXPECT_EQ(t.dates.back(), starter::lastDate);
+        for (size_t k = 1; k < t.dates.size(); ++k) ASSERT_LT(t.dates[k - 1], t.dates[k]);
+        for (size_t i = 1; i < t.securities.size(); ++i)
+            EXPECT_LT(nameOrder(t.securities[i - 1].name, t.securities[i].name), 0) << t.securities[i].name;
+        for (size_t r = 1; r < t.rowNumbers.size(); ++r) ASSERT_LT(t.rowNumbers[r - 1], t.rowNumbers[r]);
+        ASSERT_EQ(t.freeNumbers.size(), 1u);
+        std::string upper(e.prefix);
+        for (char& c : upper) c = char(c - 'a' + 'A');
+        for (const SecurityEntry& s : t.securities) {
+            int row = t.rowOf(s.number);
+            ASSERT_GE(row, 0) << s.name;
+            EXPECT_LT(s.number, t.freeNumbers[0]);
+            EXPECT_EQ(std::strlen(s.name), 20u);
+            EXPECT_EQ(std::string(s.marketCode).substr(0, 2), upper);
+            const std::vector<Price>& prices = f.rows[row];
+            EXPECT_EQ(s.high, *std::max_element(prices.begin(), prices.end()));
+            EXPECT_EQ(s.low, *std::min_element(prices.begin(), prices.end()));
+            EXPECT_GT(s.low, 0);
+            int highAt = int(std::find(t.dates.begin(), t.dates.end(), s.highDate) - t.dates.begin());
+            ASSERT_LT(highAt, int(t.dates.size()));
+            EXPECT_EQ(prices[highAt], s.high);
+        }
+        LastDayTable lday;
+        ASSERT_EQ(readLastDayFile(p.lastDayFile.c_str(), lday), ReadResult::ok);
+        std::string host = p.lastDayFile.substr(1);
+        std::replace(host.begin(), host.end(), '\\', '/');
+        EXPECT_EQ(length(host), 16 + 6 * (long long)t.securities.size());
+        ASSERT_EQ(lday.entries.size(), t.rowNumbers.size());
+        for (size_t r = 0; r < lday.entries.size(); ++r) {
+            EXPECT_EQ(lday.entries[r].number, t.rowNumbers[r]);
+            EXPECT_EQ(lday.entries[r].price, f.rows[r].back());
+        }
+        NewNamesFile n;
+        EXPECT_EQ(readNewNamesFile(p.newNamesFile.c_str(), n), ReadResult::ok);
+        EXPECT_TRUE(n.records.empty());
+        MissingFile m;
+        EXPECT_EQ(readMissingFile(p.missingFile.c_str(), m), ReadResult::ok);
+        ChangeFile c;
+        EXPECT_EQ(readChangeFile(p.winnersFile.c_str(), c), ReadResult::ok);
+        EXPECT_EQ(readChangeFile(p.losersFile.c_str(), c), ReadResult::ok);
+        EXPECT_TRUE(fs::is_directory(root / ("kq_daten/" + std::string(e.directory) + "/archiv")));
+    }
+}
+
+TEST_F(Starter, MunichHoldsExactlyTheSecuritiesKnownToTheStarterData) {
+    DataFile f;
+    ASSERT_EQ(readDataFile("\\kq_daten\\muenchen\\mn_daten.qxs", f), ReadResult::ok);
+    std::set<std::string> stored, expected;
+    for (const SecurityEntry& s : f.tables.securities) stored.insert(s.name);
+    for (const auto& d : cardemu::demoSecurities()) {
+        std::string name(d.name);
+        name.resize(20, ' ');
+        if (d.inStarterData) {
+            expected.insert(name);
+        } else {
+            EXPECT_EQ(stored.count(name), 0u) << name;
+        }
+    }
+    EXPECT_EQ(stored, expected);
+}
+
+TEST_F(Starter, TheFirstDepotValuesAgainstTheDatabase) {
+    DepotFileHeader h;
+    CostSettings costs;
+    std::vector<DepotPosition> positions;
+    ASSERT_TRUE(loadDepot("\\kq_daten\\depot\\erstes.qxd", h, costs, positions));
+    EXPECT_EQ(costs, (CostSettings{1.0, 50.25, 0.06, 5.0, 10.0}));
+    ASSERT_GE(positions.size(), 3u);
+    EXPECT_EQ(length("kq_daten/depot/erstes.qxd"), 56 + 100 * (long long)positions.size());
+    auto check = [](const DepotPosition& p) {
+        const char* prefix = std::strstr(p.marketCode, "MN") ? "mn" : std::strstr(p.marketCode, "BN") ? "bn" : "fm";
+        const char* dir = prefix[0] == 'm' ? "muenchen" : prefix[0] == 'b' ? "berlin" : "frankfur";
+        DataFile f;
+        ASSERT_EQ(readDataFile(exchangePaths(dir, prefix).dataFile.c_str(), f), ReadResult::ok);
+        int row = f.tables.rowOf(p.securityNumber);
+        ASSERT_GE(row, 0) << p.name;
+        auto it = std::find_if(f.tables.securities.begin(), f.tables.securities.end(),
+                               [&](const SecurityEntry& s) { return s.number == p.securityNumber; });
+        EXPECT_STREQ(it->name, p.name);
+        EXPECT_STREQ(it->marketCode, p.marketCode);
+        EXPECT_EQ(std::strlen(p.purchaseDate), 10u);
+        bool priced = false;   // the purchase price was one of the stored prices
+        for (Price x : f.rows[row]) priced = priced || x / 100.0 == p.purchasePrice;
+        EXPECT_TRUE(priced) << p.name;
+    };
+    for (size_t i = 0; i < positions.size(); ++i) {
+        check(positions[i]);
+        EXPECT_GT(positions[i].purchaseSum, positions[i].quantity * positions[i].purchasePrice);
+        if (i) {
+            EXPECT_LT(nameOrder(positions[i - 1].name, positions[i].name), 0);
+        }
+    }
+    std::vector<ArchiveRecord> sold;
+    ASSERT_TRUE(loadArchive("\\kq_daten\\depot\\erstes.qxa", h, sold));
+    ASSERT_GE(sold.size(), 1u);
+    EXPECT_EQ(length("kq_daten/depot/erstes.qxa"), 16 + 168 * (long long)sold.size());
+    for (const ArchiveRecord& r : sold) {
+        check(r.bought);
+        EXPECT_LT(r.saleProceeds, r.bought.quantity * r.salePrice);
+    }
+}
+
+TEST_F(Starter, PagesAndConfiguration) {
+    for (int page : {101, 114}) {
+        std::string name = pageName(page, 0);
+        EXPECT_EQ(length("kq_daten/kq_seite/" + name + ".pag"), 4808);
+        PageFileHeader header;
+        std::vector<PageCell> cells(pageCellCount);
+        ASSERT_TRUE(readPageFile(pageFilePath(name).c_str(), header, cells.data()));
+        EXPECT_EQ(header.pageNumber, page);
+        EXPECT_EQ(header.subpageNumber, 0);
+    }
+    EXPECT_TRUE(fs::is_directory(root / "kq_daten/kq_text"));
+    std::string ini = bytes("kq_syst/kq_card.ini");
+    for (const char* line : {"[kq_card]\r\n", "Adresse=300\r\n", "Warten=1\r\n", "Laufwerk=C\r\n", "[grafik]\r\n",
+                             "x_Tage=200\r\n", "y_Tage=99\r\n"})
+        EXPECT_NE(ini.find(line), std::string::npos) << line;
+}
+
+// Every file of two runs, byte for byte.
+std::map<std::string, std::string> tree(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        files[fs::relative(e.path(), root).string()] = e.is_directory() ? "<dir>" : s.str();
+    }
+    return files;
+}
+
+TEST_F(Starter, SameBytesOnEveryRun) {
+    fs::create_directories(root / "D");
+    platform::drives::setMap({{'C', root.string()}, {'D', (root / "D").string()}});
+    ASSERT_TRUE(starter::writeStarterSet('D'));
+    auto second = tree(root / "D");
+    fs::remove_all(root / "D");
+    auto first = tree(root);
+    std::string ini = first["kq_syst/kq_card.ini"];
+    ini.replace(ini.find("Laufwerk=C"), 10, "Laufwerk=D");   // the drive it was written to
+    first["kq_syst/kq_card.ini"] = ini;
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(Starter, PrepareDriveWritesOnlyWithoutConfiguration) {
+    put("kq_daten/depot/erstes.qxd", "the user's own depot");
+    bool written = true;
+    ASSERT_TRUE(starter::prepareDrive('C', &written));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(bytes("kq_daten/depot/erstes.qxd"), "the user's own depot");
+    fs::remove(root / "kq_syst/kq_card.ini");
+    ASSERT_TRUE(starter::prepareDrive('C', &written));
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(exists("kq_syst/kq_card.ini"));
+    EXPECT_NE(bytes("kq_daten/depot/erstes.qxd"), "the user's own depot");
+}
+
+TEST_F(Starter, AFailedWriteNamesItsFileAndLeavesNoConfiguration) {
+    fs::remove(root / "kq_syst/kq_card.ini");
+    platform::faults::failNext(platform::faults::Operation::create, "C:\\kq_daten\\depot\\erstes.qxd");
+    fs::remove(root / "kq_daten/depot/erstes.qxd");
+    std::string failed;
+    EXPECT_FALSE(starter::writeStarterSet('C', &failed));
+    EXPECT_EQ(failed, "C:\\kq_daten\\depot\\erstes.qxd");
+    EXPECT_FALSE(exists("kq_syst/kq_card.ini"));   // so the next start tries again
+}
+
+TEST_F(Starter, InstallationFilesMatchTheDriveSet) {
+    fs::create_directories(root / "kq_inst/kq_in");
+    ASSERT_TRUE(starter::writeInstallationFiles("C:\\kq_inst\\kq_in"));
+    const std::pair<const char*, const char*> same[] = {
+        {"bp_daten.qxs", "kq_daten/bp_daten.qxs"},         {"mn_daten.qxs", "kq_daten/muenchen/mn_daten.qxs"},
+        {"mn_lday.qld", "kq_daten/muenchen/mn_lday.qld"},  {"erstes.qxd", "kq_daten/depot/erstes.qxd"},
+        {"erstes.qxa", "kq_daten/depot/erstes.qxa"},       {"1010000.pag", "kq_daten/kq_seite/1010000.pag"},
+        {"1140000.pag", "kq_daten/kq_seite/1140000.pag"}, {"kq_card.ini", "kq_syst/kq_card.ini"},
+    };
+    for (auto [installed, placed] : same) EXPECT_EQ(bytes(std::string("kq_inst/kq_in/") + installed), bytes(placed)) << installed;
+}
+
+}  // namespace

@@ -1,0 +1,479 @@
+#include "starter_set.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/framework/text.h"
+#include "cardemu/demo_securities.h"
+#include "depot/depot_files.h"
+#include "pages/convert.h"
+#include "pages/page_file.h"
+#include "quotes/database/change_file.h"
+#include "quotes/database/data_file.h"
+#include "quotes/database/exchange_table.h"
+#include "quotes/database/last_day_file.h"
+#include "quotes/database/missing_file.h"
+#include "quotes/database/new_names_file.h"
+#include "win/dos.h"
+
+namespace starter {
+
+namespace {
+
+// ---- the invented exchanges -------------------------------------------------------------
+
+struct Invented {
+    const char* name;
+    const char* marketCode;   // 4 characters, as the data file stores it
+    int32_t basePrice;
+};
+
+// Berlin and Frankfurt have no quote pages of their own; their securities are made up here.
+const Invented berlinSecurities[] = {
+    {"SPREEWALD AG", "BNAM", 14520}, {"HAVELWERFT", "BNAM", 8830},   {"MÜGGELSEE-BAU", "BNAM", 23140},
+    {"TEGELER MASCH.", "BNAM", 41870}, {"WANNSEE-REEDEREI", "BNAM", 6750}, {"KIEZDRUCK", "BNFV", 3120},
+    {"UCKERMARK-AGRAR", "BNFV", 11460}, {"BÄRENSIEGEL", "BNAM", 52300}, {"ODERKRAFT", "BNAM", 36980},
+    {"LAUSITZ-KOHLE", "BNFV", 2890},  {"PANKOWER BRAU", "BNAM", 19650}, {"GRUNEWALD-HOLZ", "BNFV", 7410},
+};
+
+const Invented frankfurtSecurities[] = {
+    {"MAINKRAFT", "FMAM", 47250},     {"TAUNUSBAU", "FMAM", 21870},      {"RHEINGAU-WEIN", "FMAM", 15340},
+    {"ÄPPELWOI AG", "FMFV", 4680},    {"SACHSENHAUSEN", "FMAM", 12990},  {"WETTERAU-MÜHLE", "FMFV", 8270},
+    {"ODENWALD-STEIN", "FMAM", 33410}, {"HÖCHSTER FARB.", "FMAM", 62840}, {"NIDDA-PAPIER", "FMFV", 5530},
+    {"VOGELSBERG AG", "FMAM", 18760}, {"SPESSART-GLAS", "FMFV", 9940},   {"MESSETURM AG", "FMAM", 127500},
+    {"KINZIG-WERKE", "FMAM", 26180},  {"RÖMERBERG BANK", "FMAM", 88450},
+};
+
+struct Security {
+    std::string name;         // 20 characters, blank-filled
+    std::string marketCode;   // 4 characters
+    std::vector<Price> prices;
+};
+
+struct Exchange {
+    const char* displayName;
+    const char* directory;
+    const char* prefix;
+    std::vector<MarketEntry> markets;
+    std::vector<Security> securities;   // in the order their numbers are given out
+};
+
+MarketEntry market(const char* name, const char* code) {
+    MarketEntry m;
+    kq::bytes::setText(m.name, name);
+    kq::bytes::setText(m.code, code);
+    return m;
+}
+
+std::string padded(const char* name) {
+    std::string s(name);
+    s.resize(20, ' ');
+    return s;
+}
+
+// The weekdays from firstDate to lastDate.
+std::vector<PackedDate> tradingDays() {
+    static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};   // 1996 is a leap year
+    std::vector<PackedDate> days;
+    for (int y = dateYear(firstDate), m = dateMonth(firstDate), d = dateDay(firstDate);;) {
+        PackedDate date = packDate(y, m, d);
+        if (date > lastDate) break;
+        if (cardemu::demoDayNumber(y, m, d) % 7 < 5) days.push_back(date);   // day 0 was a Monday
+        if (++d > monthDays[m - 1]) d = 1, ++m;
+        if (m > 12) m = 1, ++y;
+    }
+    return days;
+}
+
+// A price history for an invented security: a slow wave and a daily wobble, like the demo
+// broadcast's, from a small hash so that it is the same on every machine.
+uint32_t mix(uint32_t a, uint32_t b) {
+    uint64_t z = (uint64_t(a) << 32 | b) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return uint32_t(z ^ (z >> 31));
+}
+
+Price inventedPrice(const Invented& s, int index, PackedDate date) {
+    int32_t day = cardemu::demoDayNumber(dateYear(date), dateMonth(date), dateDay(date));
+    int32_t period = 45 + index * 11 % 40;
+    int32_t t = (day + index * 17) % period;
+    int32_t tri = t < period / 2 ? t : period - t;
+    int64_t wave = int64_t(tri) * 4000 / period - 1000;
+    int64_t noise = int64_t(mix(uint32_t(index), uint32_t(day)) % 25) - 12;
+    int64_t p = s.basePrice + s.basePrice * wave * 10 / 100000 + s.basePrice * noise / 1000;
+    return Price(std::max<int64_t>(p, 1));
+}
+
+std::vector<Exchange> exchanges() {
+    const std::vector<PackedDate> days = tradingDays();
+    Exchange munich{"München", "muenchen", "mn",
+                    {market("Alle Werte", ""), market("Amtlicher Handel", "VI"), market("Geregelter Markt", "VA"),
+                     market("Freiverkehr", "KM"), market("Ungeregelter Handel", "GM"), market("Auslandswerte", "FA"),
+                     market("Optionsscheine", "OA"), market("Fonds", "DA")},
+                    {}};
+    for (const cardemu::DemoSecurity& d : cardemu::demoSecurities()) {
+        if (!d.inStarterData) continue;
+        Security s{padded(d.name), std::string(d.marketCode, 4), {}};
+        for (PackedDate k : days) s.prices.push_back(cardemu::demoPrice(d, dateYear(k), dateMonth(k), dateDay(k)));
+        munich.securities.push_back(std::move(s));
+    }
+    auto invented = [&](Exchange e, const Invented* list, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            Security s{padded(list[i].name), list[i].marketCode, {}};
+            for (PackedDate k : days) s.prices.push_back(inventedPrice(list[i], int(i) + (e.prefix[0] == 'f' ? 50 : 0), k));
+            e.securities.push_back(std::move(s));
+        }
+        return e;
+    };
+    Exchange berlin = invented({"Berlin", "berlin", "bn",
+                                {market("Alle Werte", ""), market("Amtlicher Handel", "AM"), market("Freiverkehr", "FV")},
+                                {}},
+                               berlinSecurities, std::size(berlinSecurities));
+    Exchange frankfurt = invented({"Frankfurt", "frankfur", "fm",
+                                   {market("Alle Werte", ""), market("Amtlicher Handel", "AM"), market("Freiverkehr", "FV")},
+                                   {}},
+                                  frankfurtSecurities, std::size(frankfurtSecurities));
+    return {munich, berlin, frankfurt};
+}
+
+// The data file of an exchange: numbers in list order, the security table by name.
+DataFile dataFileOf(const Exchange& e) {
+    DataFile f;
+    f.tables.markets = e.markets;
+    f.tables.dates = tradingDays();
+    for (size_t i = 0; i < e.securities.size(); ++i) {
+        const Security& s = e.securities[i];
+        SecurityEntry entry;
+        kq::bytes::setText(entry.name, s.name.c_str());
+        kq::bytes::setText(entry.text, "           ");
+        kq::bytes::setText(entry.marketCode, s.marketCode.c_str());
+        entry.number = int16_t(i);
+        entry.high = entry.low = s.prices.front();
+        entry.highDate = entry.lowDate = f.tables.dates.front();
+        for (size_t k = 0; k < s.prices.size(); ++k) {
+            // As a transfer would have kept them: the latest of equal extremes wins.
+            if (s.prices[k] >= entry.high) entry.high = s.prices[k], entry.highDate = f.tables.dates[k];
+            if (s.prices[k] <= entry.low) entry.low = s.prices[k], entry.lowDate = f.tables.dates[k];
+        }
+        entry.created = f.tables.dates.front();
+        kq::bytes::setText(entry.currency, "DM ");
+        f.tables.securities.push_back(entry);
+        f.tables.rowNumbers.push_back(int16_t(i));
+        f.rows.push_back(s.prices);
+    }
+    std::stable_sort(f.tables.securities.begin(), f.tables.securities.end(),
+                     [](const SecurityEntry& a, const SecurityEntry& b) { return nameOrder(a.name, b.name) < 0; });
+    f.tables.freeNumbers = {int16_t(e.securities.size())};
+    return f;
+}
+
+LastDayTable lastDayOf(const Exchange& e) {
+    LastDayTable t;
+    for (size_t i = 0; i < e.securities.size(); ++i) t.entries.push_back({int16_t(i), e.securities[i].prices.back()});
+    return t;
+}
+
+// ---- the first depot --------------------------------------------------------------------
+
+const CostSettings starterCosts{1.0, 50.25, 0.06, 5.0, 10.0};
+
+double purchaseTotal(double v, const CostSettings& c) {
+    return v + std::max(v * c.provisionPercent / 100, c.provisionMinimum) + v * c.courtagePercent / 100 + c.limitFee +
+           c.otherFees;
+}
+
+double netSaleValue(double v, const CostSettings& c) {
+    return v - std::max(v * c.provisionPercent / 100, c.provisionMinimum) - v * c.courtagePercent / 100 - c.limitFee -
+           c.otherFees;
+}
+
+double partCostBasis(int q, double price, const CostSettings& c) {
+    double v = q * price;
+    return v + v * c.provisionPercent / 100 + v * c.courtagePercent / 100 + c.limitFee + c.otherFees;
+}
+
+std::string dateText(PackedDate d) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", dateDay(d) % 100, dateMonth(d) % 100, dateYear(d) % 10000);
+    return text;
+}
+
+struct Purchase {
+    int exchange;
+    const char* name;
+    int quantity;
+    int dayIndex;   // into the trading days
+};
+
+DepotPosition buy(const std::vector<Exchange>& all, const Purchase& p) {
+    const Exchange& e = all[p.exchange];
+    std::string name = padded(p.name);
+    size_t i = 0;
+    while (i < e.securities.size() && e.securities[i].name != name) ++i;
+    DepotPosition pos;
+    if (i == e.securities.size()) return pos;   // caught by the starter test
+    const Security& s = e.securities[i];
+    PackedDate day = tradingDays()[p.dayIndex];
+    kq::bytes::setText(pos.name, s.name.c_str());
+    kq::bytes::setText(pos.marketCode, s.marketCode.c_str());
+    pos.securityNumber = int16_t(i);
+    pos.quantity = p.quantity;
+    pos.purchaseCosts = starterCosts;
+    pos.purchasePrice = s.prices[p.dayIndex] / 100.0;
+    pos.purchaseSum = purchaseTotal(p.quantity * pos.purchasePrice, starterCosts);
+    kq::bytes::setText(pos.purchaseDate, dateText(day).c_str());
+    return pos;
+}
+
+std::vector<DepotPosition> depotPositions(const std::vector<Exchange>& all) {
+    const Purchase purchases[] = {
+        {0, "ISARWERKE", 20, 3}, {0, "SEILBAHN AG", 5, 30}, {0, "HOPFENLAND", 50, 61},
+        {0, "LECHKRAFT", 30, 95}, {1, "SPREEWALD AG", 100, 12}, {2, "MAINKRAFT", 25, 40},
+    };
+    std::vector<DepotPosition> positions;
+    for (const Purchase& p : purchases) positions.push_back(buy(all, p));
+    std::stable_sort(positions.begin(), positions.end(),
+                     [](const DepotPosition& a, const DepotPosition& b) { return nameOrder(a.name, b.name) < 0; });
+    return positions;
+}
+
+std::vector<ArchiveRecord> archiveRecords(const std::vector<Exchange>& all) {
+    struct Sale {
+        Purchase bought;
+        int saleIndex;
+    };
+    const Sale sales[] = {{{0, "BIERKELLER", 10, 5}, 58}, {{2, "TAUNUSBAU", 40, 20}, 101}};
+    std::vector<ArchiveRecord> records;
+    for (const Sale& s : sales) {
+        ArchiveRecord r;
+        r.bought = buy(all, s.bought);
+        r.bought.purchaseSum = partCostBasis(s.bought.quantity, r.bought.purchasePrice, r.bought.purchaseCosts);
+        const Exchange& e = all[s.bought.exchange];
+        r.saleCosts = starterCosts;
+        r.salePrice = e.securities[size_t(r.bought.securityNumber)].prices[s.saleIndex] / 100.0;
+        r.saleProceeds = netSaleValue(s.bought.quantity * r.salePrice, starterCosts);
+        kq::bytes::setText(r.saleDate, dateText(tradingDays()[s.saleIndex]).c_str());
+        records.push_back(r);
+    }
+    return records;
+}
+
+// ---- two stored teletext pages ----------------------------------------------------------
+
+// A row of page text in Windows-1252 as the 7-bit codes of the German character set.
+void putRow(uint8_t* raw, int row, const std::string& text) {
+    for (int c = 0; c < pageColumns; ++c) {
+        uint8_t ch = c < int(text.size()) ? uint8_t(text[c]) : ' ';
+        switch (ch) {
+            case 0xC4: ch = 0x5B; break;   // Ä
+            case 0xD6: ch = 0x5C; break;   // Ö
+            case 0xDC: ch = 0x5D; break;   // Ü
+            case 0xE4: ch = 0x7B; break;   // ä
+            case 0xF6: ch = 0x7C; break;   // ö
+            case 0xFC: ch = 0x7D; break;   // ü
+            case 0xDF: ch = 0x7E; break;   // ß
+            default: break;
+        }
+        raw[row * pageColumns + c] = ch;
+    }
+}
+
+// Colour codes of the page rows.
+#define RED "\x01"
+#define GREEN "\x02"
+#define YELLOW "\x03"
+#define CYAN "\x06"
+#define WHITE "\x07"
+#define BLUE_BACK "\x04\x1D"
+
+std::vector<std::string> indexPage() {
+    return {
+        " 101 " WHITE "BAYERNTEXT  " YELLOW "Fr 20.12.96 " WHITE "18:30:00",
+        BLUE_BACK YELLOW "  BAYERNTEXT          Inhalt       ",
+        "",
+        CYAN " Nachrichten aus Bayern ......" WHITE "110",
+        CYAN " Wetter und Verkehr .........." WHITE "120",
+        CYAN " Sport ......................." WHITE "130",
+        CYAN " Kultur und Freizeit ........." WHITE "150",
+        "",
+        GREEN " Wirtschaft:",
+        CYAN " Börse München, Übersicht ...." WHITE "114",
+        CYAN " Amtlicher Handel ......" WHITE "432-434",
+        CYAN " Geregelter Markt ............" WHITE "435",
+        CYAN " Freiverkehr ..........." WHITE "436-438",
+        CYAN " Ungeregelter Handel ........." WHITE "439",
+        CYAN " Auslandswerte ..............." WHITE "440",
+        CYAN " Optionsscheine .............." WHITE "441",
+        CYAN " Fonds ......................." WHITE "442",
+        "",
+        CYAN " Programmvorschau ............" WHITE "300",
+        "",
+        "",
+        "",
+        BLUE_BACK WHITE " Übersicht  100   Börse 114   Wetter 120",
+        "",
+    };
+}
+
+std::vector<std::string> exchangePage() {
+    return {
+        " 114 " WHITE "BAYERNTEXT  " YELLOW "Fr 20.12.96 " WHITE "18:30:05",
+        BLUE_BACK YELLOW "  Börse München         Übersicht  ",
+        "",
+        WHITE " Die Kurse des Tages stehen ab 17 Uhr",
+        WHITE " auf den Seiten 432 bis 442 bereit.",
+        "",
+        GREEN " Seite   Markt",
+        CYAN "  432   " WHITE "Amtlicher Handel A-H",
+        CYAN "  433   " WHITE "Amtlicher Handel I-R",
+        CYAN "  434   " WHITE "Amtlicher Handel S-Z",
+        CYAN "  435   " WHITE "Geregelter Markt",
+        CYAN "  436   " WHITE "Freiverkehr A-F",
+        CYAN "  437   " WHITE "Freiverkehr G-O",
+        CYAN "  438   " WHITE "Freiverkehr P-Z",
+        CYAN "  439   " WHITE "Ungeregelter Handel",
+        CYAN "  440   " WHITE "Auslandswerte",
+        CYAN "  441   " WHITE "Optionsscheine",
+        CYAN "  442   " WHITE "Fonds, Ausgabe/Rücknahme",
+        "",
+        RED " Alle Kurse ohne Gewähr.",
+        "",
+        "",
+        BLUE_BACK WHITE " Inhalt  101   Amtl. Handel 432       ",
+        "",
+    };
+}
+
+bool writePage(const std::string& path, int number, const std::vector<std::string>& rows) {
+    uint8_t raw[pageCellCount];
+    std::memset(raw, ' ', sizeof raw);
+    for (int r = 0; r < pageRows && r < int(rows.size()); ++r) putRow(raw, r, rows[r]);
+    std::vector<PageCell> cells(pageCellCount);
+    convertPage(raw, cells.data());
+    PageFileHeader header;
+    header.pageNumber = int16_t(number);
+    return writePageFile(path.c_str(), header, cells.data());
+}
+
+// ---- configuration ------------------------------------------------------------------------
+
+bool writeConfiguration(const std::string& path, char drive) {
+    dos::FILE* f = dos::fopen(path.c_str(), "wt");
+    if (!f) return false;
+    bool ok = dos::fprintf(f, "[kq_card]\nAdresse=300\nWarten=1\nLaufwerk=%c\n\n[grafik]\nx_Tage=200\ny_Tage=99\n", drive) > 0;
+    return dos::fclose(f) == 0 && ok;
+}
+
+// ---- writing ------------------------------------------------------------------------------
+
+class Writer {
+public:
+    explicit Writer(std::string* failed) : failed_(failed) {}
+    bool ok() const { return ok_; }
+    // Runs one step unless an earlier one failed, and remembers the first path that failed.
+    template <typename Step>
+    void step(const std::string& path, Step&& write) {
+        if (ok_ && !write()) {
+            ok_ = false;
+            if (failed_) *failed_ = path;
+        }
+    }
+    void directory(const std::string& path) {
+        if (dos::access(path.c_str(), 0) != 0) step(path, [&] { return dos::mkdir(path.c_str()) == 0; });
+    }
+
+private:
+    std::string* failed_;
+    bool ok_ = true;
+};
+
+ExchangeTable exchangeTableOf(const std::vector<Exchange>& all) {
+    ExchangeTable t;
+    for (const Exchange& e : all) {
+        ExchangeEntry entry;
+        kq::bytes::setText(entry.displayName, e.displayName);
+        kq::bytes::setText(entry.directory, e.directory);
+        kq::bytes::setText(entry.prefix, e.prefix);
+        t.entries.push_back(entry);
+    }
+    return t;
+}
+
+}  // namespace
+
+bool writeStarterSet(char drive, std::string* failed) {
+    const std::string root = std::string(1, drive) + ":";
+    const std::string data = root + "\\kq_daten";
+    const std::vector<Exchange> all = exchanges();
+    Writer w(failed);
+    for (const char* dir : {"\\kq_daten", "\\kq_daten\\depot", "\\kq_daten\\kq_seite", "\\kq_daten\\kq_text", "\\kq_syst"})
+        w.directory(root + dir);
+    for (const Exchange& e : all) {
+        w.directory(data + "\\" + e.directory);
+        w.directory(data + "\\" + e.directory + "\\archiv");
+        w.directory(data + "\\" + e.directory + "\\protokol");
+    }
+    std::string path = data + "\\bp_daten.qxs";
+    w.step(path, [&] { return writeExchangeTable(path.c_str(), exchangeTableOf(all)); });
+    for (const Exchange& e : all) {
+        if (!w.ok()) break;
+        ExchangePaths p = exchangePaths(e.directory, e.prefix);
+        auto on = [&](const std::string& relative) { return root + relative; };
+        w.step(on(p.dataFile), [&] { return writeDataFile(on(p.dataFile).c_str(), dataFileOf(e)); });
+        w.step(on(p.lastDayFile), [&] { return writeLastDayFile(on(p.lastDayFile).c_str(), lastDayOf(e)); });
+        NewNamesFile noNames;
+        noNames.transferDate = lastDate;
+        w.step(on(p.newNamesFile), [&] { return writeNewNamesFile(on(p.newNamesFile).c_str(), noNames); });
+        w.step(on(p.missingFile), [&] { return writeMissingFile(on(p.missingFile).c_str(), {}); });
+        w.step(on(p.winnersFile), [&] { return writeChangeFile(on(p.winnersFile).c_str(), {}); });
+        w.step(on(p.losersFile), [&] { return writeChangeFile(on(p.losersFile).c_str(), {}); });
+    }
+    path = data + "\\depot\\erstes.qxd";
+    w.step(path, [&] { return rewriteDepot(path.c_str(), {}, starterCosts, depotPositions(all)); });
+    path = data + "\\depot\\erstes.qxa";
+    w.step(path, [&] { return rewriteArchive(path.c_str(), {}, archiveRecords(all)); });
+    path = data + "\\kq_seite\\1010000.pag";
+    w.step(path, [&] { return writePage(path, 101, indexPage()); });
+    path = data + "\\kq_seite\\1140000.pag";
+    w.step(path, [&] { return writePage(path, 114, exchangePage()); });
+    // Last, so that a set that stopped half way is written again on the next start.
+    path = root + "\\kq_syst\\kq_card.ini";
+    w.step(path, [&] { return writeConfiguration(path, drive); });
+    return w.ok();
+}
+
+bool prepareDrive(char drive, bool* written, std::string* failed) {
+    if (written) *written = false;
+    std::string ini = std::string(1, drive) + ":\\kq_syst\\kq_card.ini";
+    if (dos::access(ini.c_str(), 0) == 0) return true;
+    if (written) *written = true;
+    return writeStarterSet(drive, failed);
+}
+
+bool writeInstallationFiles(const std::string& directory, std::string* failed) {
+    const std::vector<Exchange> all = exchanges();
+    const std::string in = directory + "\\";
+    Writer w(failed);
+    std::string path = in + "kq_card.ini";
+    w.step(path, [&] { return writeConfiguration(path, 'C'); });
+    path = in + "bp_daten.qxs";
+    w.step(path, [&] { return writeExchangeTable(path.c_str(), exchangeTableOf(all)); });
+    path = in + "mn_daten.qxs";
+    w.step(path, [&] { return writeDataFile(path.c_str(), dataFileOf(all[0])); });
+    path = in + "mn_lday.qld";
+    w.step(path, [&] { return writeLastDayFile(path.c_str(), lastDayOf(all[0])); });
+    path = in + "erstes.qxd";
+    w.step(path, [&] { return rewriteDepot(path.c_str(), {}, starterCosts, depotPositions(all)); });
+    path = in + "erstes.qxa";
+    w.step(path, [&] { return rewriteArchive(path.c_str(), {}, archiveRecords(all)); });
+    path = in + "1010000.pag";
+    w.step(path, [&] { return writePage(path, 101, indexPage()); });
+    path = in + "1140000.pag";
+    w.step(path, [&] { return writePage(path, 114, exchangePage()); });
+    return w.ok();
+}
+
+}  // namespace starter
