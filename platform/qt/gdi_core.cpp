@@ -4,6 +4,7 @@
 
 #include "gdi_state.h"
 #include "print_driver.h"
+#include "window_core.h"
 
 namespace platform::qt {
 
@@ -147,6 +148,7 @@ DeviceContext* contextOf(HDC hdc) {
 }
 
 HDC newContext(DcKind kind, DeviceContext** out) {
+    ensureApplication();   // fonts and painters need one, also in programs that open no window
     GdiEntry* entry = nullptr;
     HDC hdc = gdiAllocate(GdiKind::Context, &entry);
     if (!hdc) return 0;
