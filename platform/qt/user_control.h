@@ -53,6 +53,9 @@ bool isDialogWindow(HWND hwnd);
 std::string windowClassName(HWND hwnd);
 DWORD windowStyle(HWND hwnd);
 
+// Makes the Qt application when the host has not (tests).
+void ensureQtApplication();
+
 // Destroys every window that is left (between tests) and clears the queue and the timers.
 void resetWindows();
 

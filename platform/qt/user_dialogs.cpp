@@ -63,20 +63,26 @@ Window* controlOfDialog(Window* dialog, HWND control) {
 // The label for an edit field or list box: the static standing left of it on its row, or else
 // the nearest one above it.
 std::string labelFor(const DialogTemplate& t, const DialogItem& item) {
-    const DialogItem* left = nullptr;
-    const DialogItem* above = nullptr;
+    const DialogItem* best = nullptr;
+    int bestGap = 1 << 30;
     for (const DialogItem& o : t.items) {
         std::string cls = o.className ? o.className : "";
         for (char& c : cls) c = char(std::toupper(static_cast<unsigned char>(c)));
         if (cls != "STATIC" && cls != "BORSTATIC") continue;
         if (!o.text || !*o.text) continue;
         bool sameRow = o.y < item.y + item.cy && item.y < o.y + o.cy;
-        if (sameRow && o.x + o.cx <= item.x + 2 && (!left || o.x > left->x)) left = &o;
-        bool overlapsColumn = o.x < item.x + item.cx && item.x < o.x + o.cx;
-        if (overlapsColumn && o.y + o.cy <= item.y + 2 && (!above || o.y > above->y)) above = &o;
+        bool sameColumn = o.x < item.x + item.cx && item.x < o.x + o.cx;
+        int gap;
+        if (sameRow && o.x + o.cx <= item.x + 2) gap = item.x - (o.x + o.cx);
+        else if (sameColumn && o.y + o.cy <= item.y + 2) gap = item.y - (o.y + o.cy);
+        else continue;
+        // The nearest label wins; beside it before above it at the same distance.
+        if (gap < bestGap || (gap == bestGap && sameRow)) {
+            best = &o;
+            bestGap = gap;
+        }
     }
-    const DialogItem* label = left ? left : above;
-    return label ? withoutMnemonics(label->text) : std::string();
+    return best ? withoutMnemonics(best->text) : std::string();
 }
 
 class InputFilter : public QObject {
@@ -286,10 +292,10 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, FARPROC
         }
         if (w->ended) break;
         if (owner && !(t->style & DS_NOIDLEMSG)) SendMessage(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, MAKELPARAM(dlg, 0));
-        runIdleHooks(true);
+        bool scripted = runIdleHooks(true);
         if (w->ended || !windowOf(dlg)) break;
         if (takeMessage(&msg, 0, 0, 0, false)) continue;
-        waitForInput();
+        if (!scripted) waitForInput();
     }
 
     int result = w->ended ? w->result : 0;

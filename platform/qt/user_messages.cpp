@@ -95,10 +95,12 @@ void waitForInput() {
     QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
 }
 
-void runIdleHooks(bool blocking) {
+bool runIdleHooks(bool blocking) {
     // A copy: the hook may replace itself.
     platform::IdleHook hook = queue().idle;
-    if (hook) hook(blocking);
+    if (!hook) return false;
+    hook(blocking);
+    return true;
 }
 
 bool takeMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
@@ -209,9 +211,10 @@ void PostQuitMessage(int exitCode) {
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
     for (;;) {
         if (takeMessage(msg, hwnd, first, last, true)) return msg->message != WM_QUIT;
-        runIdleHooks(true);
+        bool scripted = runIdleHooks(true);
         if (takeMessage(msg, hwnd, first, last, true)) return msg->message != WM_QUIT;
-        waitForInput();
+        // With a script in force its next step is the next input; nothing else to wait for.
+        if (!scripted) waitForInput();
     }
 }
 

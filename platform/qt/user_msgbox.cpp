@@ -93,8 +93,13 @@ int showBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags, bool custom) {
     if (messageBoxHook()) {
         platform::MessageBoxInfo info{owner, body, title, flags, custom, choices[defaultIndex].id};
         int planned = messageBoxHook()(info);
-        for (size_t i = 0; i < choices.size(); ++i)
-            if (planned && choices[i].id == planned) buttons[i]->click();
+        if (planned) {
+            // An answer the box does not offer presses its default button.
+            size_t pick = defaultIndex;
+            for (size_t i = 0; i < choices.size(); ++i)
+                if (choices[i].id == planned) pick = i;
+            buttons[pick]->click();
+        }
     }
     while (answer == 0) {
         MSG msg;
@@ -107,10 +112,10 @@ int showBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags, bool custom) {
             continue;
         }
         if (answer) break;
-        runIdleHooks(true);
+        bool scripted = runIdleHooks(true);
         if (answer) break;
         if (takeMessage(&msg, 0, 0, 0, false)) continue;
-        waitForInput();
+        if (!scripted) waitForInput();
     }
     box.hide();
     if (disabled && windowOf(top)) EnableWindow(top, TRUE);

@@ -586,6 +586,8 @@ DWORD windowStyle(HWND hwnd) {
     return w ? w->style : 0;
 }
 
+void ensureQtApplication() { platform::qt::ensureApplication(); }
+
 void resetWindows() {
     for (HWND top : topLevelWindows())
         if (windowOf(top)) DestroyWindow(top);

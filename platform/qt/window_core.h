@@ -92,7 +92,7 @@ void eraseSurface(Window* w, const QRect& area);
 void ensureApplication();                      // a QApplication exists (tests make none of their own)
 
 // ---- the queue ------------------------------------------------------------------------------
-void runIdleHooks(bool blocking);
+bool runIdleHooks(bool blocking);             // false when no hook is installed (a loop may then wait)
 bool takeMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove);
 void waitForInput();
 void pumpQt();                                 // Qt input without waiting

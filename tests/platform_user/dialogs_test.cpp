@@ -1,0 +1,487 @@
+// The window manager seen from a program: message order in dialogs, modal nesting, the queue
+// during long operations, menus, list boxes, directory lists and message boxes, each driven
+// by the scripted user on real widgets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/drives.h"
+#include "scripted_user.h"
+#include "user_control.h"
+#include "win/dos.h"
+#include "win/windows.h"
+
+using platform::testing::ScriptedUser;
+
+namespace {
+
+constexpr HINSTANCE app = 7;
+
+struct Event {
+    UINT message;
+    WPARAM wParam;
+    WORD code;
+    HWND focus;
+};
+
+// What the dialog procedure of a test sees.
+struct Trace {
+    std::vector<Event> events;
+    std::function<BOOL(HWND, UINT, WPARAM, LPARAM)> handler;
+    int countMessage(UINT message, WPARAM wParam) const {
+        int n = 0;
+        for (const Event& e : events) n += e.message == message && e.wParam == wParam;
+        return n;
+    }
+    int count(UINT message, WPARAM id, WORD code) const {
+        int n = 0;
+        for (const Event& e : events) n += e.message == message && e.wParam == id && e.code == code;
+        return n;
+    }
+};
+Trace* trace = nullptr;
+
+BOOL recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG || message == WM_COMMAND || message == WM_VSCROLL || message == WM_DRAWITEM ||
+        message == WM_RBUTTONDOWN)
+        trace->events.push_back({message, wParam, HIWORD(lParam), GetFocus()});
+    if (trace->handler) return trace->handler(hwnd, message, wParam, lParam);
+    if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+        EndDialog(hwnd, wParam == IDOK ? 11 : 22);
+        return TRUE;
+    }
+    return message == WM_INITDIALOG;
+}
+
+FARPROC proc() { return reinterpret_cast<FARPROC>(&recordingProc); }
+
+const DialogTemplate form{
+    500, "Formular", "Arial", 9, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 10, 10, 200, 150,
+    {
+        {"STATIC", 0xFFFF, "Name", SS_LEFT, 4, 6, 30, 10},
+        {"EDIT", 100, "", ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER, 40, 4, 80, 12},
+        {"STATIC", 0xFFFF, "Kurs", SS_LEFT, 4, 22, 30, 10},
+        {"EDIT", 101, "", ES_RIGHT | ES_UPPERCASE | WS_TABSTOP | WS_BORDER, 40, 20, 80, 12},
+        {"STATIC", 0xFFFF, "Werte", SS_LEFT, 130, 4, 60, 10},
+        {"LISTBOX", 102, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP, 130, 16, 60, 50},
+        {"BorRadio", 200, "Tag", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 4, 40, 40, 10},
+        {"BorRadio", 201, "Woche", BS_AUTORADIOBUTTON, 4, 52, 40, 10},
+        {"BorRadio", 202, "Kombi", BS_AUTORADIOBUTTON, 4, 64, 40, 10},
+        {"BorCheck", 203, "zweifach", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 4, 80, 60, 10},
+        {"BUTTON", 600, "", BS_OWNERDRAW, 70, 40, 50, 30},
+        {"SCROLLBAR", 300, "", SBS_VERT, 122, 40, 8, 40},
+        {"STATIC", 103, "", SS_LEFT, 4, 96, 120, 10},
+        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 10, 120, 40, 20},
+        {"BorBtn", IDCANCEL, "", WS_TABSTOP, 60, 120, 40, 20},
+        {"BorBtn", 998, "", WS_TABSTOP, 110, 120, 40, 20},
+    }};
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterDialogTemplate(app, form);
+        trace = &log;
+        platform::clock::useVirtual();
+    }
+    void TearDown() override {
+        trace = nullptr;
+        platform::resetWindows();
+    }
+    int runForm(HWND parent = 0, LPARAM param = 0) { return DialogBoxParam(app, MAKEINTRESOURCE(500), parent, proc(), param); }
+    Trace log;
+};
+
+TEST_F(Dialogs, InitDialogComesFirstWithTheParameterAndFocusGoesToTheFirstTabStop) {
+    LPARAM seen = 0;
+    int focusAtStart = -2;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_INITDIALOG) {
+            seen = l;
+            SetDlgItemText(h, 101, "alt");
+            return TRUE;
+        }
+        return m == WM_COMMAND && w == IDCANCEL ? (EndDialog(h, 5), TRUE) : FALSE;
+    };
+    ScriptedUser user;
+    user.then([&] { focusAtStart = user.focusId(); }).then([&] { user.escape(); });
+    EXPECT_EQ(user.run([&] { return runForm(0, 0x1234); }), 5);
+    ASSERT_FALSE(log.events.empty());
+    EXPECT_EQ(log.events.front().message, UINT(WM_INITDIALOG));
+    EXPECT_EQ(seen, 0x1234);
+    EXPECT_EQ(focusAtStart, 100);
+}
+
+TEST_F(Dialogs, KillFocusArrivesAfterTheFocusMovedAndModifyMeansTyped) {
+    BOOL modifiedTyped = -1, modifiedSet = -1;
+    int focusAtKill = 0;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_INITDIALOG) {
+            SetDlgItemText(h, 101, "vorher");
+            return TRUE;
+        }
+        if (m == WM_COMMAND && HIWORD(l) == EN_KILLFOCUS && w == 100) {
+            focusAtKill = GetDlgCtrlID(GetFocus());
+            modifiedTyped = BOOL(SendDlgItemMessage(h, 100, EM_GETMODIFY, 0, 0));
+            modifiedSet = BOOL(SendDlgItemMessage(h, 101, EM_GETMODIFY, 0, 0));
+        }
+        if (m == WM_COMMAND && w == IDCANCEL) EndDialog(h, 2);
+        return FALSE;
+    };
+    ScriptedUser user;
+    std::string upper;
+    user.then([&] { user.type(100, "Börse"); })
+        .then([&] { user.tab(); })
+        .then([&] { user.typeKeys("mün"); })
+        .then([&] { upper = user.text(101); })
+        .then([&] { user.click(IDCANCEL); });
+    EXPECT_EQ(user.run([&] { return runForm(); }), 2);
+    EXPECT_EQ(focusAtKill, 101) << "GetFocus names the new control when EN_KILLFOCUS arrives";
+    EXPECT_EQ(modifiedTyped, TRUE);
+    EXPECT_EQ(modifiedSet, FALSE);
+    EXPECT_EQ(upper, "MÜN") << "Tab selects the field's text, typing replaces it, ES_UPPERCASE capitalises";
+    EXPECT_EQ(log.count(WM_COMMAND, 100, EN_KILLFOCUS), 1);
+}
+
+TEST_F(Dialogs, ListSelectionNotifiesOnlyTheUserAndSortsByName) {
+    std::vector<int> badResults;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM) -> BOOL {
+        if (m == WM_INITDIALOG) {
+            for (const char* s : {"isarwerke", "Alpenstahl", "Öl AG", "Bavaria"}) SendDlgItemMessage(h, 102, LB_ADDSTRING, 0, LPARAM(s));
+            SendDlgItemMessage(h, 102, LB_SETCURSEL, 1, 0);
+            char buffer[64];
+            for (auto [message, index] : std::vector<std::pair<UINT, int>>{
+                     {LB_GETTEXT, 4}, {LB_GETTEXT, -1}, {LB_GETTEXTLEN, 9}, {LB_DELETESTRING, 4}, {LB_SETCURSEL, 7}, {LB_INSERTSTRING, 6}})
+                badResults.push_back(int(SendDlgItemMessage(h, 102, message, WPARAM(index), LPARAM(buffer))));
+            return TRUE;
+        }
+        if (m == WM_COMMAND && w == IDOK) EndDialog(h, 1);
+        return FALSE;
+    };
+    ScriptedUser user;
+    std::vector<std::string> lines;
+    int selected = -2;
+    user.then([&] { lines = user.lines(102); })
+        .then([&] { user.selectLine(102, 2); })
+        .then([&] { selected = user.selectedLine(102); })
+        .then([&] { user.doubleClickLine(102, 3); })
+        .then([&] { user.enter(); });
+    EXPECT_EQ(user.run([&] { return runForm(); }), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Alpenstahl", "Bavaria", "isarwerke", "Öl AG"}));
+    EXPECT_EQ(badResults, std::vector<int>(6, LB_ERR));
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(log.count(WM_COMMAND, 102, LBN_SELCHANGE), 2) << "two clicks on new lines, none for LB_SETCURSEL";
+    EXPECT_EQ(log.count(WM_COMMAND, 102, LBN_DBLCLK), 1);
+    EXPECT_EQ(log.count(WM_COMMAND, IDOK, BN_CLICKED), 1) << "Enter presses the default button";
+}
+
+TEST_F(Dialogs, MissingTemplateGivesMinusOne) {
+    EXPECT_EQ(DialogBoxParam(app, MAKEINTRESOURCE(4711), 0, proc(), 0), -1);
+    EXPECT_TRUE(log.events.empty());
+}
+
+LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+std::vector<std::pair<WPARAM, WORD>>* menuSelects = nullptr;
+
+LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MENUSELECT && menuSelects) menuSelects->push_back({wParam, LOWORD(lParam)});
+    if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && (GetKeyState(VK_F1) & 0x8000))
+        PostMessage(HWND(LOWORD(lParam)), WM_COMMAND, 998, 0);
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+HWND makeFrame(HMENU menu = 0) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASS wc{CS_HREDRAW | CS_VREDRAW, frameProc, 0, 0, app, 0, LoadCursor(0, IDC_ARROW), 0, nullptr, "TESTFRAME"};
+        registered = RegisterClass(&wc);
+    }
+    HWND frame = CreateWindow("TESTFRAME", "Rahmen", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 800, 600, 0, menu, app, nullptr);
+    ShowWindow(frame, SW_SHOWNORMAL);
+    return frame;
+}
+
+TEST_F(Dialogs, OwnerIsDisabledWhileNestedDialogsRunAndEachReturnsItsValue) {
+    HWND frame = makeFrame();
+    std::vector<BOOL> ownerEnabled;
+    int inner = 0;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_COMMAND && w == 998 && l != 0) {
+            inner = DialogBoxParam(app, MAKEINTRESOURCE(500), h, proc(), 0);
+            ownerEnabled.push_back(IsWindowEnabled(h));
+            return TRUE;
+        }
+        if (m == WM_COMMAND && (w == IDOK || w == IDCANCEL)) {
+            ownerEnabled.push_back(IsWindowEnabled(frame));
+            EndDialog(h, w == IDOK ? 11 : 22);
+            return TRUE;
+        }
+        return m == WM_INITDIALOG;
+    };
+    ScriptedUser user;
+    user.then([&] { user.click(998); })          // opens the second dialog over the first
+        .then([&] { user.click(IDCANCEL); })     // ends the inner one
+        .then([&] { user.click(IDOK); });        // and then the outer one
+    EXPECT_EQ(user.run([&] { return runForm(frame); }), 11);
+    EXPECT_EQ(inner, 22);
+    EXPECT_EQ(ownerEnabled, (std::vector<BOOL>{FALSE, TRUE, FALSE}));
+    EXPECT_TRUE(IsWindowEnabled(frame));
+}
+
+TEST_F(Dialogs, DrainingTheQueueInALongOperationDeliversTheCancelClick) {
+    bool running = false, cancelRequested = false;
+    int rounds = 0;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_COMMAND && w == 998 && HIWORD(l) == BN_CLICKED) {
+            running = true;
+            while (!cancelRequested && rounds < 1000) {
+                ++rounds;
+                MSG msg;
+                while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+                    TranslateMessage(&msg);
+                    DispatchMessage(&msg);
+                }
+            }
+            running = false;
+            return TRUE;
+        }
+        if (m == WM_COMMAND && w == IDCANCEL) {
+            if (running) cancelRequested = true;
+            else EndDialog(h, 2);
+            return TRUE;
+        }
+        return m == WM_INITDIALOG;
+    };
+    ScriptedUser user;
+    user.then([&] { user.click(998); })
+        .then([] {})
+        .then([&] { user.click(IDCANCEL); })   // while the loop runs
+        .then([&] { user.click(IDCANCEL); });  // now it closes the dialog
+    EXPECT_EQ(user.run([&] { return runForm(); }), 2);
+    EXPECT_TRUE(cancelRequested);
+    EXPECT_LT(rounds, 10);
+}
+
+TEST_F(Dialogs, F1WhileTheDialogWaitsReachesItThroughTheOwner) {
+    HWND frame = makeFrame();
+    ScriptedUser user;
+    user.then([&] { user.pressF1(); }).then([&] { user.escape(); });
+    EXPECT_EQ(user.run([&] { return runForm(frame); }), 22);
+    EXPECT_EQ(log.count(WM_COMMAND, 998, 0), 1);
+}
+
+TEST_F(Dialogs, RadioArrowsTabOrderAndAccessibleNames) {
+    ScriptedUser user;
+    std::vector<int> focusOrder;
+    bool radio0 = true, radio1 = false;
+    std::vector<std::string> names;
+    user.then([&] { user.click(200); })
+        .then([&] { user.key(VK_DOWN); })
+        .then([&] {
+            radio0 = user.checked(200);
+            radio1 = user.checked(201);
+            focusOrder.push_back(user.focusId());
+            user.tab();
+            focusOrder.push_back(user.focusId());
+            user.tab();
+            focusOrder.push_back(user.focusId());
+            user.tab(true);
+            focusOrder.push_back(user.focusId());
+            for (int id : {100, 101, 102, 200, int(IDOK), int(IDCANCEL), 998}) names.push_back(user.accessibleName(id));
+        })
+        .then([&] { user.closeBox(); });
+    EXPECT_EQ(user.run([&] { return runForm(); }), 22);
+    EXPECT_FALSE(radio0);
+    EXPECT_TRUE(radio1);
+    EXPECT_EQ(focusOrder, (std::vector<int>{201, 203, IDOK, 203}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Name", "Kurs", "Werte", "Tag", "OK", "Abbrechen", "Hilfe"}));
+}
+
+TEST_F(Dialogs, ScrollBarReportsActionsAndMovesOnlyWhenTold) {
+    std::vector<std::pair<WPARAM, WORD>> scrolls;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_INITDIALOG) {
+            SetScrollRange(GetDlgItem(h, 300), SB_CTL, 0, 5, FALSE);
+            return TRUE;
+        }
+        if (m == WM_VSCROLL) {
+            scrolls.push_back({w, WORD(HWND(HIWORD(l)) == GetDlgItem(h, 300))});
+            if (w == SB_LINEDOWN) SetScrollPos(HWND(HIWORD(l)), SB_CTL, GetScrollPos(HWND(HIWORD(l)), SB_CTL) + 1, TRUE);
+        }
+        if (m == WM_COMMAND && w == IDCANCEL) EndDialog(h, 2);
+        return FALSE;
+    };
+    ScriptedUser user;
+    int pos = -1;
+    user.then([&] { user.scroll(300, SB_LINEDOWN); })
+        .then([&] { user.scroll(300, SB_PAGEDOWN); })
+        .then([&] { pos = GetScrollPos(user.item(300), SB_CTL); })
+        .then([&] { user.escape(); });
+    user.run([&] { return runForm(); });
+    EXPECT_EQ(scrolls, (std::vector<std::pair<WPARAM, WORD>>{{SB_LINEDOWN, 1}, {SB_ENDSCROLL, 1}, {SB_PAGEDOWN, 1}, {SB_ENDSCROLL, 1}}));
+    EXPECT_EQ(pos, 1) << "page down was not answered with SetScrollPos";
+}
+
+struct BoxCase {
+    UINT flags;
+    int answer;
+    int expected;
+};
+
+class MessageBoxes : public Dialogs, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(MessageBoxes, AnswerAndRecord) {
+    ScriptedUser user;
+    user.answer(GetParam().answer);
+    int result = 0;
+    user.run([&] { result = BWCCMessageBox(0, "Datei\nC:\\X.QXD\nist gelöscht!", "Meldung", GetParam().flags); });
+    EXPECT_EQ(result, GetParam().expected);
+    ASSERT_EQ(user.messageBoxes().size(), 1u);
+    EXPECT_EQ(user.messageBoxes()[0].text, "Datei\nC:\\X.QXD\nist gelöscht!");
+    EXPECT_EQ(user.messageBoxes()[0].caption, "Meldung");
+    EXPECT_EQ(user.messageBoxes()[0].flags, GetParam().flags);
+    EXPECT_TRUE(user.messageBoxes()[0].customControls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, MessageBoxes,
+                         ::testing::Values(BoxCase{0, IDOK, IDOK}, BoxCase{20, IDYES, IDYES}, BoxCase{20, IDNO, IDNO},
+                                           BoxCase{MB_OKCANCEL, IDCANCEL, IDCANCEL}, BoxCase{48, IDOK, IDOK},
+                                           BoxCase{MB_YESNO, IDOK, IDYES} /* no such button: the default */));
+
+TEST_F(Dialogs, MenuSelectReportsItemsPopupsAndTheClose) {
+    static const MenuTemplate menu{100, {{"&Datei", {{102, "&Kurse"}, {0, ""}, {110, "&Beenden"}}}, {"&Hilfe", {{700, "&Index"}}}}};
+    RegisterMenu(app, menu);
+    std::vector<std::pair<WPARAM, WORD>> seen;
+    menuSelects = &seen;
+    HMENU bar = LoadMenu(app, MAKEINTRESOURCE(100));
+    ASSERT_NE(bar, 0);
+    HMENU file = GetSubMenu(bar, 0);
+    HWND frame = makeFrame(bar);
+    ScriptedUser user;
+    MSG msg{};
+    user.then([&] { user.openMenu(frame, 0); })
+        .then([&] { user.hoverMenuItem(110); })
+        .then([&] { user.chooseMenuItem(102); });
+    user.run([&] {
+        while (GetMessage(&msg, 0, 0, 0)) {
+            if (msg.message == WM_COMMAND) break;
+            DispatchMessage(&msg);
+        }
+    });
+    menuSelects = nullptr;
+    EXPECT_EQ(msg.message, UINT(WM_COMMAND));
+    EXPECT_EQ(msg.wParam, 102);
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen.front(), (std::pair<WPARAM, WORD>{file, MF_POPUP | MF_HILITE}));
+    EXPECT_EQ(seen[1], (std::pair<WPARAM, WORD>{110, MF_HILITE}));
+    EXPECT_EQ(seen[2], (std::pair<WPARAM, WORD>{102, MF_HILITE}));
+    EXPECT_EQ(seen.back(), (std::pair<WPARAM, WORD>{0, 0xFFFF}));
+}
+
+TEST_F(Dialogs, DirectoryListShowsFilesDirectoriesDrivesAndThePath) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("kq_dirlist_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "C" / "KQ_DATEN" / "DEPOT" / "ALT");
+    fs::create_directories(root / "D");
+    for (const char* name : {"ERSTES.QXD", "zweites.qxd", "NOTIZ.TXT"}) std::ofstream(root / "C" / "KQ_DATEN" / "DEPOT" / name) << "x";
+    platform::drives::setMap({{'C', (root / "C").string()}, {'D', (root / "D").string()}});
+    std::vector<std::string> lines;
+    std::string path, spec, picked;
+    BOOL pickedIsDirectory = TRUE;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM) -> BOOL {
+        if (m == WM_INITDIALOG) {
+            char pattern[64] = "\\kq_daten\\depot\\*.qxd";
+            EXPECT_EQ(DlgDirList(h, pattern, 102, 103, DDL_DIRECTORY | DDL_DRIVES), 1);
+            spec = pattern;
+            return TRUE;
+        }
+        if (m == WM_COMMAND && w == IDOK) {
+            char buffer[64];
+            pickedIsDirectory = DlgDirSelect(h, buffer, 102);
+            picked = buffer;
+            EndDialog(h, 1);
+        }
+        return FALSE;
+    };
+    ScriptedUser user;
+    user.then([&] {
+            lines = user.lines(102);
+            path = user.text(103);
+            user.selectLine(102, 0);
+        })
+        .then([&] { user.click(IDOK); });
+    user.run([&] { return runForm(); });
+    EXPECT_EQ(lines, (std::vector<std::string>{"erstes.qxd", "zweites.qxd", "[-c-]", "[-d-]", "[..]", "[alt]"}))
+        << "files, drives and directories in the sorted list's byte order";
+    EXPECT_EQ(path, "c:\\kq_daten\\depot");
+    EXPECT_EQ(spec, "*.qxd");
+    EXPECT_EQ(picked, "erstes.qxd");
+    EXPECT_FALSE(pickedIsDirectory);
+    char cwd[64];
+    dos::getcwd(cwd, sizeof cwd);
+    EXPECT_STREQ(cwd, "C:\\KQ_DATEN\\DEPOT");
+    fs::remove_all(root);
+}
+
+TEST_F(Dialogs, OwnerDrawnButtonPaintsIntoItsSurface) {
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_DRAWITEM) {
+            auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(l);
+            EXPECT_EQ(item->CtlType, UINT(ODT_BUTTON));
+            EXPECT_EQ(item->itemAction, UINT(ODA_DRAWENTIRE));
+            HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+            FillRect(item->hDC, &item->rcItem, red);
+            DeleteObject(red);
+            return TRUE;
+        }
+        if (m == WM_COMMAND && w == IDCANCEL) EndDialog(h, 2);
+        return m == WM_INITDIALOG;
+    };
+    ScriptedUser user;
+    COLORREF inside = 0;
+    user.then([&] { inside = user.pixel(600, 3, 3); }).then([&] { user.escape(); });
+    user.run([&] { return runForm(); });
+    EXPECT_EQ(inside, RGB(255, 0, 0));
+    EXPECT_GE(log.countMessage(WM_DRAWITEM, 600), 1);
+}
+
+TEST(Timers, WmTimerComesThroughTheQueueOnThePlatformClock) {
+    platform::clock::useVirtual();
+    HWND frame = makeFrame();
+    ASSERT_EQ(SetTimer(frame, 1, 2000, nullptr), 1);
+    MSG msg;
+    platform::clock::advance(1000);
+    bool early = false;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        early = early || msg.message == WM_TIMER;
+        DispatchMessage(&msg);
+    }
+    platform::clock::advance(1000);
+    bool due = false;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        due = due || (msg.message == WM_TIMER && msg.wParam == 1 && msg.hwnd == frame);
+        DispatchMessage(&msg);
+    }
+    EXPECT_FALSE(early);
+    EXPECT_TRUE(due);
+    EXPECT_TRUE(KillTimer(frame, 1));
+    EXPECT_FALSE(KillTimer(frame, 1));
+    platform::resetWindows();
+}
+
+TEST(Messages, RegisteredMessagesAndPostQuit) {
+    UINT a = RegisterWindowMessage("KQ_InsideDrawStatusLine");
+    EXPECT_GE(a, 0xC000);
+    EXPECT_EQ(RegisterWindowMessage("kq_insidedrawstatusline"), a);
+    EXPECT_NE(RegisterWindowMessage("anderer"), a);
+    PostQuitMessage(3);
+    MSG msg;
+    EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
+    EXPECT_EQ(msg.wParam, 3);
+}
+
+}  // namespace
