@@ -67,8 +67,10 @@ bool QuoteParser::parseQuotePages() {
         month = twoDigits(local ? local->tm_mon + 1 : 0);
         day = twoDigits(local ? local->tm_mday : 0);
     }
-    std::snprintf(table.transferDateText, sizeof table.transferDateText, "%04d%.2s%.2s", year, month.c_str(),
-                  day.c_str());
+    char yearText[12];
+    std::snprintf(yearText, sizeof yearText, "%04d", year);
+    const std::string date = (std::string(yearText) + month + day).substr(0, sizeof table.transferDateText - 1);
+    std::memcpy(table.transferDateText, date.c_str(), date.size() + 1);
 
     for (currentRecord = 0; currentRecord < recordCount; ++currentRecord) {
         const std::string key(records[currentRecord].key, strnlen(records[currentRecord].key, 3));
