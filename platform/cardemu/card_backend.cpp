@@ -1,32 +1,39 @@
 #include "card_backend.h"
 
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/clock.h"
 #include "platform/config.h"
+#include "platform/ports.h"
 
 namespace cardemu {
 
 namespace {
 
-EmulatedCard::Clock processClock;
-DemoService::LocalTime processLocalTime;
-std::unique_ptr<EmulatedCard> card;
+std::weak_ptr<EmulatedCard> lastCard;
 
-uint64_t monotonicMicros()
+// The local time at a moment of the platform clock (a packet is planned a little before or
+// after the present when the card works off its backlog).
+std::tm platformLocalTime(uint64_t micros)
 {
-    using namespace std::chrono;
-    return uint64_t(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-std::tm hostLocalTime(uint64_t)
-{
-    const std::time_t now = std::time(nullptr);
+    const uint64_t now = platform::clock::nowMicros();
+    std::time_t when = platform::clock::localNow();
+    if (micros < now) when -= std::time_t((now - micros) / 1'000'000);
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&when, &local);
     return local;
 }
+
+class EmulatedPorts : public platform::ports::Backend {
+public:
+    explicit EmulatedPorts(std::shared_ptr<EmulatedCard> card) : card(std::move(card)) {}
+    BYTE read(WORD port) override { return card->read(port); }
+
+private:
+    std::shared_ptr<EmulatedCard> card;
+};
 
 }  // namespace
 
@@ -53,38 +60,34 @@ std::unique_ptr<PacketSource> openSource(const std::string& spec, DemoService::L
         DemoService::Options options;
         options.packetsPerSecond = packetsPerSecond;
         options.cyclesPerSubpage = subpageCycles;
-        return std::make_unique<DemoService>(localTime ? localTime : hostLocalTime, options);
+        return std::make_unique<DemoService>(localTime ? localTime : platformLocalTime, options);
     }
     if (spec.rfind("tti:", 0) == 0) return openTtiDirectory(spec.substr(4), error);
     if (spec.rfind("t42:", 0) == 0) return openT42File(spec.substr(4), error);
-    if (error) *error = spec == "none" ? "" : "unknown card source " + spec;
+    if (error) *error = spec == "none" ? "" : "unknown card source \"" + spec + "\"";
     return nullptr;
 }
 
-void setProcessCardClock(EmulatedCard::Clock clock, DemoService::LocalTime localTime)
+std::shared_ptr<EmulatedCard> makeCardFromConfig()
 {
-    processClock = std::move(clock);
-    processLocalTime = std::move(localTime);
+    const CardSettings s = cardSettingsFromConfig();
+    std::string error;
+    auto source = openSource(s.source, platformLocalTime, s.fieldsPerSecond * s.linesPerField, s.subpageCycles, &error);
+    if (!source && !error.empty()) std::fprintf(stderr, "kq: Videotext-Quelle: %s\n", error.c_str());
+    CardOptions options;
+    options.base = s.base;
+    options.fieldsPerSecond = s.fieldsPerSecond;
+    options.linesPerField = s.linesPerField;
+    auto card = std::make_shared<EmulatedCard>(std::move(source), [] { return platform::clock::nowMicros(); }, options);
+    lastCard = card;
+    return card;
 }
 
-EmulatedCard& processCard()
+void registerPortBackend()
 {
-    if (!card) {
-        const CardSettings s = cardSettingsFromConfig();
-        std::string error;
-        auto source = openSource(s.source, processLocalTime ? processLocalTime : hostLocalTime,
-                                 s.fieldsPerSecond * s.linesPerField, s.subpageCycles, &error);
-        CardOptions options;
-        options.base = s.base;
-        options.fieldsPerSecond = s.fieldsPerSecond;
-        options.linesPerField = s.linesPerField;
-        card = std::make_unique<EmulatedCard>(std::move(source), processClock ? processClock : monotonicMicros, options);
-    }
-    return *card;
+    platform::ports::registerFactory("emulated", [] { return std::make_shared<EmulatedPorts>(makeCardFromConfig()); });
 }
 
-void resetProcessCard() { card.reset(); }
-
-uint8_t emulatedPortRead(uint16_t port) { return processCard().read(port); }
+std::shared_ptr<EmulatedCard> currentCard() { return lastCard.lock(); }
 
 }  // namespace cardemu

@@ -1,14 +1,15 @@
-// The process's emulated card, built from the platform settings on first use, and the port
-// read that the platform's "emulated" ports backend hands every inp() to.
+// The emulated card as the platform's "emulated" ports back-end: every inp() of the
+// program goes to a card built from the platform settings, running on the platform clock.
 //
 // Settings, section [card] of the platform settings (drives.ini, or KQ_CARD_<KEY>):
+//   port               which back-end answers inp(): emulated | isa | none     (emulated)
 //   source             demo | tti:<host directory> | t42:<host file> | none   (demo)
-//   base               the card's port base in hex                            (300)
+//   base               the emulated card's port base in hex                   (300)
 //   fields_per_second  broadcast fields per second                           (50)
 //   lines_per_field    teletext lines per field                              (16)
 //   subpage_cycles     demo service: cycles before a page shows its next subpage (3)
-// A source that cannot be opened leaves the card without broadcast: it answers on the bus,
-// reports no video and no text signal, and never finds a page.
+// A source that cannot be opened leaves the card without broadcast (one message on stderr):
+// it answers on the bus, reports no video and no text signal, and never finds a page.
 #pragma once
 
 #include <memory>
@@ -29,17 +30,18 @@ struct CardSettings {
 
 CardSettings cardSettingsFromConfig();
 
-// "demo", "tti:<dir>", "t42:<file>" or "none"; nullptr (with the reason) when it fails.
+// "demo", "tti:<dir>", "t42:<file>" or "none"; nullptr (with the reason) otherwise.
 std::unique_ptr<PacketSource> openSource(const std::string& spec, DemoService::LocalTime localTime,
                                          double packetsPerSecond, int subpageCycles, std::string* error);
 
-// The clock the process card runs on (default: the monotonic clock and the host's local
-// time). Set before the first port read.
-void setProcessCardClock(EmulatedCard::Clock clock, DemoService::LocalTime localTime);
-EmulatedCard& processCard();
-// Forgets the process card, so that the next port read builds it again from the settings.
-void resetProcessCard();
+// A card from the settings on the platform clock.
+std::shared_ptr<EmulatedCard> makeCardFromConfig();
 
-uint8_t emulatedPortRead(uint16_t port);
+// Makes the card the platform's "emulated" ports back-end. The program calls this once at
+// start, before the first inp().
+void registerPortBackend();
+
+// The card behind the back-end installed last (nullptr before the first inp()).
+std::shared_ptr<EmulatedCard> currentCard();
 
 }  // namespace cardemu

@@ -191,7 +191,7 @@ TEST_F(EmulatorTest, SearchingChapterShowsTheRollingHeader)
 
 TEST_F(EmulatorTest, TtiPageWithTwoSubpagesArrivesAsBothInTurn)
 {
-    const std::string data = std::getenv("KQ_TEST_DATA") ? std::getenv("KQ_TEST_DATA") : "tests/data";
+    const std::string data = std::getenv("KQ_TEST_DATA") ? std::getenv("KQ_TEST_DATA") : KQ_CARD_TEST_DATA;
     std::string error;
     auto source = openTtiDirectory(data + "/card/tti", &error);
     ASSERT_TRUE(source) << error;
