@@ -23,7 +23,7 @@
 constexpr int pageFileHeaderSize = 8;
 constexpr int pageFileSize = pageFileHeaderSize + pageCellBytes;        // 4808
 constexpr int pageTextLineSize = pageColumns + 3;                       // 43
-constexpr int pageTextSize = pageRows * pageTextLineSize;               // 1032
+constexpr int pageTextFileSize = pageRows * pageTextLineSize;           // 1032
 
 constexpr const char* pageFileFolder = "\\kq_daten\\kq_seite\\";
 constexpr const char* pageTextFolder = "\\kq_daten\\kq_text\\";
