@@ -1,0 +1,89 @@
+// The merge of a day's quote table into the Munich exchange's quote database: matching the
+// parsed quotes against \kq_daten\muenchen\mn_daten.qxs, the transfer protocol (new names,
+// missing securities, winners, losers), the question whether to save, and on Yes the last-day
+// file, the in-memory last-day table "mn" and a new data file with one more date column (the
+// previous one kept as backup mn_daten.baq).
+//
+// The merge reports into the acquisition dialog: "1.Stufe" (580), "2.Stufe" (582) and
+// "3.Stufe" (584) are enabled as the protocol and last-day files are written, and a green bar
+// in the "Text" area (600) follows the copy of the price rows. The price matrix is never held
+// in memory: the rows go one at a time from the backup to the new file.
+//
+// A missing data file, or a new-names, missing-securities or last-day file that cannot be
+// written, ends the program after its message: the day's data could not be kept consistent.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "quotes/acquisition/quote_parser.h"
+#include "quotes/database/change_file.h"
+#include "quotes/database/data_file.h"
+#include "quotes/database/last_day_file.h"
+#include "quotes/database/missing_file.h"
+#include "quotes/database/new_names_file.h"
+#include "win/windows.h"
+
+constexpr int firstStageText = 580;
+constexpr int secondStageText = 582;
+constexpr int thirdStageText = 584;
+constexpr int progressArea = 600;
+
+// Exit status of the program when the merge cannot go on.
+constexpr int mergeExitStatus = 1;
+
+// One of today's quotes of a security found in the data file.
+struct TodayQuote {
+    int16_t number = 0;
+    Price price = 0;
+};
+
+class QuoteMerge {
+public:
+    // `dialog` is the window whose controls show the progress (0: none).
+    explicit QuoteMerge(HWND dialog = 0) : dialog(dialog) {}
+
+    // The whole merge of `table` (its entries may be marked: a found security quoted 0 gets
+    // "*" as the last character of its name so that nothing matches it any more).
+    void mergeQuotes(QuoteTable& table);
+
+    // Change in hundredths of a percent from `last` to `today`, truncated toward zero; 0 when
+    // last is 0. Values beyond 32 bits are held at the 32-bit limits.
+    static int32_t changeOf(Price today, Price last);
+
+    // The progress bar after row `row` of `rows`: x position of its right edge in an area
+    // `width` pixels wide.
+    static int progressRight(int left, int row, int rows, int width);
+
+    // For whoever follows the copy of the price rows (after each row and its bar), e.g. a
+    // picture of the dialog while it saves.
+    std::function<void(int row)> rowCopied;
+
+    HWND dialog;
+
+    // Working data of one merge, in the order it is built.
+    DataTables tables;
+    PackedDate transferDate = 0;
+    std::vector<TodayQuote> todaysQuotes;
+    NewNamesFile newNames;
+    MissingFile missing;
+    std::vector<LastDayEntry> perSecurity;
+    ChangeFile winners;
+    ChangeFile losers;
+
+private:
+    void readDataFile(const std::string& path);
+    void matchQuotes(QuoteTable& table);
+    void findMissing(const QuoteTable& table);
+    void computeChanges();
+    bool askToSave();
+    void saveLastDay(const std::string& path);
+    void replaceData(const std::string& dataPath, const std::string& backupPath);
+    void enableStage(int id);
+    void release();
+};
+
+// The program ends after a message whose text is `path` (caption "wo ist die Datei?").
+[[noreturn]] void endForMissingFile(const std::string& path);
