@@ -136,6 +136,25 @@ std::vector<DeviceContext*> liveContexts() {
     return result;
 }
 
+bool selectedSomewhere(HGDIOBJ object) {
+    auto holds = [object](const DcAttributes& a) {
+        return a.pen == object || a.brush == object || a.font == object || a.bitmap == object;
+    };
+    for (DeviceContext* dc : liveContexts()) {
+        if (holds(dc->attributes)) return true;
+        for (const DcAttributes& saved : dc->saved)
+            if (holds(saved)) return true;
+    }
+    return false;
+}
+
+void collectDoomed(const DcAttributes& released) {
+    for (HGDIOBJ object : {released.pen, released.brush, released.font, released.bitmap}) {
+        GdiEntry* entry = gdiEntry(object);
+        if (entry && entry->doomed && !selectedSomewhere(object)) gdiRelease(object);
+    }
+}
+
 HGDIOBJ stockObject(int index) {
     makeStock();
     if (index < 0 || index >= stockCount || stockEntries[index].kind == GdiKind::Free) return 0;

@@ -27,7 +27,10 @@ bool destroyContext(HDC hdc) {
     if (!dc) return false;
     releaseSelections(*dc);
     if (dc->printer) dc->printer->close();   // a document still open is discarded
+    std::vector<DcAttributes> held = dc->saved;
+    held.push_back(dc->attributes);
     gdiRelease(hdc);
+    for (const DcAttributes& attributes : held) collectDoomed(attributes);
     return true;
 }
 
@@ -174,6 +177,8 @@ BOOL RestoreDC(HDC hdc, int level) {
     if (level < 0) level = depth + 1 + level;
     if (level < 1 || level > depth) return FALSE;
     DcAttributes restored = dc->saved[size_t(level - 1)];
+    std::vector<DcAttributes> dropped(dc->saved.begin() + (level - 1), dc->saved.end());
+    dropped.push_back(dc->attributes);
     dc->saved.resize(size_t(level - 1));
     if (restored.bitmap != dc->attributes.bitmap && dc->kind == DcKind::Memory) {
         if (GdiEntry* old = gdiEntryOf(dc->attributes.bitmap, GdiKind::Bitmap); old && !old->stock)
@@ -187,6 +192,7 @@ BOOL RestoreDC(HDC hdc, int level) {
     if (!gdiEntryOf(restored.font, GdiKind::Font)) restored.font = stockObject(SYSTEM_FONT);
     if (dc->kind == DcKind::Memory && !gdiEntryOf(restored.bitmap, GdiKind::Bitmap)) restored.bitmap = stockObject(15);
     dc->attributes = restored;
+    for (const DcAttributes& attributes : dropped) collectDoomed(attributes);
     return TRUE;
 }
 

@@ -8,19 +8,6 @@
 
 using namespace platform::qt;
 
-namespace {
-
-bool selectedSomewhere(HGDIOBJ object) {
-    for (DeviceContext* dc : liveContexts()) {
-        const DcAttributes& a = dc->attributes;
-        if (a.pen == object || a.brush == object || a.font == object || a.bitmap == object) return true;
-        for (const DcAttributes& s : dc->saved)
-            if (s.pen == object || s.brush == object || s.font == object || s.bitmap == object) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 HGDIOBJ GetStockObject(int object) { return stockObject(object); }
 
@@ -127,8 +114,9 @@ HRGN CreateRectRgnIndirect(const RECT* rect) {
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     DeviceContext* dc = contextOf(hdc);
     GdiEntry* entry = gdiEntry(object);
-    if (!dc || !entry) return 0;
+    if (!dc || !entry || entry->doomed) return 0;
     DcAttributes& a = dc->attributes;
+    DcAttributes before = a;
     HGDIOBJ previous = 0;
     switch (entry->kind) {
     case GdiKind::Pen: previous = a.pen; a.pen = object; break;
@@ -151,16 +139,20 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     default: return 0;
     }
     if (dc->printer) dc->printer->note("SelectObject", {int(entry->kind)});
+    collectDoomed(before);
     return previous;
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
     GdiEntry* entry = gdiEntry(object);
-    if (!entry || entry->kind == GdiKind::Context) return FALSE;
+    if (!entry || entry->kind == GdiKind::Context || entry->doomed) return FALSE;
     if (entry->stock) return TRUE;   // stock objects cannot be deleted; Windows ignores the request
-    if (entry->kind == GdiKind::Bitmap && entry->bitmap->selectedInto && contextOf(entry->bitmap->selectedInto))
-        return FALSE;
-    if (entry->kind != GdiKind::Region && entry->kind != GdiKind::Bitmap && selectedSomewhere(object)) return FALSE;
+    // An object still selected somewhere stays usable there and goes when the last context lets
+    // go of it, so deleting before releasing the context neither breaks the drawing nor leaks.
+    if (entry->kind != GdiKind::Region && selectedSomewhere(object)) {
+        entry->doomed = true;
+        return TRUE;
+    }
     gdiRelease(object);
     return TRUE;
 }

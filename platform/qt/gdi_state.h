@@ -80,6 +80,7 @@ struct DeviceContext {
 struct GdiEntry {
     GdiKind kind = GdiKind::Free;
     bool stock = false;
+    bool doomed = false;     // deleted while selected: goes when no context holds it any more
     PenObject pen;
     BrushObject brush;
     LOGFONT font{};
@@ -98,6 +99,8 @@ HDC newContext(DcKind kind, DeviceContext** context);
 HGDIOBJ stockObject(int index);        // creates the stock objects on first use
 int liveObjectCount();                 // non-stock objects and contexts
 std::vector<DeviceContext*> liveContexts();
+bool selectedSomewhere(HGDIOBJ object);        // in a live context, now or in a saved state
+void collectDoomed(const DcAttributes& released);   // frees the doomed objects these held
 
 // Mapping.
 double scaleX(const DeviceContext& dc);   // device units per logical unit (signed)

@@ -57,12 +57,16 @@ TEST(GdiDraw, RectangleFramesWithThePenAndFillsWithTheBrushRightAndBottomExclusi
         EXPECT_EQ(canvas.at(6, 6), blue);
         EXPECT_EQ(canvas.at(7, 7), white);
 
-        // Objects still selected cannot be deleted.
+        // A pen deleted while selected keeps drawing until the context lets go of it.
         SelectObject(canvas.dc, pen);
-        EXPECT_FALSE(DeleteObject(pen));
-        SelectObject(canvas.dc, oldPen);
-        SelectObject(canvas.dc, oldBrush);
         EXPECT_TRUE(DeleteObject(pen));
+        EXPECT_FALSE(DeleteObject(pen));
+        MoveTo(canvas.dc, 0, 11);
+        LineTo(canvas.dc, 3, 11);
+        EXPECT_EQ(canvas.at(0, 11), red);
+        SelectObject(canvas.dc, oldPen);
+        EXPECT_EQ(SelectObject(canvas.dc, pen), 0);   // gone now
+        SelectObject(canvas.dc, oldBrush);
         EXPECT_TRUE(DeleteObject(brush));
     }
     EXPECT_EQ(platform::liveGdiObjects(), before);
@@ -167,7 +171,7 @@ TEST(GdiDraw, StretchBltOfAPaletteBitmapRepeatsEachPixelAndBitBltCopiesOnePart) 
     EXPECT_EQ(LoadBitmap(1, MAKEINTRESOURCE(4712)), 0);
 
     HDC source = CreateCompatibleDC(0);
-    HGDIOBJ oldSource = SelectObject(source, pattern);
+    ASSERT_NE(SelectObject(source, pattern), 0);
     Canvas canvas(12, 6);
     EXPECT_TRUE(StretchBlt(canvas.dc, 0, 0, 8, 4, source, 0, 0, 4, 2, SRCCOPY));
     struct Case { int x, y; COLORREF colour; } cases[] = {
@@ -181,14 +185,15 @@ TEST(GdiDraw, StretchBltOfAPaletteBitmapRepeatsEachPixelAndBitBltCopiesOnePart) 
     EXPECT_EQ(canvas.at(10, 4), RGB(0, 255, 0));
     EXPECT_EQ(canvas.at(9, 5), RGB(0, 255, 0));
     EXPECT_EQ(canvas.at(11, 4), white);
-    // A bitmap sits in one memory context at a time.
+    // A bitmap sits in one memory context at a time; deleted while selected, it goes with the context.
+    int live = platform::liveGdiObjects();
     HDC other = CreateCompatibleDC(0);
     EXPECT_EQ(SelectObject(other, pattern), 0);
-    EXPECT_FALSE(DeleteObject(pattern));
     DeleteDC(other);
-    SelectObject(source, oldSource);
-    DeleteDC(source);
     EXPECT_TRUE(DeleteObject(pattern));
+    EXPECT_EQ(platform::liveGdiObjects(), live);
+    DeleteDC(source);
+    EXPECT_EQ(platform::liveGdiObjects(), live - 2);
 }
 
 LRESULT paintingProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
