@@ -105,20 +105,27 @@ void BM_SaveVersusCopy(benchmark::State& state) {
     }
     DataFileReader r;
     r.open(dataPath);
-    long long tables = r.tables().matrixOffset();
+    const DataTables& t = r.tables();
+    long long tables = (long long)(t.markets.size() * sizeof(MarketEntry) + t.securities.size() * sizeof(SecurityEntry) +
+                                   (t.rowNumbers.size() + t.freeNumbers.size()) * 2 + t.dates.size() * 4);
     long long row = 4LL * r.dateCount();
     state.counters["copy_s"] = copyTime / state.iterations();
     state.counters["save_s"] = saveTime / state.iterations();
     state.counters["save_per_copy"] = saveTime / copyTime;   // target <= 2
     state.counters["file_MB"] = double(r.tables().fileLength()) / 1e6;
     state.counters["heap_peak_kB"] = double(heapAbove) / 1e3;
-    // What the save may hold: two copies of the tables (read and changed) and two rows.
-    state.counters["tables_plus_2rows_kB"] = double(2 * tables + 2 * row) / 1e3;
+    // What the save is meant to hold: the tables once and two rows (plus two 64 KB blocks of
+    // file buffering).
+    state.counters["tables_plus_2rows_kB"] = double(tables + 2 * row) / 1e3;
 }
 
 BENCHMARK(BM_SaveVersusCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+// The counting allocator keeps each block's size in 16 bytes in front of it.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#pragma GCC diagnostic ignored "-Warray-bounds"
 
 void* operator new(std::size_t size) {
     void* p = std::malloc(size + 16);

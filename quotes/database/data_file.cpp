@@ -117,8 +117,10 @@ ReadResult DataFileReader::open(const char* path) {
     tables_ = DataTables{};
     header_ = DataHeader{};
     matrixOffset_ = 0;
-    position_ = -1;
     rows_ = 0;
+    dates_ = 0;
+    chunk_.clear();
+    chunkStart_ = chunkEnd_ = 0;
     if (!file_) return ReadResult::notOpened;
     long long length = file_.length();
     uint8_t head[dataHeaderSize];
@@ -139,13 +141,19 @@ ReadResult DataFileReader::open(const char* path) {
         if (there < wanted) whole = false;
         return int(std::min(wanted, there));
     };
-    // Reads n entries into buffer_; `p` points at them (an empty block is no failure).
-    const uint8_t* p = nullptr;
-    auto readBlock = [&](int n, size_t size) {
-        buffer_.resize(n * size);
-        if (!file_.read(buffer_.data(), buffer_.size())) return false;
-        pos += (long long)buffer_.size();
-        p = buffer_.data();
+    // Reads n entries of `size` bytes a block at a time (so a table is not held twice) and
+    // hands each to `take`.
+    std::vector<uint8_t> block;
+    auto readEntries = [&](int n, size_t size, auto take) {
+        size_t perBlock = std::max<size_t>(1, DataFileWriter::blockSize / size);
+        for (int done = 0; done < n;) {
+            int count = int(std::min<size_t>(perBlock, size_t(n - done)));
+            block.resize(count * size);
+            if (!file_.read(block.data(), block.size())) return false;
+            for (int i = 0; i < count; ++i) take(block.data() + i * size);
+            done += count;
+            pos += (long long)block.size();
+        }
         return true;
     };
     auto fail = [&] {
@@ -154,27 +162,26 @@ ReadResult DataFileReader::open(const char* path) {
     };
 
     int m = bounded(header_.markets, marketEntrySize);
-    if (!readBlock(m, marketEntrySize)) return fail();
-    for (int i = 0; i < m; ++i) tables_.markets.push_back(MarketEntry::decode(p + i * marketEntrySize));
-
+    tables_.markets.reserve(m);
+    if (!readEntries(m, marketEntrySize, [&](const uint8_t* p) { tables_.markets.push_back(MarketEntry::decode(p)); }))
+        return fail();
     int s = bounded(header_.securities, securityEntrySize);
-    if (!readBlock(s, securityEntrySize)) return fail();
-    for (int i = 0; i < s; ++i) tables_.securities.push_back(SecurityEntry::decode(p + i * securityEntrySize));
-
+    tables_.securities.reserve(s);
+    if (!readEntries(s, securityEntrySize,
+                     [&](const uint8_t* p) { tables_.securities.push_back(SecurityEntry::decode(p)); }))
+        return fail();
     int r = bounded(s, numberSize);
-    if (!readBlock(r, numberSize)) return fail();
-    for (int i = 0; i < r; ++i) tables_.rowNumbers.push_back(get16(p + i * numberSize));
-
+    tables_.rowNumbers.reserve(r);
+    if (!readEntries(r, numberSize, [&](const uint8_t* p) { tables_.rowNumbers.push_back(get16(p)); })) return fail();
     int f = bounded(header_.freeNumbers, numberSize);
-    if (!readBlock(f, numberSize)) return fail();
-    for (int i = 0; i < f; ++i) tables_.freeNumbers.push_back(get16(p + i * numberSize));
-
+    tables_.freeNumbers.reserve(f);
+    if (!readEntries(f, numberSize, [&](const uint8_t* p) { tables_.freeNumbers.push_back(get16(p)); })) return fail();
     int d = bounded(header_.dates, dateSize);
-    if (!readBlock(d, dateSize)) return fail();
-    for (int i = 0; i < d; ++i) tables_.dates.push_back(get32(p + i * dateSize));
+    tables_.dates.reserve(d);
+    if (!readEntries(d, dateSize, [&](const uint8_t* p) { tables_.dates.push_back(get32(p)); })) return fail();
 
     matrixOffset_ = pos;
-    position_ = pos;
+    dates_ = size_t(d);
     if (whole) {
         long long rowBytes = (long long)priceSize * d;
         long long there = rowBytes == 0 ? s : (length - pos) / rowBytes;
@@ -185,33 +192,36 @@ ReadResult DataFileReader::open(const char* path) {
 }
 
 bool DataFileReader::readRow(int row, std::vector<Price>& prices) {
-    size_t d = tables_.dates.size();
-    prices.resize(d);
+    const long long rowBytes = (long long)(priceSize * dates_);
+    prices.resize(dates_);
     if (row < 0 || row >= rows_ || !file_) return false;
-    long long offset = matrixOffset_ + (long long)(priceSize * d) * row;
-    if (position_ != offset) {
-        if (!file_.seek(long(offset))) return false;
-        position_ = offset;
+    const long long offset = matrixOffset_ + rowBytes * row;
+    if (offset < chunkStart_ || offset + rowBytes > chunkEnd_) {
+        // Whole rows from this one on, as many as fit the block (at least this one).
+        long long rowsThere = rows_ - row;
+        long long count = std::min<long long>(rowsThere, std::max<long long>(1, rowBytes ? (long long)DataFileWriter::blockSize / rowBytes : rowsThere));
+        chunk_.resize(size_t(count * rowBytes));
+        chunkStart_ = chunkEnd_ = 0;
+        if (!file_.seek(long(offset)) || !file_.read(chunk_.data(), chunk_.size())) return false;
+        chunkStart_ = offset;
+        chunkEnd_ = offset + (long long)chunk_.size();
     }
-    buffer_.resize(priceSize * d);
-    if (!file_.read(buffer_.data(), buffer_.size())) {
-        position_ = -1;
-        return false;
-    }
-    position_ += (long long)buffer_.size();
-    for (size_t k = 0; k < d; ++k) prices[k] = get32(buffer_.data() + priceSize * k);
+    const uint8_t* p = chunk_.data() + (offset - chunkStart_);
+    for (size_t k = 0; k < dates_; ++k) prices[k] = get32(p + priceSize * k);
     return true;
 }
 
 bool DataFileReader::readPrice(int row, int column, Price& price) {
-    size_t d = tables_.dates.size();
-    if (row < 0 || row >= rows_ || column < 0 || size_t(column) >= d || !file_) return false;
-    long long offset = matrixOffset_ + (long long)(priceSize * d) * row + priceSize * column;
+    if (row < 0 || row >= rows_ || column < 0 || size_t(column) >= dates_ || !file_) return false;
+    long long offset = matrixOffset_ + (long long)(priceSize * dates_) * row + priceSize * column;
+    if (offset >= chunkStart_ && offset + (long long)priceSize <= chunkEnd_) {
+        price = get32(chunk_.data() + (offset - chunkStart_));
+        return true;
+    }
     uint8_t b[priceSize];
-    position_ = -1;
+    chunkStart_ = chunkEnd_ = 0;   // the file position moves away from the block
     if (!file_.seek(long(offset)) || !file_.read(b, sizeof b)) return false;
     price = get32(b);
-    position_ = offset + priceSize;
     return true;
 }
 
@@ -234,30 +244,44 @@ bool DataFileWriter::writeTables(const DataTables& t) {
     h.securities = int16_t(t.securities.size());
     h.freeNumbers = int16_t(t.freeNumbers.size());
     h.reserved = t.reserved;
-    buffer_.assign(size_t(t.matrixOffset()), 0);
-    uint8_t* p = buffer_.data();
-    h.encode(p);
-    p += dataHeaderSize;
-    for (const auto& e : t.markets) e.encode(p), p += marketEntrySize;
-    for (const auto& e : t.securities) e.encode(p), p += securityEntrySize;
-    for (int16_t n : t.rowNumbers) put16(p, n), p += numberSize;
-    for (int16_t n : t.freeNumbers) put16(p, n), p += numberSize;
-    for (PackedDate d : t.dates) put32(p, d), p += dateSize;
+    // Encoded a block at a time, so that the tables are never held twice.
+    buffer_.clear();
+    buffer_.reserve(blockSize + securityEntrySize);
+    auto room = [&](size_t n) {
+        if (buffer_.size() + n > blockSize) flush();
+        size_t at = buffer_.size();
+        buffer_.resize(at + n);
+        return buffer_.data() + at;
+    };
+    h.encode(room(dataHeaderSize));
+    for (const auto& e : t.markets) e.encode(room(marketEntrySize));
+    for (const auto& e : t.securities) e.encode(room(securityEntrySize));
+    for (int16_t n : t.rowNumbers) put16(room(numberSize), n);
+    for (int16_t n : t.freeNumbers) put16(room(numberSize), n);
+    for (PackedDate d : t.dates) put32(room(dateSize), d);
     tablesDone_ = true;
     expectedRows_ = int(t.securities.size());
     dates_ = t.dates.size();
-    return ok_ = file_.write(buffer_.data(), buffer_.size());
+    return ok_;
+}
+
+bool DataFileWriter::flush() {
+    ok_ = ok_ && file_.write(buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return ok_;
 }
 
 bool DataFileWriter::writeRow(const Price* prices, size_t count) {
     if (!ok_ || !tablesDone_ || count != dates_ || rows_ >= expectedRows_) return ok_ = false;
-    buffer_.resize(priceSize * count);
-    for (size_t k = 0; k < count; ++k) put32(buffer_.data() + priceSize * k, prices[k]);
+    size_t at = buffer_.size();
+    buffer_.resize(at + priceSize * count);
+    for (size_t k = 0; k < count; ++k) put32(buffer_.data() + at + priceSize * k, prices[k]);
     ++rows_;
-    return ok_ = file_.write(buffer_.data(), buffer_.size());
+    return buffer_.size() < blockSize || flush();
 }
 
 bool DataFileWriter::finish() {
+    flush();
     bool complete = ok_ && tablesDone_ && rows_ == expectedRows_;
     bool closed = file_.close();
     ok_ = false;
@@ -271,7 +295,7 @@ ReadResult readDataFile(const char* path, DataFile& file) {
     DataFileReader reader;
     ReadResult result = reader.open(path);
     if (result == ReadResult::notOpened) return result;
-    file.tables = reader.tables();
+    file.tables = reader.takeTables();
     file.rows.resize(reader.rowCount());
     for (int r = 0; r < reader.rowCount(); ++r)
         if (!reader.readRow(r, file.rows[r])) {

@@ -152,11 +152,12 @@ public:
     ReadResult open(const char* path);
 
     const DataTables& tables() const { return tables_; }
-    DataTables& tables() { return tables_; }
+    // The tables to keep: row reading goes on without them.
+    DataTables takeTables() { return std::move(tables_); }
     const DataHeader& header() const { return header_; }   // as stored, before bounding
     long long matrixOffset() const { return matrixOffset_; }
     int rowCount() const { return rows_; }                 // whole rows present in the file
-    int dateCount() const { return int(tables_.dates.size()); }
+    int dateCount() const { return int(dates_); }
 
     // Reads row r (d prices) into `prices`; false past the end or on a read failure.
     bool readRow(int row, std::vector<Price>& prices);
@@ -170,9 +171,12 @@ private:
     DataTables tables_;
     DataHeader header_;
     long long matrixOffset_ = 0;
-    long long position_ = -1;   // file position after the last read, -1 unknown
     int rows_ = 0;
-    std::vector<uint8_t> buffer_;
+    size_t dates_ = 0;
+    // Rows are read in blocks of about 64 KB: one read per row would cost a system call
+    // each, which for short rows costs more than the copying itself.
+    std::vector<uint8_t> chunk_;
+    long long chunkStart_ = 0, chunkEnd_ = 0;   // file range held in chunk_
 };
 
 // ---- streamed writing ---------------------------------------------------------------------
@@ -191,6 +195,9 @@ public:
 
     int rowsWritten() const { return rows_; }
 
+    // Bytes gathered before they go to the file (see DataFileReader).
+    static constexpr size_t blockSize = 64 * 1024;
+
 private:
     kq::bytes::File file_;
     bool ok_ = false;
@@ -199,6 +206,7 @@ private:
     int expectedRows_ = 0;
     size_t dates_ = 0;
     std::vector<uint8_t> buffer_;
+    bool flush();
 };
 
 // ---- whole files (small files: starter data, tests, tools) ------------------------------

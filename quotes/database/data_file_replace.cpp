@@ -30,9 +30,11 @@ ReplaceResult replaceDataFile(const char* dataPath, const char* backupPath, cons
     bool ok = opened == ReadResult::ok;
     int oldRows = backup.rowCount();
     if (ok) {
-        DataTables tables = backup.tables();
+        DataTables tables = backup.takeTables();
         if (change.tables) change.tables(tables);
         ok = writer.writeTables(tables);
+        // The file holds them now; only rows are in memory from here on.
+        tables = DataTables{};
     }
     RowOutput out(writer);
     std::vector<Price> prices;

@@ -133,6 +133,9 @@ TEST_F(DataFileTest, StreamedRowsInAnyOrderAndSinglePrices) {
     DataFileReader r;
     ASSERT_EQ(r.open(dataPath), ReadResult::ok);
     EXPECT_EQ(r.rowCount(), 4);
+    Price first = 0;
+    ASSERT_TRUE(r.readPrice(3, 5, first));   // straight from the file, before any row
+    EXPECT_EQ(first, 3006);
     std::vector<Price> row;
     for (int i : {3, 0, 2, 2, 1}) {
         ASSERT_TRUE(r.readRow(i, row));
