@@ -5,6 +5,7 @@
 #include "app/shell/handover.h"
 #include "app/shell/main_window.h"
 #include "platform/clock.h"
+#include "app/framework/dialog_base.h"
 #include "shell_fixture.h"
 #include "user_control.h"
 #include "win/dos.h"

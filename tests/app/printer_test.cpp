@@ -8,6 +8,7 @@
 #include "print/print_document.h"
 #include "print/print_strings.h"
 #include "print/printer_device.h"
+#include "app/framework/dialog_base.h"
 #include "shell_fixture.h"
 
 using platform::testing::ScriptedUser;
