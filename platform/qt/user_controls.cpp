@@ -420,6 +420,12 @@ void invalidate(Window* w, const QRect* area, bool erase, bool children) {
     w->erase = w->erase || erase;
     w->invalidArea = w->invalidArea.isNull() ? part : w->invalidArea.united(part);
     invalidWindows().insert(w->hwnd);
+    // The MDI client erases at once, as a moved or uncovered child does on Windows, so that
+    // what the frame paints into it afterwards stays.
+    if (w->kind == Kind::MdiClient && w->erase) {
+        eraseSurface(w, w->invalidArea);
+        w->erase = false;
+    }
     if (w->widget) w->widget->update();
     if (!children || (w->style & WS_CLIPCHILDREN)) return;
     for (HWND c : w->children) {

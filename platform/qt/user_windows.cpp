@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "ansi.h"
+#include "win/gdi.h"
 #include "user_control.h"
 #include "window_core.h"
 #include "window_widgets.h"
@@ -379,6 +380,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         w->invalidArea = QRect();
         return 0;
     case WM_ERASEBKGND:
+        // With the class brush, through GDI, into the context BeginPaint handed over.
+        if (wParam && w->cls && w->cls->wc.hbrBackground && (w->kind == Kind::Generic || w->kind == Kind::Frame)) {
+            RECT all{0, 0, w->surface.width(), w->surface.height()};
+            FillRect(HDC(wParam), &all, w->cls->wc.hbrBackground);
+            return 1;
+        }
+        if (w->kind == Kind::Generic || w->kind == Kind::Frame) {
+            if (!w->cls || !w->cls->wc.hbrBackground) return 0;   // no brush: the procedure paints
+        }
         eraseSurface(w, w->surface.rect());
         return 1;
     case WM_SETTEXT:
