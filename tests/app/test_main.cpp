@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(settings / "data");
     setenv("XDG_CONFIG_HOME", (settings / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (settings / "data").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     platform::registerPrinterDrivers();
     ::testing::InitGoogleTest(&argc, argv);
