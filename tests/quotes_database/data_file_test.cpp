@@ -152,6 +152,23 @@ TEST_F(DataFileTest, StreamedRowsInAnyOrderAndSinglePrices) {
     EXPECT_EQ(r.tables().rowOf(31), -1);
 }
 
+// Rows of 12 KB: reading and writing go block by block, and rows meet at block edges.
+TEST_F(DataFileTest, LongRowsAcrossBlocks) {
+    DataFile big = sample(1, 13, 2, 3000);
+    ASSERT_TRUE(writeDataFile(dataPath, big));
+    EXPECT_EQ(length(dataHost), dataFileLength(1, 13, 2, 3000));
+    DataFileReader r;
+    ASSERT_EQ(r.open(dataPath), ReadResult::ok);
+    std::vector<Price> row;
+    for (int i : {0, 1, 4, 5, 6, 12, 11, 3, 9, 10}) {
+        ASSERT_TRUE(r.readRow(i, row));
+        ASSERT_EQ(row, big.rows[i]) << i;
+    }
+    Price p = 0;
+    ASSERT_TRUE(r.readPrice(7, 2999, p));
+    EXPECT_EQ(p, 7000 + 3000);
+}
+
 TEST_F(DataFileTest, WriterRefusesRowsThatDoNotFitTheTables) {
     DataFile f = sample(1, 2, 1, 3);
     {
