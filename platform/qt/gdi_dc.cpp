@@ -207,11 +207,8 @@ int GetDeviceCaps(HDC hdc, int index) {
         technology = dc->printer->technology();
         raster = dc->printer->rasterCaps();
         bits = dc->printer->bitsPerPixel();
-    } else if (dc->kind == DcKind::Information) {
-        pixels = screenSize();
-    } else if (QImage* image = targetImage(*dc)) {
-        pixels = image->size();
-        if (dc->kind == DcKind::Display) pixels = screenSize();
+    } else {
+        pixels = screenSize();   // display and memory contexts describe the screen, as on Windows
     }
     switch (index) {
     case DRIVERVERSION: return 0x030A;

@@ -103,11 +103,45 @@ TEST(PdfDriver, AbortedAndFailedDocumentsLeaveNoFile) {
     fs::remove_all(folder);
 }
 
-TEST(PdfDriver, OutputFolderComesFromThePortOrTheDataDirectory) {
+TEST(PdfDriver, FileNamesKeepOnlySafeCharactersOfTheTitle) {
+    fs::path folder = freshFolder();
+    std::string port = "PDF:" + folder.string();
+    struct Case { const char* title; const char* prefix; } cases[] = {
+        {"KQ-Seiten", "KQ-Seiten_2"},
+        {"B\xF6rse/../M\xFCnchen \xDF", "Boerse_Muenchen_ss_2"},
+        {"../../etc/passwd", "etc_passwd_2"},
+        {"", "Druck_2"},
+        {"???", "Druck_2"},
+    };
+    for (const Case& c : cases) {
+        HDC dc = CreateDC("PDF", "PDF-Drucker", port.c_str(), nullptr);
+        ASSERT_GT(startDoc(dc, c.title), 0) << c.prefix;
+        EXPECT_GT(escape(dc, ENDDOC), 0);
+        DeleteDC(dc);
+        fs::path file = platform::lastPdfFile();
+        EXPECT_EQ(file.parent_path(), folder);
+        EXPECT_EQ(file.filename().string().rfind(c.prefix, 0), 0u) << file;   // the time stamp follows
+    }
+    fs::remove_all(folder);
+}
+
+TEST(PdfDriver, OutputFolderComesFromThePortThenWinIniThenTheDataDirectory) {
+    fs::path home = freshFolder();
+    std::string oldConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    std::string oldData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    EXPECT_EQ(platform::pdfOutputFolder("PDF:"), (home / "data" / "kurslupe" / "druck").string());
+    WriteProfileString("PDF", "Ordner", "/srv/ausdrucke");
+    EXPECT_EQ(platform::pdfOutputFolder("PDF:"), "/srv/ausdrucke");
     EXPECT_EQ(platform::pdfOutputFolder("PDF:/srv/druck"), "/srv/druck");
-    std::string fallback = platform::pdfOutputFolder("PDF:");
-    EXPECT_EQ(fs::path(fallback).filename(), "druck");
-    EXPECT_EQ(fs::path(fallback).parent_path().filename(), "kurslupe");
+    EXPECT_EQ(platform::pdfOutputFolder("LPT1:"), "/srv/ausdrucke");
+    auto restore = [](const char* name, const std::string& value) {
+        if (value.empty()) unsetenv(name); else setenv(name, value.c_str(), 1);
+    };
+    restore("XDG_CONFIG_HOME", oldConfig);
+    restore("XDG_DATA_HOME", oldData);
+    fs::remove_all(home);
 }
 
 BOOL countingAbortProc(HDC, int) {
