@@ -128,9 +128,17 @@ void focusChanged(QWidget* old, QWidget* now) {
 // Focus from the dialog manager: an edit field gets its whole text selected.
 void dialogFocus(Window* control, Qt::FocusReason reason) {
     if (!control || !control->widget) return;
-    SetFocus(control->hwnd);
-    control->widget->setFocus(reason);
-    if (auto* e = qobject_cast<QLineEdit*>(control->widget.data())) e->selectAll();
+    QPointer<QWidget> target = control->widget;
+    QWidget* top = target->window();
+    if (QApplication::activeWindow() != top) {
+        top->activateWindow();
+        QApplication::setActiveWindow(top);
+    }
+    // The focus change may run the dialog's procedure (EN_KILLFOCUS) which moves the focus on
+    // itself; the selection is only made where the focus still is.
+    target->setFocus(reason);
+    if (target && QApplication::focusWidget() == target)
+        if (auto* e = qobject_cast<QLineEdit*>(target.data())) e->selectAll();
 }
 
 WORD defaultId(Window* dialog) {

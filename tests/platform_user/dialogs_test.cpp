@@ -325,6 +325,107 @@ TEST_F(Dialogs, ScrollBarReportsActionsAndMovesOnlyWhenTold) {
     EXPECT_EQ(pos, 1) << "page down was not answered with SetScrollPos";
 }
 
+TEST_F(Dialogs, FieldCheckedOnLeavingShowsItsMessageAndTakesTheFocusBack) {
+    HWND dialogSeen = 0;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_INITDIALOG) {
+            dialogSeen = h;
+            return TRUE;
+        }
+        if (m == WM_COMMAND && w == 100 && HIWORD(l) == EN_KILLFOCUS && SendDlgItemMessage(h, 100, EM_GETMODIFY, 0, 0)) {
+            if (GetFocus() == GetDlgItem(h, 100) || GetActiveWindow() != h) return TRUE;
+            char text[8];
+            GetDlgItemText(h, 100, text, sizeof text);
+            if (std::string(text) != "300") {
+                SetDlgItemText(h, 100, "300");
+                MessageBox(GetFocus(), "Nur folgende Adressen\nsind gültig", "Meldung!", MB_OK);
+                SendMessage(h, WM_NEXTDLGCTL, WPARAM(GetDlgItem(h, 100)), 1);
+                SendDlgItemMessage(h, 100, EM_SETSEL, 0, MAKELONG(0, 0x7FFF));
+            }
+            return TRUE;
+        }
+        if (m == WM_COMMAND && w == IDCANCEL) EndDialog(h, 2);
+        return FALSE;
+    };
+    ScriptedUser user;
+    int focusAfter = 0;
+    std::string textAfter;
+    LRESULT selection = 0;
+    user.then([&] { user.type(100, "1F1"); })
+        .answer(IDOK)
+        .then([&] { user.tab(); })
+        .then([&] {
+            focusAfter = user.focusId();
+            textAfter = user.text(100);
+            selection = SendMessage(user.item(100), EM_GETSEL, 0, 0);
+        })
+        .then([&] { user.tab(); })   // unchanged now: leaving says nothing
+        .then([&] { user.escape(); });
+    EXPECT_EQ(user.run([&] { return runForm(); }), 2);
+    ASSERT_EQ(user.messageBoxes().size(), 1u);
+    EXPECT_EQ(user.messageBoxes()[0].caption, "Meldung!");
+    EXPECT_EQ(user.messageBoxes()[0].text, "Nur folgende Adressen\nsind gültig");
+    EXPECT_FALSE(user.messageBoxes()[0].customControls);
+    EXPECT_EQ(focusAfter, 100);
+    EXPECT_EQ(textAfter, "300");
+    EXPECT_EQ(selection, MAKELONG(0, 3));
+}
+
+TEST_F(Dialogs, DialogItemNumbersReadAsWindowsReadsThem) {
+    struct Case {
+        const char* text;
+        BOOL isSigned;
+        UINT value;
+        BOOL translated;
+    };
+    const Case cases[] = {
+        {"  42", FALSE, 42, TRUE}, {"-7", TRUE, UINT(-7), TRUE}, {"-7", FALSE, 0, FALSE}, {"12a", FALSE, 0, FALSE},
+        {"", FALSE, 0, FALSE},     {"65535", FALSE, 65535, TRUE}, {"65536", FALSE, 0, FALSE}, {"40000", TRUE, 0, FALSE},
+    };
+    std::vector<std::pair<UINT, BOOL>> got;
+    std::string written;
+    log.handler = [&](HWND h, UINT m, WPARAM, LPARAM) -> BOOL {
+        if (m == WM_INITDIALOG) {
+            for (const Case& c : cases) {
+                SetDlgItemText(h, 100, c.text);
+                BOOL ok = -1;
+                UINT v = GetDlgItemInt(h, 100, &ok, c.isSigned);
+                got.push_back({v, ok});
+            }
+            SetDlgItemInt(h, 100, UINT(-12), TRUE);
+            char text[16];
+            GetDlgItemText(h, 100, text, sizeof text);
+            written = text;
+            EndDialog(h, 1);
+            return TRUE;
+        }
+        return FALSE;
+    };
+    EXPECT_EQ(runForm(), 1);
+    ASSERT_EQ(got.size(), std::size(cases));
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].second, cases[i].translated) << cases[i].text;
+        if (cases[i].translated) EXPECT_EQ(UINT(WORD(got[i].first)), UINT(WORD(cases[i].value))) << cases[i].text;
+    }
+    EXPECT_EQ(written, "-12");
+}
+
+TEST_F(Dialogs, HelpButtonReachesTheReplaceableHelpHandler) {
+    platform::clearRecordedWinHelpCalls();
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM) -> BOOL {
+        if (m == WM_COMMAND && w == 998) WinHelp(GetFocus(), "KQ_HELP.HLP", HELP_CONTEXT, 264);
+        if (m == WM_COMMAND && w == IDCANCEL) EndDialog(h, 2);
+        return m == WM_INITDIALOG;
+    };
+    ScriptedUser user;
+    user.then([&] { user.click(998); }).then([&] { user.escape(); });
+    user.run([&] { return runForm(); });
+    ASSERT_EQ(platform::recordedWinHelpCalls().size(), 1u);
+    EXPECT_EQ(platform::recordedWinHelpCalls()[0].file, "KQ_HELP.HLP");
+    EXPECT_EQ(platform::recordedWinHelpCalls()[0].command, UINT(HELP_CONTEXT));
+    EXPECT_EQ(platform::recordedWinHelpCalls()[0].data, 264u);
+}
+
 struct BoxCase {
     UINT flags;
     int answer;
