@@ -112,8 +112,9 @@ void releaseNumber(std::vector<int16_t>& freeNumbers, int16_t number) {
 
 // ---- reader -------------------------------------------------------------------------------
 
-ReadResult DataFileReader::open(const char* path) {
-    file_ = File(path, "rb");
+ReadResult DataFileReader::open(const char* path, bool forUpdate) {
+    file_ = File(path, forUpdate ? "r+b" : "rb");
+    update_ = false;
     tables_ = DataTables{};
     header_ = DataHeader{};
     matrixOffset_ = 0;
@@ -188,7 +189,39 @@ ReadResult DataFileReader::open(const char* path) {
         rows_ = int(std::min<long long>(s, there));
         if (rows_ < s) whole = false;
     }
+    // Changes in place only where every table sits where the header says.
+    update_ = forUpdate && whole;
     return whole ? ReadResult::ok : ReadResult::truncated;
+}
+
+bool DataFileReader::writeAt(long long offset, const uint8_t* bytes, size_t size) {
+    if (!update_ || !file_) return false;
+    chunkStart_ = chunkEnd_ = 0;   // the block read before may hold the old bytes
+    return file_.seek(long(offset)) && file_.write(bytes, size) && dos::fflush(file_.get()) == 0;
+}
+
+bool DataFileReader::writeSecurities(const std::vector<SecurityEntry>& securities) {
+    if (securities.size() != tables_.securities.size()) return false;
+    std::vector<uint8_t> bytes(securities.size() * securityEntrySize);
+    for (size_t i = 0; i < securities.size(); ++i) securities[i].encode(bytes.data() + i * securityEntrySize);
+    long long at = dataHeaderSize + marketEntrySize * (long long)tables_.markets.size();
+    if (!writeAt(at, bytes.data(), bytes.size())) return false;
+    tables_.securities = securities;
+    return true;
+}
+
+bool DataFileReader::writeRow(int row, const std::vector<Price>& prices) {
+    if (row < 0 || row >= rows_ || prices.size() != dates_) return false;
+    std::vector<uint8_t> bytes(priceSize * dates_);
+    for (size_t k = 0; k < dates_; ++k) put32(bytes.data() + priceSize * k, prices[k]);
+    return writeAt(matrixOffset_ + (long long)(priceSize * dates_) * row, bytes.data(), bytes.size());
+}
+
+bool DataFileReader::writePrice(int row, int column, Price price) {
+    if (row < 0 || row >= rows_ || column < 0 || size_t(column) >= dates_) return false;
+    uint8_t b[priceSize];
+    put32(b, price);
+    return writeAt(matrixOffset_ + (long long)(priceSize * dates_) * row + priceSize * column, b, sizeof b);
 }
 
 bool DataFileReader::readRow(int row, std::vector<Price>& prices) {

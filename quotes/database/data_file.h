@@ -148,8 +148,9 @@ class DataFileReader {
 public:
     // Opens the file and reads header and tables. A header whose counts do not fit the file's
     // length is bounded: the tables hold the complete entries that are there and rowCount()
-    // says how many whole rows the matrix has.
-    ReadResult open(const char* path);
+    // says how many whole rows the matrix has. `forUpdate` opens it "r+b" for the in-place
+    // changes below (price corrections, a renamed security).
+    ReadResult open(const char* path, bool forUpdate = false);
 
     const DataTables& tables() const { return tables_; }
     // The tables to keep: row reading goes on without them.
@@ -164,10 +165,21 @@ public:
     // Reads price k of row r alone.
     bool readPrice(int row, int column, Price& price);
 
-    void close() { file_.close(); }
+    // In-place changes, only after open(path, true) of a complete file. Nothing in the file
+    // moves: the security table keeps its number of entries (it may be re-sorted), a row or a
+    // price is written over the old one. tables() shows the written security table.
+    bool writeSecurities(const std::vector<SecurityEntry>& securities);
+    bool writeRow(int row, const std::vector<Price>& prices);
+    bool writePrice(int row, int column, Price price);
+
+    // True when the file closed cleanly (after in-place changes: they reached the disk).
+    bool close() { return file_.close(); }
 
 private:
+    bool writeAt(long long offset, const uint8_t* bytes, size_t size);
+
     kq::bytes::File file_;
+    bool update_ = false;
     DataTables tables_;
     DataHeader header_;
     long long matrixOffset_ = 0;

@@ -294,3 +294,43 @@ TEST(SecurityNumbers, ADeletedNumberIsReusedNext) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataFileTest, InPlaceChangesTouchOnlyTheirBytes) {
+    DataFile f = sample(2, 3, 1, 4);
+    ASSERT_TRUE(writeDataFile(dataPath, f));
+    const std::string before = bytes(dataHost);
+    {
+        DataFileReader u;
+        ASSERT_EQ(u.open(dataPath, true), ReadResult::ok);
+        std::vector<Price> row;
+        ASSERT_TRUE(u.readRow(1, row));   // a block is held; the writes below must not be hidden by it
+        ASSERT_TRUE(u.writePrice(1, 2, -77));
+        ASSERT_TRUE(u.writeRow(2, {9, 8, 7, 6}));
+        EXPECT_FALSE(u.writeRow(0, {1, 2}));   // wrong length
+        EXPECT_FALSE(u.writePrice(3, 0, 1));   // no such row
+        std::vector<SecurityEntry> turned(f.tables.securities.rbegin(), f.tables.securities.rend());
+        ASSERT_TRUE(u.writeSecurities(turned));
+        EXPECT_FALSE(u.writeSecurities({}));   // the table keeps its size
+        ASSERT_TRUE(u.readRow(1, row));
+        EXPECT_EQ(row, (std::vector<Price>{1001, 1002, -77, 1004}));
+        EXPECT_TRUE(u.close());
+    }
+    DataFile after;
+    ASSERT_EQ(readDataFile(dataPath, after), ReadResult::ok);
+    EXPECT_EQ(after.rows[2], (std::vector<Price>{9, 8, 7, 6}));
+    EXPECT_EQ(after.rows[0], f.rows[0]);
+    EXPECT_STREQ(after.tables.securities[0].name, f.tables.securities[2].name);
+    EXPECT_EQ(bytes(dataHost).size(), before.size());
+
+    DataFileReader readOnly;   // opened for reading only: no changes
+    ASSERT_EQ(readOnly.open(dataPath), ReadResult::ok);
+    EXPECT_FALSE(readOnly.writePrice(0, 0, 5));
+    put(dataHost, before.substr(0, before.size() - 1));   // nor in a truncated file
+    DataFileReader cut;
+    ASSERT_EQ(cut.open(dataPath, true), ReadResult::truncated);
+    EXPECT_FALSE(cut.writePrice(0, 0, 5));
+}
+
+}  // namespace
