@@ -6,6 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QSpinBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "platform/printers.h"
@@ -344,6 +349,45 @@ TEST(PrinterDrivers, LibrariesExportTheDeviceModeEntryPointsAndUnknownDriversDoN
     EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), portraitWidth);
     DeleteDC(dc);
     EXPECT_EQ(td::callsNamed("ExtDeviceMode").size(), 0u);   // forgotten with the reset
+}
+
+}  // namespace
+
+// ---- the settings dialog of the PDF and system drivers ----
+
+namespace {
+
+// Waits for the modal settings dialog, then changes it as a person would and presses OK or Cancel.
+void answerSettingsDialog(bool landscape, int copies, bool accept) {
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* orientation = dialog->findChild<QComboBox*>();
+        auto* count = dialog->findChild<QSpinBox*>();
+        ASSERT_TRUE(orientation && count);
+        EXPECT_EQ(orientation->accessibleName(), "Ausrichtung");
+        orientation->setCurrentIndex(landscape ? 1 : 0);
+        count->setValue(copies);
+        accept ? dialog->accept() : dialog->reject();
+    });
+}
+
+TEST(PrinterDrivers, PromptLetsTheUserChangeOrientationAndCopies) {
+    HINSTANCE module = LoadLibrary("PDF.DRV");
+    ASSERT_GE(module, 32);
+    auto ext = reinterpret_cast<EXTDEVICEMODEPROC>(GetProcAddress(module, "ExtDeviceMode"));
+    char device[] = "Fragedrucker", port[] = "PDF:";
+    DEVMODE mode{};
+    answerSettingsDialog(true, 3, false);
+    EXPECT_EQ(ext(0, module, &mode, device, port, nullptr, nullptr, DM_PROMPT | DM_COPY), IDCANCEL);
+    answerSettingsDialog(true, 3, true);
+    EXPECT_EQ(ext(0, module, &mode, device, port, nullptr, nullptr, DM_PROMPT | DM_COPY | DM_UPDATE), IDOK);
+    EXPECT_EQ(mode.dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(mode.dmCopies, 3);
+    HDC dc = CreateDC("PDF", device, port, nullptr);
+    EXPECT_GT(GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));
+    DeleteDC(dc);
+    FreeLibrary(module);
 }
 
 }  // namespace
