@@ -68,8 +68,9 @@ void releaseSurfaceDC(HDC hdc) {
 }  // namespace platform::qt
 
 HDC GetDC(HWND hwnd) {
+    // A window without a picture yet (no size) still gets a context; it draws nothing.
     QImage* surface = hwnd ? surfaceOf(hwnd) : nullptr;
-    if (hwnd && !surface) return 0;
+    if (hwnd && !surface && !IsWindow(hwnd)) return 0;
     HDC hdc = createSurfaceDC(hwnd, surface);
     if (DeviceContext* dc = contextOf(hdc)) dc->fromGetDC = true;
     return hdc;
@@ -84,16 +85,17 @@ int ReleaseDC(HWND hwnd, HDC hdc) {
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     QImage* surface = surfaceOf(hwnd);
-    if (!surface) return 0;
-    HDC hdc = createSurfaceDC(hwnd, surface);
+    if (!surface && !IsWindow(hwnd)) return 0;
+    HDC hdc = createSurfaceDC(hwnd, surface);   // without a picture: a context that draws nothing
     if (!hdc) return 0;
+    QRect bounds = surface ? surface->rect() : QRect();
     // BeginPaint validates the window; the background is offered to the window first when the
     // invalidation asked for erasing, as Windows does. fErase tells that nobody erased it.
-    QRect area = surface->rect();
+    QRect area = bounds;
     bool erase = true;
     if (Window* w = windowOf(hwnd)) {
         erase = w->erase;
-        if (w->invalid && !w->invalidArea.isEmpty()) area = w->invalidArea & surface->rect();
+        if (w->invalid && !w->invalidArea.isEmpty()) area = w->invalidArea & bounds;
         w->invalid = false;
         w->erase = false;
         w->invalidArea = QRect();
