@@ -62,7 +62,7 @@ std::unique_ptr<PacketSource> openSource(const std::string& spec, DemoService::L
         options.cyclesPerSubpage = subpageCycles;
         return std::make_unique<DemoService>(localTime ? localTime : platformLocalTime, options);
     }
-    if (spec.rfind("tti:", 0) == 0) return openTtiDirectory(spec.substr(4), error);
+    if (spec.rfind("tti:", 0) == 0) return openTtiDirectory(spec.substr(4), error, localTime ? localTime : platformLocalTime);
     if (spec.rfind("t42:", 0) == 0) return openT42File(spec.substr(4), error);
     if (error) *error = spec == "none" ? "" : "unknown card source \"" + spec + "\"";
     return nullptr;

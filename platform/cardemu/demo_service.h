@@ -28,8 +28,7 @@ struct DemoPage {
 
 class DemoService : public PacketSource {
 public:
-    // The local calendar time at a moment of the platform clock (microseconds).
-    using LocalTime = std::function<std::tm(uint64_t microseconds)>;
+    using LocalTime = cardemu::LocalTime;
 
     struct Options {
         double cycleSeconds = 4.0 / 3.0;

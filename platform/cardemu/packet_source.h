@@ -2,12 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "teletext.h"
 
 namespace cardemu {
+
+// The local calendar time at a moment of the platform clock (microseconds).
+using LocalTime = std::function<std::tm(uint64_t microseconds)>;
 
 class PacketSource {
 public:
@@ -21,7 +26,9 @@ public:
 // last packet and packets with undecodable addresses or parity errors are passed over.
 std::unique_ptr<PacketSource> openT42File(const std::string& hostPath, std::string* error = nullptr);
 
-// A directory of TTI page files; see tti_source.cpp.
-std::unique_ptr<PacketSource> openTtiDirectory(const std::string& hostPath, std::string* error = nullptr);
+// A directory of TTI page files; see tti_source.cpp. The headers show the time of
+// localTime (the host's local time when none is given).
+std::unique_ptr<PacketSource> openTtiDirectory(const std::string& hostPath, std::string* error = nullptr,
+                                               LocalTime localTime = nullptr);
 
 }  // namespace cardemu

@@ -114,12 +114,12 @@ bool parseFile(const std::filesystem::path& path, TtiPage& page)
 
 class TtiDirectory : public PacketSource {
 public:
-    explicit TtiDirectory(std::vector<TtiPage> pages) : pages(std::move(pages)) {}
+    TtiDirectory(std::vector<TtiPage> pages, LocalTime localTime) : pages(std::move(pages)), localTime(std::move(localTime)) {}
 
-    bool nextPacket(Packet& packet, uint64_t) override
+    bool nextPacket(Packet& packet, uint64_t microseconds) override
     {
         if (position >= cycle.size()) {
-            planCycle();
+            planCycle(microseconds);
             position = 0;
         }
         if (cycle.empty()) return false;
@@ -128,12 +128,16 @@ public:
     }
 
 private:
-    void planCycle()
+    void planCycle(uint64_t microseconds)
     {
         cycle.clear();
-        const std::time_t now = std::time(nullptr);
         std::tm local{};
-        localtime_r(&now, &local);
+        if (localTime) {
+            local = localTime(microseconds);
+        } else {
+            const std::time_t now = std::time(nullptr);
+            localtime_r(&now, &local);
+        }
         for (TtiPage& page : pages) {
             const TtiSubpage& sub = page.subpages[page.next];
             page.next = (page.next + 1) % page.subpages.size();
@@ -148,13 +152,14 @@ private:
     }
 
     std::vector<TtiPage> pages;
+    LocalTime localTime;
     std::vector<Packet> cycle;
     size_t position = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<PacketSource> openTtiDirectory(const std::string& hostPath, std::string* error)
+std::unique_ptr<PacketSource> openTtiDirectory(const std::string& hostPath, std::string* error, LocalTime localTime)
 {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
@@ -177,7 +182,7 @@ std::unique_ptr<PacketSource> openTtiDirectory(const std::string& hostPath, std:
         if (error) *error = hostPath + " holds no TTI page";
         return nullptr;
     }
-    return std::make_unique<TtiDirectory>(std::move(pages));
+    return std::make_unique<TtiDirectory>(std::move(pages), std::move(localTime));
 }
 
 }  // namespace cardemu
