@@ -16,6 +16,7 @@
 #include "quotes/database/new_names_file.h"
 #include "scratch_drive.h"
 #include "tools/starter/starter_set.h"
+#include "win/kernel.h"
 
 namespace {
 
@@ -160,10 +161,17 @@ TEST_F(Starter, PagesAndConfiguration) {
         EXPECT_EQ(header.subpageNumber, 0);
     }
     EXPECT_TRUE(fs::is_directory(root / "kq_daten/kq_text"));
-    std::string ini = bytes("kq_syst/kq_card.ini");
-    for (const char* line : {"[kq_card]\r\n", "Adresse=300\r\n", "Warten=1\r\n", "Laufwerk=C\r\n", "[grafik]\r\n",
-                             "x_Tage=200\r\n", "y_Tage=99\r\n"})
-        EXPECT_NE(ini.find(line), std::string::npos) << line;
+    // Read back the way start-up reads it.
+    struct Key {
+        const char *section, *key, *value;
+    };
+    const Key keys[] = {{"kq_card", "Adresse", "300"}, {"kq_card", "Warten", "1"}, {"kq_card", "Laufwerk", "C"},
+                        {"grafik", "x_Tage", "200"}, {"grafik", "y_Tage", "99"}};
+    for (const Key& k : keys) {
+        char value[16] = {};
+        GetPrivateProfileString(k.section, k.key, "", value, sizeof value, "\\kq_syst\\kq_card.ini");
+        EXPECT_STREQ(value, k.value) << k.key;
+    }
 }
 
 // Every file of two runs, byte for byte.
