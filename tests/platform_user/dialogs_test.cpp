@@ -574,6 +574,22 @@ TEST(Timers, WmTimerComesThroughTheQueueOnThePlatformClock) {
     platform::resetWindows();
 }
 
+TEST(Frames, ClientAreaExcludesCaptionFrameAndMenuAndReachesWmSize) {
+    static const MenuTemplate menu{101, {{"&Datei", {{110, "&Beenden"}}}}};
+    RegisterMenu(app, menu);
+    HWND frame = makeFrame(LoadMenu(app, MAKEINTRESOURCE(101)));
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    RECT client;
+    GetClientRect(frame, &client);
+    EXPECT_EQ(client.right, 792);
+    EXPECT_EQ(client.bottom, 553);
+    HWND child = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame, HMENU(1), app, nullptr);
+    EXPECT_EQ(GetWindow(frame, GW_CHILD), child);
+    EXPECT_EQ(SendMessage(child, WM_MDIGETACTIVE, 0, 0), 0);
+    platform::resetWindows();
+}
+
 TEST(Messages, RegisteredMessagesAndPostQuit) {
     UINT a = RegisterWindowMessage("KQ_InsideDrawStatusLine");
     EXPECT_GE(a, 0xC000);
