@@ -38,6 +38,7 @@ ExchangePaths exchangePaths(const char* directory, const char* prefix) {
     p.directory = std::string("\\kq_daten\\") + directory;
     std::string base = p.directory + "\\" + prefix;
     std::string protocol = p.directory + "\\protokol\\" + prefix;
+    p.archiveDirectory = p.directory + "\\archiv\\";
     p.dataFile = base + "_daten.qxs";
     p.backupFile = base + "_daten.baq";
     p.lastDayFile = base + "_lday.qld";

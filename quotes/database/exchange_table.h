@@ -46,8 +46,10 @@ bool writeExchangeTable(const char* path, const ExchangeTable& table);
 // The paths of an exchange's files, without drive letter, from its entry:
 //   \kq_daten\<dir>\<xx>_daten.qxs  _daten.baq  _lday.qld
 //   \kq_daten\<dir>\protokol\<xx>_new.qxs  _miss.qxs  _gew.qxs  _verl.qxs
+//   \kq_daten\<dir>\archiv\ (yearly archives <xx>_<yyyy>.arh, in the data file's layout)
 struct ExchangePaths {
     std::string directory;   // \kq_daten\<dir>
+    std::string archiveDirectory;   // \kq_daten\<dir>\archiv\ (with the closing backslash)
     std::string dataFile;
     std::string backupFile;
     std::string lastDayFile;

@@ -203,6 +203,7 @@ TEST(ExchangePaths, BuiltFromDirectoryAndPrefix) {
     EXPECT_EQ(p.missingFile, "\\kq_daten\\muenchen\\protokol\\mn_miss.qxs");
     EXPECT_EQ(p.winnersFile, "\\kq_daten\\muenchen\\protokol\\mn_gew.qxs");
     EXPECT_EQ(p.losersFile, "\\kq_daten\\muenchen\\protokol\\mn_verl.qxs");
+    EXPECT_EQ(p.archiveDirectory, "\\kq_daten\\muenchen\\archiv\\");
 }
 
 }  // namespace
