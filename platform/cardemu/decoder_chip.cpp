@@ -88,6 +88,7 @@ uint8_t DecoderChip::readByte()
 void DecoderChip::startSearch(int chapter)
 {
     capturing[chapter] = false;
+    requested[chapter] = true;
     pageMemory[chapter][statusRow][statusColumn] |= searchingBit;
 }
 
@@ -127,8 +128,8 @@ void DecoderChip::receivePacket(const Packet& packet)
             // A header ends the page being taken: always in serial mode, else only a
             // header of the same magazine.
             if (capturing[c] && (d.serialMode || d.magazine == captureMagazine[c])) finishCapture(c);
+            if (!requested[c]) continue;   // a chapter nobody asked for takes nothing
             const bool searchingNow = searching(c);
-            if (!searchingNow && !requests[c][0] && !requests[c][1] && !requests[c][2]) continue;
             if (matches(c, d)) {
                 std::memcpy(&pageMemory[c][0][8], &d.data[8], 32);
                 pageMemory[c][statusRow][statusColumn] &= uint8_t(~searchingBit);

@@ -56,6 +56,7 @@ private:
     int requestPosition = 0;           // next byte of the request data after register 2
     uint8_t requests[chapters][8] = {};
     uint8_t pageMemory[chapters][rows][columns];
+    bool requested[chapters] = {};     // request data has been written since power-on
     bool capturing[chapters] = {};     // the chapter takes the rows of its magazine
     uint32_t rowsSeen[chapters] = {};  // rows 1-23 received since the header
     int captureMagazine[chapters] = {};

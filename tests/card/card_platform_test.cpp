@@ -77,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(Sources, CardOnPlatform,
                          ::testing::Values(Case{"demo", "300", 0x300, true, "B\\RSE M]NCHEN", 1, 1},
                                            Case{"tti", "220", 0x220, true, "\x01ROT", 2, 0},
                                            Case{"demo", "220", 0x300, false, nullptr, 0, 0},
-                                           Case{"none", "300", 0x300, true, nullptr, 0, 0}));
+                                           Case{"none", "300", 0x300, true, nullptr, 0, 0}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.source) + "_card" + info.param.base + "_program" +
+                                    std::to_string(info.param.programBase);
+                         });
 
 }  // namespace
