@@ -26,10 +26,19 @@ std::tm platformLocalTime(uint64_t micros)
     return local;
 }
 
+// An IN instruction on the ISA bus takes about a microsecond. On the virtual clock every port
+// read costs that time, so that a loop that only polls the card (and never reads the tick
+// count) still sees the broadcast go on, as it would on the machine.
+constexpr uint64_t isaReadMicros = 1;
+
 class EmulatedPorts : public platform::ports::Backend {
 public:
     explicit EmulatedPorts(std::shared_ptr<EmulatedCard> card) : card(std::move(card)) {}
-    BYTE read(WORD port) override { return card->read(port); }
+    BYTE read(WORD port) override
+    {
+        if (platform::clock::isVirtual()) platform::clock::advanceMicros(isaReadMicros);
+        return card->read(port);
+    }
 
 private:
     std::shared_ptr<EmulatedCard> card;

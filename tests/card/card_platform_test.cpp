@@ -56,11 +56,10 @@ TEST_P(CardOnPlatform, PageArrivesThroughTheConfiguredCard)
     EXPECT_EQ(device.writeRegisters(1, {0x04}), c.answers ? 1 : 0);
     const WORD page = std::strcmp(c.source, "tti") == 0 ? 151 : 433;
     device.requestPage(1, page, 0);
+    // Polled without any wait in between, as the acquisition polls: the port reads alone
+    // carry the clock on.
     bool received = false;
-    for (int poll = 0; poll < 200 && !received; ++poll) {
-        received = device.isPageReceived(1);
-        waitTicks(20);
-    }
+    for (int poll = 0; poll < 50000 && !received; ++poll) received = device.isPageReceived(1);
     EXPECT_EQ(received, c.text != nullptr);
     if (!received) return;
     waitTicks(2000);
