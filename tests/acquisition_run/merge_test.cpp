@@ -1,0 +1,272 @@
+// The merge of a quote table into small hand-made databases: matching, protocol files, the
+// question, saving, and every failure branch.
+#include <cstdio>
+
+#include "acquisition_fixture.h"
+#include "quotes/database/change_file.h"
+#include "quotes/database/last_day_file.h"
+#include "quotes/database/missing_file.h"
+#include "quotes/database/new_names_file.h"
+
+namespace {
+
+constexpr PackedDate day1 = 19961220;
+constexpr PackedDate day2 = 19961223;
+
+std::string question(int newcomers, int missing) {
+    return "Anzahl:\nNewcommer = " + std::to_string(newcomers) + "\nFehlbestand = " + std::to_string(missing) +
+           "\n\nKurse Speichern ? | Meldung";
+}
+const std::string saved = "Kurse erfolgreich\ngespeichert | Meldung";
+
+class MergeTest : public AcquisitionTest {
+protected:
+    void SetUp() override {
+        AcquisitionTest::SetUp();
+        writeData({day1}, {{"ALPHA AG", "MNVI", 0, 12000, 9000, {10000}},
+                           {"BETA BANK", "MNVA", 1, 5000, 4000, {4500}},
+                           {"GAMMA", "MNKM", 2, 300, 300, {0}}});
+        setLastDay({{0, 10000}, {1, 4500}, {2, 0}});
+        before = get(dataFile);
+    }
+
+    // Runs the merge with the answers given; returns the boxes as "text | caption".
+    std::vector<std::string> merge(QuoteTable& t, std::vector<int> answers) {
+        ScriptedUser user;
+        for (int a : answers) user.answer(a);
+        user.run([&] { QuoteMerge(0).mergeQuotes(t); });
+        return boxTexts(user);
+    }
+
+    static std::vector<std::pair<int16_t, int32_t>> changes(const char* path) {
+        ChangeFile f;
+        EXPECT_EQ(readChangeFile(path, f), ReadResult::ok) << path;
+        std::vector<std::pair<int16_t, int32_t>> out;
+        for (const ChangeRecord& r : f.records) out.push_back({r.number, r.change});
+        return out;
+    }
+
+    std::string before;
+};
+
+TEST_F(MergeTest, EverythingMatchedSavesADayWithHighsLowsAndChanges) {
+    auto t = table({entry("ALPHA AG", "MNVI1", "11250"), entry("BETA BANK", "MNVA2", "4500"), entry("GAMMA", "MNKM3", "300")});
+    auto boxes = merge(*t, {IDYES, IDOK});
+    EXPECT_EQ(boxes, (std::vector<std::string>{question(0, 0), saved}));
+
+    EXPECT_EQ(size("kq_daten/muenchen/protokol/mn_new.qxs"), 6);
+    EXPECT_EQ(size("kq_daten/muenchen/protokol/mn_miss.qxs"), 2);
+    EXPECT_EQ(size("kq_daten/muenchen/protokol/mn_verl.qxs"), 16);
+    // 100,00 to 112,50 is 1250 hundredths of a percent; a last-day price of 0 gives 0.
+    EXPECT_EQ(changes(winnersPath), (std::vector<std::pair<int16_t, int32_t>>{{0, 1250}, {1, 0}, {2, 0}}));
+
+    EXPECT_EQ(size(dataFile), (long long)before.size() + 4 * (3 + 1));
+    EXPECT_EQ(get(backupFile), before);
+    DataFile file;
+    ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
+    EXPECT_EQ(file.tables.dates, (std::vector<PackedDate>{day1, day2}));
+    EXPECT_EQ(file.rows, (std::vector<std::vector<Price>>{{10000, 11250}, {4500, 4500}, {0, 300}}));
+    const SecurityEntry& alpha = file.tables.securities[0];
+    EXPECT_EQ(std::string(alpha.name), padName("ALPHA AG"));
+    EXPECT_EQ(alpha.high, 12000);
+    EXPECT_EQ(alpha.highDate, day1);
+    EXPECT_EQ(alpha.low, 9000);
+    // A price equal to both the highest and the lowest moves both dates.
+    const SecurityEntry& gamma = file.tables.securities[2];
+    EXPECT_EQ(gamma.highDate, day2);
+    EXPECT_EQ(gamma.lowDate, day2);
+
+    LastDayTable lastDay;
+    ASSERT_EQ(readLastDayFile(lastDayPath, lastDay), ReadResult::ok);
+    ASSERT_EQ(lastDay.entries.size(), 3u);
+    EXPECT_EQ(lastDay.entries[0].price, 11250);
+    EXPECT_EQ(lastDayTableFor("mn")->priceOf(0), 11250);
+    EXPECT_EQ(lastDayTableFor("mn")->priceOf(2), 300);
+}
+
+TEST_F(MergeTest, NothingParsedMakesEverySecurityMissingAndAppendsZeros) {
+    auto t = table({});
+    auto boxes = merge(*t, {IDYES, IDOK});
+    EXPECT_EQ(boxes, (std::vector<std::string>{question(0, 3), saved}));
+    MissingFile missing;
+    ASSERT_EQ(readMissingFile(missPath, missing), ReadResult::ok);
+    ASSERT_EQ(missing.records.size(), 3u);
+    EXPECT_EQ(std::string(missing.records[1].name), padName("BETA BANK"));
+    EXPECT_EQ(std::string(missing.records[1].marketCode), "MNVA");
+    EXPECT_EQ(missing.records[1].number, 1);
+    // Without a price today a security with a last-day price falls by 100 %.
+    EXPECT_EQ(changes(losersPath), (std::vector<std::pair<int16_t, int32_t>>{{0, -10000}, {1, -10000}}));
+    DataFile file;
+    ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
+    for (const auto& row : file.rows) EXPECT_EQ(row.back(), 0);
+    LastDayTable lastDay;
+    ASSERT_EQ(readLastDayFile(lastDayPath, lastDay), ReadResult::ok);
+    for (const auto& e : lastDay.entries) EXPECT_EQ(e.price, 0);
+}
+
+TEST_F(MergeTest, ASecurityQuotedZeroIsMissingNotNewAndKeepsItsExtremes) {
+    auto t = table({entry("ALPHA AG", "MNVI1", "0"), entry("BETA BANK", "MNVA2", "4500"), entry("GAMMA", "MNKM3", "300")});
+    auto boxes = merge(*t, {IDYES, IDOK});
+    EXPECT_EQ(boxes.front(), question(0, 1));
+    MissingFile missing;
+    ASSERT_EQ(readMissingFile(missPath, missing), ReadResult::ok);
+    ASSERT_EQ(missing.records.size(), 1u);
+    EXPECT_EQ(missing.records[0].number, 0);
+    DataFile file;
+    ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
+    EXPECT_EQ(file.tables.securities[0].low, 9000);
+    EXPECT_EQ(file.tables.securities[0].lowDate, day1);
+    EXPECT_EQ(file.rows[0].back(), 0);
+}
+
+TEST_F(MergeTest, NewNamesInTableOrderWithTheirPrices) {
+    auto t = table({entry("ZETA", "MNVI1", "777"), entry("ALPHA AG", "MNVI1", "10000"), entry("AAA NEU", "MNVA2", "12300"),
+                    entry("ALPHA AG", "MNKM3", "5000")});   // same name, other market: new
+    auto boxes = merge(*t, {IDNO});
+    EXPECT_EQ(boxes, (std::vector<std::string>{question(3, 2)}));
+    NewNamesFile names;
+    ASSERT_EQ(readNewNamesFile(newPath, names), ReadResult::ok);
+    EXPECT_EQ(names.transferDate, day2);
+    ASSERT_EQ(names.records.size(), 3u);
+    EXPECT_EQ(std::string(names.records[0].name), padName("AAA NEU"));
+    EXPECT_EQ(std::string(names.records[0].marketCode), "MNVA");
+    EXPECT_EQ(names.records[0].price, 12300);
+    EXPECT_EQ(std::string(names.records[1].marketCode), "MNKM");
+    EXPECT_EQ(std::string(names.records[2].name), padName("ZETA"));
+}
+
+TEST_F(MergeTest, WinnersAndLosersOrderedByTheLower16BitsOfTheChange) {
+    setLastDay({{0, 10000}, {1, 4500}, {2, 400}});
+    // +400 % (40000, whose lower 16 bits read -25536), +10 %, -25 %; and -50 % below.
+    auto t = table({entry("ALPHA AG", "MNVI1", "50000"), entry("BETA BANK", "MNVA2", "4950"), entry("GAMMA", "MNKM3", "300")});
+    merge(*t, {IDNO});
+    EXPECT_EQ(changes(winnersPath), (std::vector<std::pair<int16_t, int32_t>>{{1, 1000}, {0, 40000}}));
+    EXPECT_EQ(changes(losersPath), (std::vector<std::pair<int16_t, int32_t>>{{2, -2500}}));
+
+    setLastDay({{0, 10000}, {1, 4500}, {2, 400}});
+    auto t2 = table({entry("ALPHA AG", "MNVI1", "5000"), entry("BETA BANK", "MNVA2", "4000"), entry("GAMMA", "MNKM3", "100")});
+    merge(*t2, {IDNO});
+    EXPECT_EQ(changes(losersPath), (std::vector<std::pair<int16_t, int32_t>>{{2, -7500}, {0, -5000}, {1, -1111}}));
+}
+
+TEST(MergeChange, TruncatesTowardZeroAndHoldsAt32Bits) {
+    struct Case { Price today, last; int32_t change; };
+    for (Case c : {Case{11250, 10000, 1250}, Case{0, 4500, -10000}, Case{300, 0, 0}, Case{9999, 10000, -1},
+                   Case{10001, 10000, 1}, Case{2000000000, 1, INT32_MAX}})
+        EXPECT_EQ(QuoteMerge::changeOf(c.today, c.last), c.change) << c.today << " from " << c.last;
+}
+
+TEST_F(MergeTest, NoAtTheQuestionKeepsTheProtocolButSavesNothing) {
+    auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
+    merge(*t, {IDNO});
+    for (const char* p : {"mn_new.qxs", "mn_miss.qxs", "mn_gew.qxs", "mn_verl.qxs"})
+        EXPECT_TRUE(there(std::string("kq_daten/muenchen/protokol/") + p)) << p;
+    EXPECT_EQ(get(dataFile), before);
+    EXPECT_FALSE(there(backupFile));
+    EXPECT_FALSE(there("kq_daten/muenchen/mn_lday.qld"));
+    EXPECT_EQ(lastDayTableFor("mn")->priceOf(0), 10000);
+}
+
+TEST_F(MergeTest, ALastDayTableMissingAtStartUpIsCreated) {
+    freeLastDayTables();
+    auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
+    auto boxes = merge(*t, {IDYES, IDOK});
+    EXPECT_EQ(boxes.back(), saved);
+    // Without last-day prices there is nothing to compare with.
+    EXPECT_EQ(size("kq_daten/muenchen/protokol/mn_gew.qxs"), 16);
+    EXPECT_EQ(lastDayTableFor("mn")->entries.size(), 3u);
+    EXPECT_EQ(lastDayTableFor("mn")->priceOf(0), 11250);
+}
+
+// Failures after the question was answered Yes; the last-day file is always written first.
+struct SaveFailure {
+    const char* name;
+    platform::faults::Operation operation;
+    const char* faultPath;
+    bool oldBackup;           // a backup from an earlier save is there
+    std::string message;      // "text | caption"
+};
+
+class MergeSaveFailure : public MergeTest, public ::testing::WithParamInterface<SaveFailure> {};
+
+TEST_P(MergeSaveFailure, LeavesTheDataAsItWasAndSaysWhy) {
+    const SaveFailure& c = GetParam();
+    if (c.oldBackup) {
+        std::ofstream(root / "C" / backupFile, std::ios::binary) << "older";
+    }
+    platform::faults::failNext(c.operation, c.faultPath);
+    auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
+    auto boxes = merge(*t, {IDYES, IDOK});
+    EXPECT_EQ(boxes, (std::vector<std::string>{question(0, 2), c.message}));
+    EXPECT_EQ(get(dataFile), before);   // the previous data is back under its own name
+    EXPECT_TRUE(there("kq_daten/muenchen/mn_lday.qld"));
+    EXPECT_EQ(platform::faults::pending(), 0);
+}
+
+using Op = platform::faults::Operation;
+INSTANTIATE_TEST_SUITE_P(
+    Branches, MergeSaveFailure,
+    ::testing::Values(
+        SaveFailure{"BackupNotDeletable", Op::unlink, "\\kq_daten\\muenchen\\mn_daten.baq", true,
+                    "\\kq_daten\\muenchen\\mn_daten.baq | kann nicht gelöscht werden!"},
+        SaveFailure{"RenameRefused", Op::rename, "\\kq_daten\\muenchen\\mn_daten.qxs", false,
+                    "\\kq_daten\\muenchen\\mn_daten.qxs | kann nicht umbenannt werden!"},
+        SaveFailure{"BackupUnreadable", Op::openRead, "\\kq_daten\\muenchen\\mn_daten.baq", false,
+                    "\\kq_daten\\muenchen\\mn_daten.baq | wo ist die Datei?"},
+        SaveFailure{"NewFileNotCreatable", Op::openWrite, "\\kq_daten\\muenchen\\mn_daten.qxs", false,
+                    "\\kq_daten\\muenchen\\mn_daten.qxs | wo ist die Datei?"},
+        SaveFailure{"WriteFailsHalfWay", Op::write, "\\kq_daten\\muenchen\\mn_daten.qxs", false,
+                    "\\kq_daten\\muenchen\\mn_daten.qxs | wo ist die Datei?"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MergeTest, AWinnersFileNotWritableIsReportedAndTheMergeGoesOn) {
+    platform::faults::failNext(Op::openWrite, winnersPath);
+    auto t = table({entry("ALPHA AG", "MNVI1", "11250"), entry("BETA BANK", "MNVA2", "4500"), entry("GAMMA", "MNKM3", "300")});
+    auto boxes = merge(*t, {IDOK, IDYES, IDOK});
+    EXPECT_EQ(boxes, (std::vector<std::string>{std::string(winnersPath) + " | wo ist die Datei?", question(0, 0), saved}));
+    EXPECT_TRUE(there("kq_daten/muenchen/protokol/mn_verl.qxs"));
+    EXPECT_EQ(size(dataFile), (long long)before.size() + 16);
+}
+
+// Failures that end the program after their message.
+struct FatalFailure {
+    const char* name;
+    Op operation;
+    const char* faultPath;      // nullptr: the data file is removed
+    std::vector<int> answers;
+    const char* shownFile;
+};
+
+class MergeFatal : public MergeTest, public ::testing::WithParamInterface<FatalFailure> {};
+
+TEST_P(MergeFatal, EndsTheProgramAfterTheMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const FatalFailure& c = GetParam();
+    EXPECT_EXIT(
+        {
+            if (c.faultPath) platform::faults::failNext(c.operation, c.faultPath);
+            else fs::remove(root / "C" / dataFile);
+            ScriptedUser user;
+            size_t next = 0;
+            // Each box goes to the error stream, so that the parent sees what was shown.
+            platform::setMessageBoxHook([&](const platform::MessageBoxInfo& info) {
+                std::fprintf(stderr, "box[%s / %s]\n", info.text.c_str(), info.caption.c_str());
+                return next < c.answers.size() ? c.answers[next++] : IDOK;
+            });
+            auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
+            QuoteMerge(0).mergeQuotes(*t);
+            std::fprintf(stderr, "merge returned\n");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(mergeExitStatus), std::string(c.shownFile) + " / wo ist die Datei.*Programmende");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Branches, MergeFatal,
+    ::testing::Values(FatalFailure{"DataFileMissing", Op::openRead, nullptr, {IDOK}, "mn_daten.qxs"},
+                      FatalFailure{"NewNamesNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\protokol\\mn_new.qxs", {IDOK}, "mn_new.qxs"},
+                      FatalFailure{"MissingNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\protokol\\mn_miss.qxs", {IDOK}, "mn_miss.qxs"},
+                      FatalFailure{"LastDayNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\mn_lday.qld", {IDYES, IDOK}, "mn_lday.qld"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

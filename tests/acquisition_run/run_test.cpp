@@ -1,0 +1,395 @@
+// The acquisition run on the emulated card with the demo broadcast, driven through the dialog
+// as a person would: Start, the television reminder, waiting, the question, the end.
+#include <ctime>
+#include <map>
+#include <set>
+
+#include "acquisition_fixture.h"
+#include "card/card_config.h"
+#include "cardemu/demo_securities.h"
+#include "cardemu/demo_service.h"
+#include "cardemu/emulated_card.h"
+#include "platform/ports.h"
+#include "quotes/database/new_names_file.h"
+#include "cardemu/teletext.h"
+
+namespace {
+
+std::tm virtualLocalTime(uint64_t) {
+    const std::time_t now = platform::clock::localNow();
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+// The card on the ports; every port read takes a little time, as on the ISA bus, so that the
+// broadcast moves on while the program polls the chip.
+class TestCard : public platform::ports::Backend {
+public:
+    explicit TestCard(std::unique_ptr<cardemu::PacketSource> source)
+        : card(std::move(source), [] { return platform::clock::nowMicros(); }) {}
+    BYTE read(WORD port) override {
+        platform::clock::advanceMicros(20);
+        return card.read(port);
+    }
+    cardemu::EmulatedCard card;
+};
+
+class SilentCard : public platform::ports::Backend {
+public:
+    BYTE read(WORD) override { return 0xFF; }
+};
+
+// The demo broadcast with one price of page 432 changed: its first two digits read "88"
+// before the second reception and "3" and a blank during it.
+class ChangingSource : public cardemu::PacketSource {
+public:
+    ChangingSource(std::set<std::string> known, std::function<bool()> secondPhase)
+        : inner(std::make_unique<cardemu::DemoService>(virtualLocalTime)), known(std::move(known)),
+          secondPhase(std::move(secondPhase)) {}
+
+    bool nextPacket(cardemu::Packet& packet, uint64_t micros) override {
+        if (!inner->nextPacket(packet, micros)) return false;
+        cardemu::DecodedPacket d = cardemu::decodePacket(packet);
+        if (!d.valid) return true;
+        if (d.row == 0) {
+            inPage = d.magazine == 4 && d.pageTens == 3 && d.pageUnits == 2;
+            return true;
+        }
+        if (!inPage || d.row < 7 || d.row > 23) return true;
+        std::string text(reinterpret_cast<const char*>(d.data), 40);
+        const size_t gt = text.find('>');
+        if (text[9] < 'A' || text[9] > 'Z' || gt == std::string::npos) return true;
+        const std::string rowName = text.substr(9, 12);
+        if (name.empty()) {
+            size_t p = text.find_first_not_of(' ', gt + 1);
+            std::string trimmed = rowName.substr(0, rowName.find_last_not_of(' ') + 1);
+            if (p == std::string::npos || p + 1 >= text.size() || !isdigit((unsigned char)text[p]) ||
+                !isdigit((unsigned char)text[p + 1]) || !known.count(trimmed))
+                return true;
+            name = rowName;
+            digit = p;
+            original = text;
+        }
+        if (rowName != name) return true;
+        const bool second = secondPhase();
+        text[digit] = second ? '3' : '8';
+        text[digit + 1] = second ? ' ' : '8';
+        packet = cardemu::makeRowPacket(d.magazine, d.row, reinterpret_cast<const uint8_t*>(text.data()));
+        return true;
+    }
+
+    // The price the merged receptions give: "3" from the second, "8" kept from the first.
+    Price mergedPrice() const {
+        std::string t = original;
+        t[digit] = '3';
+        t[digit + 1] = '8';
+        const size_t gt = t.find('>'), lt = t.find('<', gt);
+        std::string field = t.substr(gt + 1, lt == std::string::npos ? std::string::npos : lt - gt - 1);
+        const size_t comma = field.find(',');
+        std::string whole = field.substr(0, comma), cents = comma == std::string::npos ? "00" : field.substr(comma + 1, 2);
+        return readNumber((whole + cents).c_str());
+    }
+
+    std::unique_ptr<cardemu::PacketSource> inner;
+    std::set<std::string> known;
+    std::function<bool()> secondPhase;
+    bool inPage = false;
+    std::string name, original;
+    size_t digit = 0;
+};
+
+constexpr PackedDate yesterday = 19960514;
+
+class RunTest : public AcquisitionTest {
+protected:
+    void SetUp() override {
+        AcquisitionTest::SetUp();
+        portBase = 0x300;
+        waitCount = 0;
+        // The starter securities, numbered in the order of the broadcast.
+        std::vector<TestSecurity> securities;
+        std::vector<LastDayEntry> lastDay;
+        int16_t number = 0;
+        for (const cardemu::DemoSecurity& s : cardemu::demoSecurities()) {
+            ++number;
+            if (!s.inStarterData) continue;
+            const Price price = cardemu::demoPrice(s, 1996, 5, 14);
+            securities.push_back({s.name, std::string(s.marketCode, 4), number, price, price, {price}});
+            lastDay.push_back({number, price});
+            numbers[padName(s.name) + std::string(s.marketCode, 4)] = number;
+            starterNames.insert(s.name);
+        }
+        writeData({yesterday}, securities);
+        setLastDay(lastDay);
+        before = get(dataFile);
+        for (const cardemu::DemoPage& p : cardemu::DemoService::buildPages(1996, 5, 15))
+            subpages[p.number] = int(p.subpages.size());
+    }
+    void TearDown() override {
+        platform::ports::install(nullptr);
+        AcquisitionTest::TearDown();
+    }
+
+    void useDemoCard() { platform::ports::install(std::make_shared<TestCard>(std::make_unique<cardemu::DemoService>(virtualLocalTime))); }
+
+    // The question the demo broadcast should bring with the pages in `skipped` locked.
+    static std::string expectedQuestion(const std::set<int>& skipped) {
+        int newcomers = 0, missing = 0;
+        for (const cardemu::DemoSecurity& s : cardemu::demoSecurities()) {
+            const bool received = s.inBroadcast && !skipped.count(s.page);
+            if (received && !s.inStarterData) ++newcomers;
+            if (!received && s.inStarterData) ++missing;
+        }
+        return "Anzahl:\nNewcommer = " + std::to_string(newcomers) + "\nFehlbestand = " + std::to_string(missing) +
+               "\n\nKurse Speichern ? | Meldung";
+    }
+
+    // The requests of each page in the order they were made: a page's list can only move to
+    // a lower one as the slots before it complete, so the lists are read from 522 down.
+    static std::map<int, std::vector<int>> requestsByPage(const std::vector<std::vector<std::string>>& lists) {
+        std::map<int, std::vector<int>> out;
+        for (int l = 2; l >= 0; --l)
+            for (auto it = lists[l].rbegin(); it != lists[l].rend(); ++it)
+                if (it->size() == 9 && (*it)[0] == 'f') out[std::stoi(it->substr(2, 3))].push_back(std::stoi(it->substr(5, 4)));
+        return out;
+    }
+
+    std::map<std::string, int16_t> numbers;
+    std::set<std::string> starterNames;
+    std::map<int, int> subpages;
+    std::string before;
+};
+
+const std::string reminder = "Fernseher auf\n BAYERNTEXT \neinstellen! | Meldung";
+const std::string cancelled = "Abbruch\nder Übertragung | Meldung";
+const std::string saved = "Kurse erfolgreich\ngespeichert | Meldung";
+
+TEST_F(RunTest, ReadsEverySubpageOnceMergesAndSavesThenCloses) {
+    useDemoCard();
+    AcquisitionDialog dialog;
+    ScriptedUser user;
+    std::vector<std::vector<std::string>> requests;
+    std::vector<std::string> reads, receptions;
+    bool stagesEnabled = false, hourglass = false;
+    COLORREF barStart = 0, barEnd = 0;
+    int width = 0, height = 0;
+    dialog.merge.rowCopied = [&](int row) {
+        if (row == 0) {
+            for (int l = 0; l < 3; ++l) requests.push_back(user.lines(520 + l));
+            reads = user.lines(528);
+            receptions = user.lines(530);
+            stagesEnabled = user.enabled(580) && user.enabled(582) && user.enabled(584);
+            hourglass = platform::currentCursorId() == 32514;
+            RECT r;
+            GetClientRect(user.item(600), &r);
+            width = r.right;
+            height = r.bottom;
+            barStart = user.pixel(600, width / 2, height / 2);
+        }
+        if (row == int(numbers.size()) - 1) barEnd = user.pixel(600, width / 2, height / 2);
+    };
+    user.then([&] {
+            EXPECT_TRUE(user.checked(AcquisitionDialog::singleButton));
+            EXPECT_FALSE(user.enabled(580));
+            user.click(AcquisitionDialog::startButton);
+        })
+        .answer(IDOK)
+        .answer(IDYES)
+        .answer(IDOK);
+    const int result = user.run([&] { return runModal(0, &dialog); });
+
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{reminder, expectedQuestion({}), saved}));
+    EXPECT_EQ(receptions, (std::vector<std::string>{"1"}));
+    EXPECT_TRUE(stagesEnabled);
+    EXPECT_TRUE(hourglass);
+    EXPECT_NE(barStart, RGB(0, 255, 0));
+    EXPECT_EQ(barEnd, RGB(0, 255, 0));
+
+    // Every subpage of every page once: first whatever is on the air, then the following
+    // numbers in turn, wrapping from the last to 1.
+    auto byPage = requestsByPage(requests);
+    int totalSubpages = 0;
+    for (int page = 432; page <= 442; ++page) {
+        const int m = subpages.at(page);
+        totalSubpages += m;
+        const std::vector<int>& asked = byPage[page];
+        ASSERT_EQ(int(asked.size()), m) << page;
+        EXPECT_EQ(asked[0], 0) << page;
+        std::set<int> seen(asked.begin() + 1, asked.end());
+        EXPECT_EQ(int(seen.size()), m - 1) << page;
+        for (size_t k = 2; k < asked.size(); ++k) EXPECT_EQ(asked[k], asked[k - 1] % m + 1) << page;
+    }
+    EXPECT_GT(totalSubpages, 11);
+    int readCommands = 0;
+    for (const std::string& line : reads) readCommands += line.rfind("rs", 0) == 0;
+    EXPECT_EQ(readCommands, totalSubpages);
+
+    // The day's prices are the broadcast's, for every security known and quoted.
+    DataFile file;
+    ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
+    EXPECT_EQ(file.tables.dates, (std::vector<PackedDate>{yesterday, 19960515}));
+    EXPECT_EQ(get(backupFile), before);
+    for (const cardemu::DemoSecurity& s : cardemu::demoSecurities()) {
+        if (!s.inStarterData) continue;
+        const int row = file.tables.rowOf(numbers.at(padName(s.name) + std::string(s.marketCode, 4)));
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(file.rows[row].back(), s.inBroadcast ? cardemu::demoPrice(s, 1996, 5, 15) : 0) << s.name;
+    }
+}
+
+TEST_F(RunTest, ALockedPageIsNeverRequestedAndItsSecuritiesGoMissing) {
+    useDemoCard();
+    exchangePageTable[7][0] = '\0';   // 437
+    AcquisitionDialog dialog;
+    ScriptedUser user;
+    std::vector<std::string> requests;
+    dialog.merge.rowCopied = [](int) { ADD_FAILURE() << "nothing is saved after No"; };
+    user.then([&] { user.click(AcquisitionDialog::startButton); }).answer(IDOK).answer(IDNO);
+    EXPECT_EQ(user.run([&] { return runModal(0, &dialog); }), 1);
+    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{reminder, expectedQuestion({437})}));
+    EXPECT_EQ(get(dataFile), before);
+    EXPECT_FALSE(there(backupFile));
+    EXPECT_TRUE(there("kq_daten/muenchen/protokol/mn_new.qxs"));
+}
+
+TEST_F(RunTest, AbbruchWhileWaitingStopsTheRunAndLeavesTheDatabaseAlone) {
+    useDemoCard();
+    AcquisitionDialog dialog;
+    ScriptedUser user;
+    user.then([&] { user.click(AcquisitionDialog::startButton); })
+        .answer(IDOK)
+        .then([&] {
+            // The run waits for its first pages.
+            ASSERT_FALSE(user.lines(526).empty());
+            EXPECT_EQ(user.lines(526).front().substr(0, 1), "a");
+            EXPECT_FALSE(user.enabled(AcquisitionDialog::startButton));
+            EXPECT_FALSE(user.enabled(AcquisitionDialog::doubleButton));
+            user.click(IDCANCEL);
+        })
+        .answer(IDOK)
+        .then([&] {
+            // Idle again: everything back as before the start.
+            EXPECT_TRUE(user.enabled(AcquisitionDialog::startButton));
+            EXPECT_TRUE(user.enabled(AcquisitionDialog::doubleButton));
+            for (int id : {520, 521, 522, 526, 528, 530}) EXPECT_TRUE(user.lines(id).empty()) << id;
+            user.click(IDCANCEL);
+        });
+    EXPECT_EQ(user.run([&] { return runModal(0, &dialog); }), 1);
+    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{reminder, cancelled}));
+    EXPECT_EQ(get(dataFile), before);
+    for (const char* p : {"mn_new.qxs", "mn_miss.qxs", "mn_gew.qxs", "mn_verl.qxs"})
+        EXPECT_FALSE(there(std::string("kq_daten/muenchen/protokol/") + p)) << p;
+}
+
+TEST_F(RunTest, AbbruchWithoutARunClosesAndHelpOpensItsTopic) {
+    useDemoCard();
+    AcquisitionDialog dialog;
+    ScriptedUser user;
+    user.then([&] { user.click(idHelp); }).then([&] { user.click(IDCANCEL); });
+    EXPECT_EQ(user.run([&] { return runModal(0, &dialog); }), 1);
+    ASSERT_EQ(platform::recordedWinHelpCalls().size(), 1u);
+    EXPECT_EQ(platform::recordedWinHelpCalls()[0].file, "KQ_HELP.HLP");
+    EXPECT_EQ(platform::recordedWinHelpCalls()[0].data, 290u);
+    EXPECT_EQ(get(dataFile), before);
+}
+
+TEST_F(RunTest, AChipThatDoesNotAnswerEndsTheRunAndTheDialogStays) {
+    platform::ports::install(std::make_shared<SilentCard>());
+    AcquisitionDialog dialog;
+    ScriptedUser user;
+    user.then([&] { user.click(AcquisitionDialog::startButton); })
+        .answer(IDOK)
+        .answer(IDOK)
+        .answer(IDOK)
+        .then([&] {
+            EXPECT_TRUE(user.enabled(AcquisitionDialog::startButton));
+            user.click(IDCANCEL);
+        });
+    EXPECT_EQ(user.run([&] { return runModal(0, &dialog); }), 1);
+    EXPECT_EQ(boxTexts(user),
+              (std::vector<std::string>{reminder, "Sendefehler\nin Sendeblock | Meldung trans_bav!", cancelled}));
+    EXPECT_EQ(user.messageBoxes()[1].flags, UINT(MB_ICONSTOP));
+}
+
+TEST_F(RunTest, DoubleTransmissionTakesTheSecondWhereItHasACharacter) {
+    AcquisitionDialog dialog;
+    auto phase2 = [&] {
+        if (!dialog.hwnd || SendDlgItemMessage(dialog.hwnd, 530, LB_GETCOUNT, 0, 0) < 1) return false;
+        char label[8] = "";
+        SendDlgItemMessage(dialog.hwnd, 530, LB_GETTEXT, 0, LPARAM(label));
+        return std::string(label) == "2";
+    };
+    auto source = std::make_unique<ChangingSource>(starterNames, phase2);
+    ChangingSource* changing = source.get();
+    platform::ports::install(std::make_shared<TestCard>(std::move(source)));
+    ScriptedUser user;
+    std::vector<std::string> receptions;
+    dialog.merge.rowCopied = [&](int row) {
+        if (row == 0) receptions = user.lines(530);
+    };
+    user.then([&] {
+            user.click(AcquisitionDialog::doubleButton);
+            user.click(AcquisitionDialog::startButton);
+        })
+        .answer(IDOK)
+        .answer(IDYES)
+        .answer(IDOK);
+    EXPECT_EQ(user.run([&] { return runModal(0, &dialog); }), 1);
+    ASSERT_FALSE(changing->name.empty()) << "page 432 has no price line to change";
+    EXPECT_EQ(receptions, (std::vector<std::string>{"2", "1"}));
+
+    DataFile file;
+    ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
+    std::string name = changing->name;
+    const int16_t number = numbers.at(padName(name.substr(0, name.find_last_not_of(' ') + 1)) + "MNVI");
+    EXPECT_EQ(file.rows[file.tables.rowOf(number)].back(), changing->mergedPrice()) << name;
+}
+
+struct ReceptionCase {
+    const char* first;
+    const char* second;
+    const char* merged;
+};
+
+TEST(MergeReceptions, SecondWinsWhereItHasADifferentCharacter) {
+    for (ReceptionCase c : {ReceptionCase{"812,50", "312,50", "312,50"}, ReceptionCase{"812,50", " 12,50", "812,50"},
+                            ReceptionCase{"812,50", "812,5 ", "812,50"}, ReceptionCase{"  2,50", "112,50", "112,50"}}) {
+        PageRecord a{}, b{}, out[pageRecordCapacity];
+        std::snprintf(a.key, sizeof a.key, "4320001");
+        std::snprintf(b.key, sizeof b.key, "4320001");
+        std::snprintf(a.text, sizeof a.text, "%s", c.first);
+        std::snprintf(b.text, sizeof b.text, "%s", c.second);
+        ASSERT_EQ(mergeReceptions(&a, 1, &b, 1, out), 1);
+        EXPECT_STREQ(out[0].text, c.merged) << c.first << " + " << c.second;
+    }
+}
+
+TEST(MergeReceptions, PairsByKeySoAnExtraSubpageShiftsNothing) {
+    auto records = [](std::vector<std::pair<const char*, const char*>> list) {
+        std::vector<PageRecord> r(list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::snprintf(r[i].key, sizeof r[i].key, "%s", list[i].first);
+            std::snprintf(r[i].text, sizeof r[i].text, "%s", list[i].second);
+        }
+        return r;
+    };
+    auto first = records({{"4320001", "AAA"}, {"4330000", "BBB"}});
+    auto second = records({{"4320001", "AAA"}, {"4320002", "CCC"}, {"4330000", "BDB"}});
+    PageRecord out[pageRecordCapacity];
+    ASSERT_EQ(mergeReceptions(first.data(), 2, second.data(), 3, out), 3);
+    EXPECT_STREQ(out[1].key, "4320002");
+    EXPECT_STREQ(out[1].text, "CCC");
+    EXPECT_STREQ(out[2].text, "BDB");
+
+    // Never more than the tables hold.
+    std::vector<PageRecord> many(pageRecordCapacity), others(pageRecordCapacity);
+    for (int i = 0; i < pageRecordCapacity; ++i) {
+        std::snprintf(many[i].key, sizeof many[i].key, "432%04d", i);
+        std::snprintf(others[i].key, sizeof others[i].key, "433%04d", i);
+    }
+    EXPECT_EQ(mergeReceptions(many.data(), pageRecordCapacity, others.data(), pageRecordCapacity, out), pageRecordCapacity);
+}
+
+}  // namespace
