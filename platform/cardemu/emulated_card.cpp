@@ -1,5 +1,6 @@
 #include "emulated_card.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cardemu {
@@ -15,7 +16,7 @@ EmulatedCard::EmulatedCard(std::unique_ptr<PacketSource> packetSource, Clock clo
 {
     if (cardOptions.fieldsPerSecond <= 0) cardOptions.fieldsPerSecond = 50;
     if (cardOptions.linesPerField <= 0) cardOptions.linesPerField = 16;
-    startMicros = clock ? clock() : 0;
+    startMicros = clock ? int64_t(clock()) : 0;
     decoder.setSignal(source != nullptr, source != nullptr);
 }
 
@@ -35,16 +36,24 @@ uint8_t EmulatedCard::read(uint16_t port)
 void EmulatedCard::catchUp()
 {
     if (!source || sourceEmpty || !clock) return;
-    const uint64_t now = clock();
-    if (now <= startMicros) return;
+    const int64_t now = int64_t(clock());
     const double rate = cardOptions.fieldsPerSecond * cardOptions.linesPerField;   // packets per second
-    const uint64_t due = uint64_t(double(now - startMicros) * rate / 1e6);
+    const double packetTime = 1e6 / rate;
+    const int64_t sentUntil = startMicros + int64_t(double(delivered) * packetTime);
+    if (now < sentUntil - int64_t(packetTime) - 1) {
+        // The clock was set back (a test starts its virtual clock anew): the broadcast goes
+        // on from here instead of standing still until the clock is back where it was.
+        startMicros = now - int64_t(double(delivered) * packetTime);
+        return;
+    }
+    if (now <= startMicros) return;
+    const uint64_t due = uint64_t(double(now - startMicros) / packetTime);
     const uint64_t maxBacklog = uint64_t(rate * maxBacklogSeconds);
     if (due > delivered + maxBacklog) delivered = due - maxBacklog;
     Packet packet;
     while (delivered < due) {
-        const uint64_t at = startMicros + uint64_t(double(delivered) * 1e6 / rate);
-        if (!source->nextPacket(packet, at)) {
+        const int64_t at = startMicros + int64_t(double(delivered) * packetTime);
+        if (!source->nextPacket(packet, uint64_t(std::max<int64_t>(at, 0)))) {
             sourceEmpty = true;
             decoder.setSignal(true, false);
             return;

@@ -93,7 +93,7 @@ private:
     uint8_t sending = 0;
     bool addressIsRead = false;
 
-    uint64_t startMicros = 0;
+    int64_t startMicros = 0;           // clock time of packet 0 (moves when the clock is set back)
     uint64_t delivered = 0;
     uint64_t startCount = 0;
     bool sourceEmpty = false;

@@ -29,6 +29,7 @@ uint64_t monotonic()
 void installCard(cardemu::EmulatedCard* card) { installed = card; }
 uint64_t nowMicros() { return realClock ? monotonic() : virtualMicros; }
 void advanceMicros(uint64_t micros) { virtualMicros += micros; }
+void setMicros(uint64_t micros) { virtualMicros = micros; }
 void setTimerFails(bool fails) { timerFails = fails; }
 void setRealClock(bool real) { realClock = real; }
 

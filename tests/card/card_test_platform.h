@@ -14,6 +14,7 @@ namespace cardtest {
 void installCard(cardemu::EmulatedCard* card);   // nullptr: nothing answers, reads float high
 uint64_t nowMicros();                              // read without moving the clock on
 void advanceMicros(uint64_t micros);
+void setMicros(uint64_t micros);                 // sets the virtual clock, also backwards
 void setTimerFails(bool fails);
 void setRealClock(bool real);                     // benchmarks: the monotonic clock
 

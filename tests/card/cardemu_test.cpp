@@ -182,6 +182,18 @@ TEST_F(EmulatorTest, T42CapturePassesOverDamagedPackets)
     EXPECT_FALSE(openT42File("/nonexistent/kq.t42", &error));
 }
 
+TEST_F(EmulatorTest, BroadcastGoesOnWhenTheClockIsSetBack)
+{
+    cardtest::setMicros(50'000'000);
+    useSource(std::make_unique<DemoService>(decemberSeventh1996));
+    cardtest::advanceMicros(20'000'000);
+    ASSERT_EQ(device.requestPage(0, 100, 0), 1);
+    cardtest::setMicros(1'000'000);
+    ASSERT_EQ(device.requestPage(1, 160, 0), 1);
+    EXPECT_TRUE(waitForPage(1, 2));
+    EXPECT_TRUE(waitForPage(0, 2));
+}
+
 TEST_F(EmulatorTest, CardWithoutBroadcastNeverFindsAPage)
 {
     useSource(nullptr);
