@@ -18,8 +18,7 @@ class MainWindowTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        ScriptedUser user;
-        user.run([this] { startProgram(); });
+        startProgram();
     }
 
     void pump() {

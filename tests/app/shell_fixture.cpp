@@ -15,6 +15,7 @@
 #include "platform/faults.h"
 #include "print/fonts.h"
 #include "print/printer_device.h"
+#include "tools/starter/starter_set.h"
 #include "user_control.h"
 #include "win/dos.h"
 
@@ -33,6 +34,9 @@ void ShellTest::SetUp() {
     platform::faults::reset();
     platform::clearRecordedWinHelpCalls();
     writeWinIni(platform::defaultWinIniText);
+    // A database as a fresh installation has it; each test writes the configuration it needs.
+    ASSERT_TRUE(starter::writeStarterSet('C'));
+    fs::remove(driveC / "kq_syst" / "kq_card.ini");
     programInstance = 1;
     portBase = 0;
     waitCount = 0;
@@ -79,7 +83,9 @@ void ShellTest::writeWinIni(const std::string& text) {
 }
 
 void ShellTest::startProgram() {
-    startUp(programInstance, 0, SW_SHOWNORMAL);
+    platform::testing::ScriptedUser user;
+    user.run([] { startUp(programInstance, 0, SW_SHOWNORMAL); });
+    EXPECT_TRUE(user.messageBoxes().empty()) << user.messageBoxes().front().text;
     started = true;
 }
 

@@ -128,6 +128,7 @@ TEST_F(ShellTest, LastDayTablesOfTheThreeExchanges) {
 }
 
 TEST_F(ShellTest, WithoutExchangeTableStartUpGoesOnAfterOneMessage) {
+    std::filesystem::remove(driveC / "kq_daten" / "bp_daten.qxs");
     ScriptedUser user;
     user.answer(IDOK);
     user.run([] { loadLastDayTables(); });
