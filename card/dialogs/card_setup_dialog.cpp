@@ -1,5 +1,6 @@
 #include "card_setup_dialog.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/framework/messages.h"
@@ -37,19 +38,20 @@ CardSetupDialog::CardSetupDialog() : DialogBase(cardSetupTemplateId) {}
 void CardSetupDialog::findDrives() {
     floppyDrives[0] = otherDrives[0] = allDrives[0] = '\0';
     int remembered = dos::getdisk();
-    int floppies = ((dos::biosequip() >> 6) & 3) + 1;
+    int floppyCount = ((dos::biosequip() >> 6) & 3) + 1;
     int letters = dos::setdisk(remembered);
     if (letters > 26) letters = 26;
     // Letter numbers count from 1 (A); a drive exists when making it current sticks.
     for (int j = 1; j <= letters; ++j) {
-        if (j > floppies && j < 3) continue;
+        if (j > floppyCount && j < 3) continue;
         dos::setdisk(j - 1);
         if (dos::getdisk() != j - 1) continue;
         appendLetter(j <= 2 ? floppyDrives : otherDrives, static_cast<char>('A' + j - 1));
     }
     dos::setdisk(remembered);
-    std::strcpy(allDrives, floppyDrives);
-    std::strcat(allDrives, otherDrives);
+    size_t floppies = std::strlen(floppyDrives);
+    std::memcpy(allDrives, floppyDrives, floppies);
+    std::memcpy(allDrives + floppies, otherDrives, std::strlen(otherDrives) + 1);
 }
 
 int16_t CardSetupDialog::InitDialog() {

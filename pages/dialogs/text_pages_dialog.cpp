@@ -1,0 +1,174 @@
+#include "text_pages_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/framework/messages.h"
+#include "app/framework/text.h"
+#include "app/shell/handover.h"
+#include "win/dos.h"
+#include "win/windows.h"
+
+namespace {
+
+constexpr const char* textFolder = "\\kq_daten\\kq_text\\";
+constexpr const char* cannotOpen = "kann nicht öffnen";
+constexpr const char* cannotWrite = "kann nicht schreiben";
+constexpr const char* cannotDelete = "Datei kann nicht\ngelöscht werden!";
+
+// folder + the first `length` characters of `name` + `tail`, cut to the 80 bytes of a path.
+void folderPath(char* path, const char* name, size_t length, const char* tail) {
+    std::snprintf(path, 80, "%s%.*s%s", textFolder, static_cast<int>(length), name, tail);
+}
+
+void checkButton(HWND dialog, int id, bool checked) { CheckDlgButton(dialog, id, checked ? BST_CHECKED : BST_UNCHECKED); }
+
+}  // namespace
+
+TextPagesDialog::TextPagesDialog() : DialogBase(textPagesTemplateId) {}
+
+int16_t TextPagesDialog::InitDialog() {
+    checkButton(hwnd, linkBox, true);
+    checkButton(hwnd, subpagesButton, true);
+    folderPath(listSpec, "", 0, "*.txt");
+    // The listing makes kq_text the current directory and leaves only the pattern here.
+    DlgDirList(hwnd, listSpec, textList, 0, DDL_READWRITE);
+    SetDlgItemText(hwnd, choiceField, listSpec);
+    EnableWindow(GetDlgItem(hwnd, IDOK), FALSE);
+    return 1;
+}
+
+int16_t TextPagesDialog::Command(WORD id, LPARAM lParam) {
+    WORD code = HIWORD(lParam);
+    switch (id) {
+    case textList:
+        if (code != LBN_SELCHANGE || SendDlgItemMessage(hwnd, textList, LB_GETCURSEL, 0, 0) == LB_ERR) return 1;
+        DlgDirSelect(hwnd, selectedName, textList);
+        std::strncpy(selectedPageFile, selectedName, sizeof selectedPageFile - 1);
+        selectedPageFile[sizeof selectedPageFile - 1] = '\0';
+        SetDlgItemText(hwnd, choiceField, selectedName);
+        folderPath(textPath, selectedName, sizeof selectedName, "");
+        EnableWindow(GetDlgItem(hwnd, IDOK), TRUE);
+        return 1;
+    case linkBox:
+    case deleteBox: {
+        // Linking starts with all subpages of the page, deleting with the one text.
+        bool linking = id == linkBox ? IsDlgButtonChecked(hwnd, linkBox) != 0 : IsDlgButtonChecked(hwnd, deleteBox) == 0;
+        checkButton(hwnd, id == linkBox ? deleteBox : linkBox, id == linkBox ? !linking : linking);
+        checkButton(hwnd, allButton, false);
+        checkButton(hwnd, subpagesButton, linking);
+        return 1;
+    }
+    case allButton:
+        checkButton(hwnd, subpagesButton, false);
+        return 1;
+    case subpagesButton:
+        checkButton(hwnd, allButton, false);
+        return 1;
+    case IDOK:
+        EnableWindow(GetDlgItem(hwnd, IDOK), FALSE);
+        if (IsDlgButtonChecked(hwnd, linkBox)) link();
+        if (IsDlgButtonChecked(hwnd, deleteBox)) erase();
+        SetDlgItemText(hwnd, choiceField, listSpec);
+        return 1;
+    case IDCANCEL:
+        EndDialog(hwnd, 2);
+        return 1;
+    case idHelp:
+        showHelp(textPagesHelpContext);
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+std::vector<TextPagesDialog::Name> TextPagesDialog::nameList(const char* pattern) {
+    std::vector<Name> names;
+    dos::ffblk block;
+    for (int found = dos::findfirst(pattern, &block, 0); found == 0; found = dos::findnext(&block)) {
+        Name name{};
+        std::strncpy(name.text, block.ff_name, sizeof name.text - 1);
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(),
+              [](const Name& a, const Name& b) { return nameOrder(a.text, b.text) < 0; });
+    return names;
+}
+
+bool TextPagesDialog::checkedList(std::vector<Name>& names) const {
+    char pattern[80];
+    if (IsDlgButtonChecked(hwnd, allButton))
+        folderPath(pattern, "", 0, "*.txt");
+    else if (IsDlgButtonChecked(hwnd, subpagesButton))
+        folderPath(pattern, selectedPageFile, 3, "*.txt");
+    else
+        return false;
+    names = nameList(pattern);
+    return true;
+}
+
+void TextPagesDialog::relist() {
+    DlgDirList(hwnd, listSpec, textList, 0, DDL_READWRITE);
+    SetDlgItemText(hwnd, choiceField, listSpec);
+}
+
+bool TextPagesDialog::append(const char* collectionPath, const char* pagePath) {
+    dos::FILE* collection = dos::fopen(collectionPath, "a");
+    if (!collection) {
+        showMessage(collectionPath, cannotOpen, MB_ICONSTOP);
+        return false;
+    }
+    dos::FILE* page = dos::fopen(pagePath, "r");
+    if (!page) {
+        showMessage(pagePath, cannotOpen, MB_ICONSTOP);
+        dos::fclose(collection);
+        return false;
+    }
+    // Each row of a page text ends in CR LF and one more CR. The text-mode read gives the
+    // CR LF back as a line feed; the lone CR is dropped, so that the collection is a plain
+    // DOS text file with one CR LF per row.
+    for (int c = dos::fgetc(page); c != EOF; c = dos::fgetc(page))
+        if (c != '\r') dos::fputc(c, collection);
+    dos::fclose(page);
+    bool written = dos::ferror(collection) == 0;
+    if (dos::fclose(collection) != 0) written = false;
+    // A text that did not reach the collection in full must not be deleted afterwards.
+    if (!written) showMessage(collectionPath, cannotWrite, MB_ICONSTOP);
+    return written;
+}
+
+void TextPagesDialog::link() {
+    std::vector<Name> names;
+    if (checkedList(names) && !names.empty()) {
+        char collectionName[16];
+        std::strncpy(collectionName, names.front().text, 3);
+        collectionName[3] = '\0';
+        std::strcat(collectionName, "_alle.txt");
+        char collectionPath[80];
+        folderPath(collectionPath, collectionName, sizeof collectionName, "");
+        for (const Name& name : names) {
+            if (nameOrder(name.text, collectionName) == 0) continue;
+            char path[80];
+            folderPath(path, name.text, sizeof name.text, "");
+            if (append(collectionPath, path) && dos::unlink(path) != 0)
+                showMessage(cannotDelete, defaultCaption, MB_ICONSTOP);
+        }
+    }
+    relist();
+}
+
+void TextPagesDialog::erase() {
+    std::vector<Name> names;
+    if (checkedList(names)) {
+        for (const Name& name : names) {
+            char path[80];
+            folderPath(path, name.text, sizeof name.text, "");
+            if (dos::unlink(path) != 0) showMessage(cannotDelete, defaultCaption, MB_ICONINFORMATION);
+        }
+    } else if (dos::unlink(textPath) != 0) {
+        showMessage(cannotDelete, defaultCaption, MB_ICONINFORMATION);
+    }
+    relist();
+    EnableWindow(GetDlgItem(hwnd, IDOK), FALSE);
+}

@@ -1,0 +1,63 @@
+#include "page_locks_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/framework/messages.h"
+#include "app/shell/config.h"
+#include "win/windows.h"
+
+PageLocksDialog::PageLocksDialog() : DialogBase(pageLocksTemplateId) {}
+
+int16_t PageLocksDialog::InitDialog() {
+    // Every page shows as used, whatever earlier uses of the dialog locked.
+    for (int i = 0; i < pageCount; ++i) {
+        SetDlgItemInt(hwnd, firstLabel + i, firstPage + i, FALSE);
+        CheckDlgButton(hwnd, firstBox + i, BST_CHECKED);
+    }
+    return 1;
+}
+
+int16_t PageLocksDialog::Command(WORD id, LPARAM lParam) {
+    if (id >= firstBox && id < firstBox + pageCount) {
+        if (HIWORD(lParam) != BN_CLICKED) return 1;
+        int label = id - (firstBox - firstLabel);
+        if (IsDlgButtonChecked(hwnd, id)) {
+            EnableWindow(GetDlgItem(hwnd, label), TRUE);
+            return 1;
+        }
+        // Only one page can be locked per use: the page unchecked before is taken back.
+        if (uncheckedLabel != 0) {
+            EnableWindow(GetDlgItem(hwnd, uncheckedLabel), TRUE);
+            CheckDlgButton(hwnd, uncheckedLabel + (firstBox - firstLabel), BST_CHECKED);
+        }
+        EnableWindow(GetDlgItem(hwnd, label), FALSE);
+        uncheckedLabel = static_cast<int16_t>(label);
+        return 1;
+    }
+
+    switch (id) {
+    case IDOK:
+        for (int i = 0; i < pageCount; ++i) {
+            if (IsDlgButtonChecked(hwnd, firstBox + i)) continue;
+            char page[8];
+            std::snprintf(page, sizeof page, "%d", firstPage + i);
+            for (int slot = 0; slot < 11; ++slot)
+                if (std::strcmp(exchangePageTable[slot], page) == 0) {
+                    exchangePageTable[slot][0] = '\0';
+                    break;
+                }
+            break;
+        }
+        EndDialog(hwnd, 1);
+        return 1;
+    case IDCANCEL:
+        EndDialog(hwnd, 1);
+        return 1;
+    case idHelp:
+        showHelp(pageLocksHelpContext);
+        return 1;
+    default:
+        return 1;
+    }
+}
