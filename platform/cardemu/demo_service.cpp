@@ -26,10 +26,6 @@ std::string rightAligned(const std::string& text, size_t width)
 
 std::string number(long value) { return std::to_string(value); }
 
-struct Market {
-    const char* title;
-};
-
 const char* marketTitle(int page)
 {
     switch (page) {

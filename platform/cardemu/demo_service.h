@@ -13,7 +13,6 @@
 
 #include <ctime>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
