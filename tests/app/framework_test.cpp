@@ -25,7 +25,7 @@ const DialogTemplate testTemplate{
         {"BorBtn", idHelp, "", WS_TABSTOP, 108, 50, 40, 20},
     }};
 
-// Accepts OK only with a name; offers help at context 777; counts what reaches it.
+// Accepts OK only with a name; offers help at context 777; counts the button commands that reach it.
 class ProbeDialog : public DialogBase {
 public:
     ProbeDialog() : DialogBase(testTemplateId) {}
@@ -41,7 +41,7 @@ public:
         return 0;
     }
     int16_t Command(WORD id, LPARAM lParam) override {
-        ++commands;
+        if (id == IDOK || id == IDCANCEL || id == idHelp) ++commands;
         if (id == idHelp) {
             showHelp(777);
             return 1;

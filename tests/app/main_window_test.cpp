@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, UnknownCommandDoesNothing) {
 
 TEST_F(MainWindowTest, CommandsWithoutTheirDialogEndTheirChain) {
     ScriptedUser user;
-    for (WORD command : {102, 104, 200, 204, 300, 302, 400, 500, 508, 600, 605})
+    for (WORD command : {104, 200, 204, 300, 302, 400, 500, 508, 600, 605, 102})
         user.run([command] { SendMessage(mainWindow, WM_COMMAND, command, 0); });
     EXPECT_TRUE(user.messageBoxes().empty());
     EXPECT_EQ(currentSecurity.keepEmptyDays, 1);   // command 102 sets it, the others clear it first
@@ -153,8 +153,10 @@ TEST_F(MainWindowTest, DeleteCommandsReportTheOutcome) {
 
     ScriptedUser user;
     user.answer(IDOK).answer(IDOK);
-    user.run([] { deleteCurrentDepotFile(); });
-    user.run([] { deleteCurrentDepotFile(); });
+    user.run([] {
+        deleteCurrentDepotFile();
+        deleteCurrentDepotFile();
+    });
 
     EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Datei\nC:\\KQ_DATEN\\DEPOT\\ALT.QXD\nist gelöscht!",
                                                        "kann Datei\nC:\\KQ_DATEN\\DEPOT\\ALT.QXD\nnicht löschen !"}));

@@ -36,9 +36,13 @@ const ConfigCase configCases[] = {
     {"EmptyDriveStays", "[kq_card]\r\nLaufwerk=\r\n", 0x300, 1, 2, 200, 99, {"nicht gefunden!"}},
     {"WorkingDriveD", "[kq_card]\r\nLaufwerk=D\r\n", 0x300, 1, 3, 200, 99, {}},
     {"EmptyAverages", "[grafik]\r\nx_Tage=\r\ny_Tage=\r\n", 0x300, 1, 2, 0, 0, {"nicht gefunden!", "nicht gefunden!"}},
-    {"EverythingSet", "[kq_card]\r\nAdresse=3E0\r\nWarten=7\r\nLaufwerk=D\r\n[grafik]\r\nx_Tage=38\r\ny_Tage=12\r\n",
-     0x3E0, 7, 3, 38, 12, {}},
+    {"EverythingSet", "[kq_card]\r\nAdresse=3E0\r\nWarten=7\r\nLaufwerk=C\r\n[grafik]\r\nx_Tage=38\r\ny_Tage=12\r\n",
+     0x3E0, 7, 2, 38, 12, {}},
+    // The chart keys are read after the drive switch, from the working drive's own file.
+    {"ChartKeysFromTheWorkingDrive", "[kq_card]\r\nLaufwerk=D\r\n[grafik]\r\nx_Tage=38\r\n", 0x300, 1, 3, 200, 99, {}},
 };
+
+void PrintTo(const ConfigCase& c, std::ostream* out) { *out << c.name; }
 
 class ConfigurationTest : public ShellTest, public ::testing::WithParamInterface<ConfigCase> {};
 
@@ -112,6 +116,7 @@ TEST_F(ShellTest, LastDayTablesOfTheThreeExchanges) {
     writeLastDay("\\kq_daten\\muenchen\\mn_lday.qld", {{1, 1250}, {4, 9800}});
     writeLastDay("\\kq_daten\\frankfur\\fm_lday.qld", {{2, 500}});
     writeLastDay("\\kq_daten\\wien\\wn_lday.qld", {{7, 700}});
+    dos::unlink("\\kq_daten\\berlin\\bn_lday.qld");
 
     ScriptedUser user;
     user.answer(IDOK);
