@@ -1,14 +1,14 @@
 # kq_add_test(NAME name SOURCES ... LIBS ...)
-# One GoogleTest executable; every test case runs on the offscreen Qt platform with the
-# virtual clock available and a private scratch folder for drives.
+# One GoogleTest executable; every test case runs on the offscreen Qt platform.
 function(kq_add_test)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    # The fixtures' folder travels as a definition: a list in ENVIRONMENT would be split apart here.
+    target_compile_definitions(${T_NAME} PRIVATE KQ_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
     gtest_discover_tests(${T_NAME}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KQ_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
-                   TIMEOUT 300)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 
 # kq_add_bench(NAME name SOURCES ... LIBS ...): a Google Benchmark program run by `make bench`.
