@@ -6,6 +6,8 @@
 #include <string>
 
 #include "ansi.h"
+#include "card_backend.h"
+#include "platform/help.h"
 #include "platform/printers.h"
 #include "win/windows.h"
 
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kurslupe"));
     platform::registerPrinterDrivers();
+    cardemu::registerPortBackend();
+    platform::help::installViewer();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';
