@@ -35,6 +35,7 @@ protected:
         ScriptedUser user;
         for (int a : answers) user.answer(a);
         user.run([&] { QuoteMerge(0).mergeQuotes(t); });
+        shown = user.messageBoxes();
         return boxTexts(user);
     }
 
@@ -47,12 +48,16 @@ protected:
     }
 
     std::string before;
+    std::vector<platform::testing::MessageBoxRecord> shown;
 };
 
 TEST_F(MergeTest, EverythingMatchedSavesADayWithHighsLowsAndChanges) {
     auto t = table({entry("ALPHA AG", "MNVI1", "11250"), entry("BETA BANK", "MNVA2", "4500"), entry("GAMMA", "MNKM3", "300")});
     auto boxes = merge(*t, {IDYES, IDOK});
     EXPECT_EQ(boxes, (std::vector<std::string>{question(0, 0), saved}));
+    EXPECT_EQ(shown[0].flags, UINT(MB_ICONSTOP | MB_YESNO));
+    EXPECT_TRUE(shown[0].customControls);
+    EXPECT_EQ(shown[1].flags, UINT(MB_ICONINFORMATION));
 
     EXPECT_EQ(size("kq_daten/muenchen/protokol/mn_new.qxs"), 6);
     EXPECT_EQ(size("kq_daten/muenchen/protokol/mn_miss.qxs"), 2);

@@ -239,20 +239,43 @@ TEST_F(RunTest, ReadsEverySubpageOnceMergesAndSavesThenCloses) {
     }
 }
 
-TEST_F(RunTest, ALockedPageIsNeverRequestedAndItsSecuritiesGoMissing) {
+struct LockCase {
+    const char* name;
+    std::set<int> locked;
+};
+
+class RunLockTest : public RunTest, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(RunLockTest, LockedPagesAreNeverRequestedAndTheirSecuritiesGoMissing) {
     useDemoCard();
-    exchangePageTable[7][0] = '\0';   // 437
+    for (int page : GetParam().locked)
+        for (int slot = 0; slot < 11; ++slot)
+            if (std::to_string(page) == exchangePageTable[slot]) exchangePageTable[slot][0] = '\0';
     AcquisitionDialog dialog;
     ScriptedUser user;
-    std::vector<std::string> requests;
-    dialog.merge.rowCopied = [](int) { ADD_FAILURE() << "nothing is saved after No"; };
-    user.then([&] { user.click(AcquisitionDialog::startButton); }).answer(IDOK).answer(IDNO);
+    user.then([&] { user.click(AcquisitionDialog::startButton); });
+    // The question comes right after the reception: the lists then hold the whole run.
+    std::vector<std::string> boxes, requests;
+    platform::setMessageBoxHook([&](const platform::MessageBoxInfo& info) {
+        boxes.push_back(info.text + " | " + info.caption);
+        if ((info.flags & MB_TYPEMASK) != MB_YESNO) return IDOK;
+        for (int id : {520, 521, 522})
+            for (const std::string& line : user.lines(id)) requests.push_back(line);
+        return IDNO;
+    });
     EXPECT_EQ(user.run([&] { return runModal(0, &dialog); }), 1);
-    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{reminder, expectedQuestion({437})}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{reminder, expectedQuestion(GetParam().locked)}));
+    EXPECT_GT(requests.size(), 8u);
+    for (const std::string& line : requests)
+        for (int page : GetParam().locked) EXPECT_EQ(line.find(std::to_string(page)), std::string::npos) << line;
     EXPECT_EQ(get(dataFile), before);
     EXPECT_FALSE(there(backupFile));
     EXPECT_TRUE(there("kq_daten/muenchen/protokol/mn_new.qxs"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Locks, RunLockTest,
+                         ::testing::Values(LockCase{"OnePage", {437}}, LockCase{"AWholeGroup", {435, 437, 439}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunTest, AbbruchWhileWaitingStopsTheRunAndLeavesTheDatabaseAlone) {
     useDemoCard();
@@ -346,6 +369,77 @@ TEST_F(RunTest, DoubleTransmissionTakesTheSecondWhereItHasACharacter) {
     const int16_t number = numbers.at(padName(name.substr(0, name.find_last_not_of(' ') + 1)) + "MNVI");
     EXPECT_EQ(file.rows[file.tables.rowOf(number)].back(), changing->mergedPrice()) << name;
 }
+
+// Page 432 alone, with more subpages than a reception's table holds; each cycle sends the
+// next subpage with its counter "n/m" at row 1, columns 35 to 39.
+class ManySubpages : public cardemu::PacketSource {
+public:
+    explicit ManySubpages(int total) : total(total) {}
+    bool nextPacket(cardemu::Packet& packet, uint64_t) override {
+        if (position >= cycle.size()) {
+            cycle.clear();
+            position = 0;
+            const int n = next + 1;
+            next = (next + 1) % total;
+            const std::string header = cardemu::teletextRow("432  BAYERNTEXT  15.05. 18:00:00").substr(0, 32);
+            cycle.push_back(cardemu::makeHeaderPacket(4, 0x32, cardemu::subcodeOfSubpage(n), {},
+                                                      reinterpret_cast<const uint8_t*>(header.data())));
+            char counter[48];
+            std::snprintf(counter, sizeof counter, "%-35s%2d/%2d", " Amtlicher Handel", n, total);
+            const std::string row1 = cardemu::teletextRow(counter);
+            const std::string row4 = cardemu::teletextRow(std::string(27, ' ') + "15.05.");
+            cycle.push_back(cardemu::makeRowPacket(4, 1, reinterpret_cast<const uint8_t*>(row1.data())));
+            cycle.push_back(cardemu::makeRowPacket(4, 4, reinterpret_cast<const uint8_t*>(row4.data())));
+            const std::string filler = cardemu::teletextRow("1FF").substr(0, 32);
+            cycle.push_back(cardemu::makeHeaderPacket(1, 0xFF, 0, {}, reinterpret_cast<const uint8_t*>(filler.data())));
+        }
+        packet = cycle[position++];
+        return true;
+    }
+    int total, next = 0;
+    std::vector<cardemu::Packet> cycle;
+    size_t position = 0;
+};
+
+struct SubpageCase {
+    const char* name;
+    int subpages;
+    int kept;
+};
+
+class RunSubpageTest : public RunTest, public ::testing::WithParamInterface<SubpageCase> {};
+
+// Beyond 50 the subpages are read (so the page completes) but not kept; a page announcing
+// "1/1" is complete after its one read instead of being asked for again and again.
+TEST_P(RunSubpageTest, EverySubpageIsReadOnceAndAtMostTheTablesAreKept) {
+    const SubpageCase& c = GetParam();
+    platform::ports::install(std::make_shared<TestCard>(std::make_unique<ManySubpages>(c.subpages)));
+    for (int slot = 0; slot < 11; ++slot) exchangePageTable[slot][0] = '\0';
+    std::snprintf(exchangePageTable[3], 5, "432");
+    AcquisitionDialog dialog;
+    ScriptedUser user;
+    user.then([&] { user.click(AcquisitionDialog::startButton); });
+    std::vector<std::string> boxes;
+    int reads = 0;
+    platform::setMessageBoxHook([&](const platform::MessageBoxInfo& info) {
+        boxes.push_back(info.text + " | " + info.caption);
+        if ((info.flags & MB_TYPEMASK) != MB_YESNO) return IDOK;
+        for (const std::string& line : user.lines(528)) reads += line.rfind("rs", 0) == 0;
+        return IDNO;
+    });
+    EXPECT_EQ(user.run([&] { return runModal(0, &dialog); }), 1);
+    EXPECT_EQ(reads, c.subpages);
+    EXPECT_EQ(dialog.droppedRecords, c.subpages - c.kept);
+    EXPECT_EQ(dialog.lastRecordIndex, c.subpages - 1);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "Anzahl:\nNewcommer = 0\nFehlbestand = " + std::to_string(numbers.size()) +
+                            "\n\nKurse Speichern ? | Meldung");
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, RunSubpageTest,
+                         ::testing::Values(SubpageCase{"MoreThanTheTables", 55, 50}, SubpageCase{"OneOfOne", 1, 1},
+                                           SubpageCase{"Five", 5, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ReceptionCase {
     const char* first;
