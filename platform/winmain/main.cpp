@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ansi.h"
-#include "card_backend.h"
+#include "cardemu/card_backend.h"
 #include "platform/help.h"
 #include "platform/printers.h"
 #include "win/windows.h"
