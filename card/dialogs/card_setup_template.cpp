@@ -32,8 +32,8 @@ const DialogTemplate cardSetupTemplate{
         {"EDIT", CardSetupDialog::addressField, "", field | ES_UPPERCASE, 54, 94, 32, 12},
         {"STATIC", 0xFFFF, "Warten :", SS_LEFT, 104, 96, 34, 8},
         {"EDIT", CardSetupDialog::waitField, "", field, 140, 94, 32, 12},
-        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 42, 124, 40, 22},
-        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 118, 124, 40, 22},
+        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 38, 124, 50, 22},
+        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 112, 124, 50, 22},
     }};
 
 }  // namespace

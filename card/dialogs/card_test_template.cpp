@@ -17,8 +17,8 @@ const DialogTemplate cardTestTemplate{
         {"BorBtn", CardTestDialog::textTestButton, "Test", BS_PUSHBUTTON | WS_TABSTOP, 86, 37, 48, 16},
         {"STATIC", 0xFFFF, "RAM", SS_LEFT, 16, 63, 60, 8},
         {"BorBtn", CardTestDialog::clearButton, "Löschen", BS_PUSHBUTTON | WS_TABSTOP, 86, 59, 48, 16},
-        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP, 22, 88, 40, 22},
-        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 88, 88, 40, 22},
+        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP, 18, 88, 50, 22},
+        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 82, 88, 50, 22},
     }};
 
 }  // namespace

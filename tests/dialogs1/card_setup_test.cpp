@@ -31,6 +31,7 @@ TEST_F(CardSetupTest, StartsWithTheConfigurationAndTheDrivesFound) {
     std::vector<bool> enabled;
     std::vector<bool> checked;
     std::string address, wait;
+    std::vector<std::string> names;
     ScriptedUser user;
     user.then([&] {
         for (int id = 5000; id <= 5011; ++id) {
@@ -39,6 +40,7 @@ TEST_F(CardSetupTest, StartsWithTheConfigurationAndTheDrivesFound) {
         }
         address = user.text(2000);
         wait = user.text(2002);
+        names = {user.caption(), user.accessibleName(2000), user.accessibleName(2002), user.accessibleName(5003)};
         user.click(IDCANCEL);
     });
     EXPECT_EQ(run(user), 1);
@@ -46,6 +48,7 @@ TEST_F(CardSetupTest, StartsWithTheConfigurationAndTheDrivesFound) {
     EXPECT_EQ(checked, (std::vector<bool>{false, false, true, false, false, false, false, false, false, false, false, false}));
     EXPECT_EQ(address, "300");
     EXPECT_EQ(wait, "1");
+    EXPECT_EQ(names, (std::vector<std::string>{"KQ_Setup", "Adresse :", "Warten :", "D"}));
     EXPECT_EQ(dos::getdisk(), 2);
 }
 

@@ -82,6 +82,8 @@ TEST_F(TextPagesTest, StartsLinkingAllSubpagesWithOkDisabled) {
         state.push_back(user.enabled(IDOK));
         lines = user.lines(1000);
         choice = user.text(106);
+        EXPECT_EQ(user.accessibleName(106), "Wahl");
+        EXPECT_EQ(user.accessibleName(5504), "Löschen");
         pick(user, "1010000.txt");
     }).then([&] {
         state.push_back(user.enabled(IDOK));

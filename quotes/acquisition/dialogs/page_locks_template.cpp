@@ -38,9 +38,9 @@ const DialogTemplate pageLocksTemplate{
         {"BorCheck", 429, "", box, 42, 77, 12, 10},
         {"STATIC", 410, "442", SS_RIGHT, 72, 78, 20, 8},
         {"BorCheck", 430, "", box, 96, 77, 12, 10},
-        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 12, 100, 40, 22},
-        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 71, 100, 40, 22},
-        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 130, 100, 40, 22},
+        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 8, 100, 50, 22},
+        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 66, 100, 50, 22},
+        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 124, 100, 50, 22},
     }};
 
 }  // namespace
