@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,6 +60,28 @@ public:
         input = input.toUpper();
         return Acceptable;
     }
+};
+
+class ListClickFilter : public QObject {
+public:
+    ListClickFilter(HWND list, QObject* parent) : QObject(parent), list_(list) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        Window* w = windowOf(list_);
+        if (!w) return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+            mouse->button() == Qt::LeftButton) {
+            w->mouseSelecting = true;
+        } else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && w->mouseSelecting) {
+            w->mouseSelecting = false;
+            auto* list = qobject_cast<QListWidget*>(w->widget.data());
+            if (list && list->count() && (w->style & LBS_NOTIFY)) notifyParent(w, LBN_SELCHANGE);
+        }
+        return false;
+    }
+
+private:
+    HWND list_;
 };
 
 constexpr int lineRole = Qt::UserRole + 1;   // the exact bytes of a list line
@@ -263,8 +286,10 @@ void makeWidget(Window* w, int x, int y, int cx, int cy, void* createParam) {
         list->setItemDelegate(new TabStopDelegate(h, list));
         QObject::connect(list, &QListWidget::currentRowChanged, [h](int) {
             Window* self = windowOf(h);
-            if (self && (self->style & LBS_NOTIFY)) notifyParent(self, LBN_SELCHANGE);
+            if (self && (self->style & LBS_NOTIFY) && !self->mouseSelecting) notifyParent(self, LBN_SELCHANGE);
         });
+        // A click notifies once, when the button comes up, also on the line already chosen.
+        list->viewport()->installEventFilter(new ListClickFilter(h, list));
         QObject::connect(list, &QListWidget::itemDoubleClicked, [h](QListWidgetItem*) {
             Window* self = windowOf(h);
             if (self && (self->style & LBS_NOTIFY)) notifyParent(self, LBN_DBLCLK);

@@ -303,6 +303,14 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, FARPROC
         bool scripted = runIdleHooks(true);
         if (w->ended || !windowOf(dlg)) break;
         if (takeMessage(&msg, 0, 0, 0, false)) continue;
+        if (!scripted && noPersonCanAnswer()) {
+            // Nobody can see an offscreen dialog: it is cancelled rather than waited for.
+            std::fprintf(stderr, "kq: Dialog ohne Bedienung (offscreen) abgebrochen: %s\n",
+                         fromAnsi(t->caption ? t->caption : "").toLocal8Bit().constData());
+            SendMessage(dlg, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(dlg, IDCANCEL), BN_CLICKED));
+            if (windowOf(dlg) && !w->ended) EndDialog(dlg, IDCANCEL);
+            continue;
+        }
         if (!scripted) waitForInput();
     }
 

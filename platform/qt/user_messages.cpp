@@ -95,6 +95,10 @@ void waitForInput() {
     QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
 }
 
+bool noPersonCanAnswer() {
+    return !queue().idle && QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
 bool runIdleHooks(bool blocking) {
     // A copy: the hook may replace itself.
     platform::IdleHook hook = queue().idle;

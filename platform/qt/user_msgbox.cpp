@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdio>
 
 #include "ansi.h"
 #include "user_control.h"
@@ -25,6 +26,8 @@ WinHelpState& winHelp() {
     static WinHelpState state;
     return state;
 }
+
+std::string toAnsiLocal(const std::string& bytes) { return fromAnsi(bytes).toLocal8Bit().toStdString(); }
 
 struct Choice {
     const char* text;
@@ -100,6 +103,11 @@ int showBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags, bool custom) {
                 if (choices[i].id == planned) pick = i;
             buttons[pick]->click();
         }
+    }
+    if (!answer && !messageBoxHook() && noPersonCanAnswer()) {
+        // Nobody can see an offscreen box: waiting would hang the run for ever.
+        std::fprintf(stderr, "kq: Meldung ohne Antwort (offscreen): %s: %s\n", toAnsiLocal(title).c_str(), toAnsiLocal(body).c_str());
+        buttons[defaultIndex]->click();
     }
     while (answer == 0) {
         MSG msg;

@@ -59,6 +59,7 @@ struct Window {
     std::vector<int> tabStops;     // list boxes: pixels
     int scrollMin = 0, scrollMax = 0, scrollPos = 0;
     bool silent = false;           // programmatic change in progress: no notification
+    bool mouseSelecting = false;   // list boxes: a click is under way; it notifies on release
 };
 
 // ---- the window table ---------------------------------------------------------------
@@ -90,6 +91,7 @@ void eraseSurface(Window* w, const QRect& area);
 
 // ---- the application -------------------------------------------------------------------------
 void ensureApplication();                      // a QApplication exists (tests make none of their own)
+bool noPersonCanAnswer();                      // offscreen and no script: a modal wait would never end
 
 // ---- the queue ------------------------------------------------------------------------------
 bool runIdleHooks(bool blocking);             // false when no hook is installed (a loop may then wait)

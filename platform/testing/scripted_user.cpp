@@ -234,8 +234,10 @@ void ScriptedUser::doubleClickLine(int id, int index) {
     selectLine(id, index);
     auto* list = qobject_cast<QListWidget*>(widget(item(id)));
     if (!list || index >= list->count()) return;
+    // The second press of a double click, as Qt delivers it, and the button coming up.
     QRect r = list->visualItemRect(list->item(index));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, r.center());
 }
 
 void ScriptedUser::scroll(int id, WORD code) {

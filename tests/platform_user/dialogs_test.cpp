@@ -167,13 +167,15 @@ TEST_F(Dialogs, ListSelectionNotifiesOnlyTheUserAndSortsByName) {
     user.then([&] { lines = user.lines(102); })
         .then([&] { user.selectLine(102, 2); })
         .then([&] { selected = user.selectedLine(102); })
+        .then([&] { user.selectLine(102, 2); })   // the same line again
         .then([&] { user.doubleClickLine(102, 3); })
         .then([&] { user.enter(); });
     EXPECT_EQ(user.run([&] { return runForm(); }), 1);
     EXPECT_EQ(lines, (std::vector<std::string>{"Alpenstahl", "Bavaria", "isarwerke", "Öl AG"}));
     EXPECT_EQ(badResults, std::vector<int>(6, LB_ERR));
     EXPECT_EQ(selected, 2);
-    EXPECT_EQ(log.count(WM_COMMAND, 102, LBN_SELCHANGE), 2) << "two clicks on new lines, none for LB_SETCURSEL";
+    EXPECT_EQ(log.count(WM_COMMAND, 102, LBN_SELCHANGE), 4)
+        << "one for each click and for each button-up of the double click, none for LB_SETCURSEL";
     EXPECT_EQ(log.count(WM_COMMAND, 102, LBN_DBLCLK), 1);
     EXPECT_EQ(log.count(WM_COMMAND, IDOK, BN_CLICKED), 1) << "Enter presses the default button";
 }
@@ -587,6 +589,16 @@ TEST(Frames, ClientAreaExcludesCaptionFrameAndMenuAndReachesWmSize) {
     HWND child = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame, HMENU(1), app, nullptr);
     EXPECT_EQ(GetWindow(frame, GW_CHILD), child);
     EXPECT_EQ(SendMessage(child, WM_MDIGETACTIVE, 0, 0), 0);
+    platform::resetWindows();
+}
+
+TEST(Unattended, OffscreenBoxesAndDialogsWithoutAScriptEndInsteadOfWaiting) {
+    RegisterDialogTemplate(app, form);
+    EXPECT_EQ(MessageBox(0, "Frage", "Meldung", MB_YESNO | MB_DEFBUTTON2), IDNO);
+    Trace local;
+    trace = &local;
+    EXPECT_EQ(DialogBoxParam(app, MAKEINTRESOURCE(500), 0, proc(), 0), 22);
+    trace = nullptr;
     platform::resetWindows();
 }
 
