@@ -97,6 +97,8 @@ int mergeReceptions(const PageRecord* first, int firstCount, const PageRecord* s
 
 AcquisitionDialog::AcquisitionDialog() : DialogBase(acquisitionTemplateId) {}
 
+AcquisitionDialog::~AcquisitionDialog() { freePageBuffers(); }
+
 int16_t AcquisitionDialog::InitDialog() {
     waiting = 0;
     cancelRequested = 0;

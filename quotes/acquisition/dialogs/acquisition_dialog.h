@@ -29,6 +29,8 @@ constexpr DWORD acquisitionHelpContext = 290;
 class AcquisitionDialog : public CardDevice, public DialogBase {
 public:
     AcquisitionDialog();
+    // The page buffers go with the dialog, however it was closed.
+    ~AcquisitionDialog();
 
     int16_t InitDialog() override;
     int16_t Ok() override;
