@@ -2,7 +2,12 @@
 
 #include "app/framework/about_dialog.h"
 #include "app/framework/dialog_base.h"
+#include "card/dialogs/card_setup_dialog.h"
+#include "card/dialogs/card_test_dialog.h"
 #include "main_window.h"
+#include "pages/dialogs/text_pages_dialog.h"
+#include "quotes/acquisition/dialogs/acquisition_dialog.h"
+#include "quotes/acquisition/dialogs/page_locks_dialog.h"
 
 namespace {
 
@@ -30,12 +35,12 @@ int runSelectionBox() { return runUnavailable(112); }
 int runQuoteCorrection() { return runUnavailable(114); }
 int runArchiveExport() { return runUnavailable(116); }
 int runArchiveImport() { return runUnavailable(118); }
-int runTextPages() { return runUnavailable(152); }
-int runCardTest() { return runUnavailable(108); }
-int runCardSetup() { return runUnavailable(106); }
+int runTextPages() { return runDialog<TextPagesDialog>(); }
+int runCardTest() { return runDialog<CardTestDialog>(); }
+int runCardSetup() { return runDialog<CardSetupDialog>(); }
 int runPageDialog() { return runUnavailable(146); }
-int runAcquisition() { return runUnavailable(102); }
-int runPageLocks() { return runUnavailable(104); }
+int runAcquisition() { return runDialog<AcquisitionDialog>(); }
+int runPageLocks() { return runDialog<PageLocksDialog>(); }
 int runProtocolReview() { return runUnavailable(110); }
 int runChartWindow() { return runUnavailable(124); }
 int runAverageSettings() { return runUnavailable(122); }

@@ -1,6 +1,11 @@
 #include "startup.h"
 
 #include "app/framework/about_dialog.h"
+#include "card/dialogs/card_setup_dialog.h"
+#include "card/dialogs/card_test_dialog.h"
+#include "pages/dialogs/text_pages_dialog.h"
+#include "quotes/acquisition/dialogs/acquisition_dialog.h"
+#include "quotes/acquisition/dialogs/page_locks_dialog.h"
 #include "app/framework/dialog_base.h"
 #include "app/framework/messages.h"
 #include "config.h"
@@ -22,6 +27,11 @@ HACCEL acceleratorTable;
 void registerProgramResources(HINSTANCE instance) {
     registerShellResources(instance);
     registerAboutDialog(instance);
+    registerCardSetupTemplate(instance);
+    registerCardTestTemplate(instance);
+    registerPageLocksTemplate(instance);
+    registerTextPagesTemplate(instance);
+    registerAcquisitionTemplate(instance);
     registerPrintStrings(instance);
 }
 

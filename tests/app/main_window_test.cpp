@@ -128,12 +128,35 @@ TEST_F(MainWindowTest, UnknownCommandDoesNothing) {
 
 TEST_F(MainWindowTest, CommandsWithoutTheirDialogEndTheirChain) {
     ScriptedUser user;
-    for (WORD command : {104, 200, 204, 300, 302, 400, 500, 508, 600, 605, 102})
+    for (WORD command : {104, 400, 500, 508, 600, 605, 102})
         user.run([command] { SendMessage(mainWindow, WM_COMMAND, command, 0); });
     EXPECT_TRUE(user.messageBoxes().empty());
     EXPECT_EQ(currentSecurity.keepEmptyDays, 1);   // command 102 sets it, the others clear it first
     user.run([] { SendMessage(mainWindow, WM_COMMAND, 400, 0); });
     EXPECT_EQ(currentSecurity.keepEmptyDays, 0);
+}
+
+TEST_F(MainWindowTest, MenuCommandsOpenTheirDialogs) {
+    struct Case {
+        WORD command;
+        const char* caption;
+    };
+    // "KQ RAM Löschen" and "KQ Test" open the same card test dialog.
+    const Case cases[] = {{200, nullptr}, {204, nullptr}, {202, nullptr}, {302, nullptr}, {304, nullptr}, {109, nullptr}};
+    std::vector<std::string> captions;
+    for (const Case& c : cases) {
+        ScriptedUser user;
+        user.then([&] {
+            captions.push_back(user.caption());
+            user.escape();
+        });
+        user.run([&] { SendMessage(mainWindow, WM_COMMAND, c.command, 0); });
+        EXPECT_TRUE(user.messageBoxes().empty()) << c.command;
+    }
+    ASSERT_EQ(captions.size(), 6u);
+    EXPECT_EQ(captions[0], captions[1]);
+    for (const auto& caption : captions) EXPECT_FALSE(caption.empty());
+    EXPECT_NE(captions[2], captions[0]);
 }
 
 TEST_F(MainWindowTest, HelpIndexFromTheMenu) {
