@@ -51,15 +51,12 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    // Picks the list line of `name` (a file name in any case) from the keyboard: into the
-    // list, Home, then Down to the line.
+    // Clicks the list line of `name` (a file name in any case).
     static void pick(ScriptedUser& user, const std::string& name) {
         auto lines = user.lines(TextPagesDialog::textList);
         for (size_t i = 0; i < lines.size(); ++i) {
             if (lowerCase(lines[i]) != lowerCase(name)) continue;
-            user.focus(TextPagesDialog::textList);
-            user.key(VK_HOME);
-            for (size_t down = 0; down < i; ++down) user.key(VK_DOWN);
+            user.selectLine(TextPagesDialog::textList, int(i));
             EXPECT_EQ(user.selectedLine(TextPagesDialog::textList), int(i));
             return;
         }
