@@ -205,6 +205,23 @@ TEST_F(TextPagesTest, ATextThatCannotBeDeletedStaysButTheOthersAreLinked) {
     EXPECT_EQ(get(folder / "100_alle.txt"), collected("1000001") + collected("1000002"));
 }
 
+TEST_F(TextPagesTest, AFailedDeleteIsToldAndTheRestStillGoes) {
+    store({"1000001", "1000002", "1000003"});
+    platform::faults::failNext(platform::faults::Operation::unlink, "\\kq_daten\\kq_text\\1000002.TXT");
+    ScriptedUser user;
+    user.then([&] { user.click(5504); })
+        .then([&] { user.click(5552); })
+        .then([&] { pick(user, "1000003.txt"); })
+        .then([&] { user.click(IDOK); })
+        .answer(IDOK)
+        .then([&] { user.click(IDCANCEL); });
+    run(user);
+    ASSERT_EQ(user.messageBoxes().size(), 1u);
+    EXPECT_EQ(user.messageBoxes()[0].text, "Datei kann nicht\ngelöscht werden!");
+    EXPECT_EQ(user.messageBoxes()[0].flags, 64u);
+    EXPECT_EQ(files(), (std::vector<std::string>{"1000002.txt"}));
+}
+
 struct FaultCase {
     platform::faults::Operation operation;
     const char* path;
