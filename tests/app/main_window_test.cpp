@@ -139,16 +139,16 @@ TEST_F(MainWindowTest, CommandsWithoutTheirDialogEndTheirChain) {
 TEST_F(MainWindowTest, MenuCommandsOpenTheirDialogs) {
     struct Case {
         WORD command;
-        const char* caption;
+        int closeWith;   // the card test closes only with its OK button
     };
     // "KQ RAM Löschen" and "KQ Test" open the same card test dialog.
-    const Case cases[] = {{200, nullptr}, {204, nullptr}, {202, nullptr}, {302, nullptr}, {304, nullptr}, {109, nullptr}};
+    const Case cases[] = {{200, IDOK}, {204, IDOK}, {202, IDCANCEL}, {302, IDCANCEL}, {304, IDCANCEL}, {109, IDCANCEL}};
     std::vector<std::string> captions;
     for (const Case& c : cases) {
         ScriptedUser user;
         user.then([&] {
             captions.push_back(user.caption());
-            user.escape();
+            user.click(c.closeWith);
         });
         user.run([&] { SendMessage(mainWindow, WM_COMMAND, c.command, 0); });
         EXPECT_TRUE(user.messageBoxes().empty()) << c.command;
