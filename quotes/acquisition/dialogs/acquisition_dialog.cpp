@@ -349,6 +349,7 @@ int16_t AcquisitionDialog::executeCommand(const char* command) {
     if (text.rfind("a", 0) == 0) {
         insertLine(waitList, commandText);
         const WORD chapter = WORD(number(1, 1));
+        DWORD polled = GetTickCount();
         while (isPageReceived(chapter) != 1) {
             waiting = 1;
             drainMessages();   // the only place where "Abbruch" gets through
@@ -356,6 +357,11 @@ int16_t AcquisitionDialog::executeCommand(const char* command) {
                 waiting = 0;
                 break;
             }
+            // The chip is asked about once a millisecond: a page takes far longer to come,
+            // and the wait should not keep a processor busy meanwhile.
+            while (GetTickCount() == polled) {
+            }
+            polled = GetTickCount();
         }
         if (cancelRequested == 1) {
             cancelRequested = 0;
