@@ -1,0 +1,315 @@
+// Requesting pages from the emulated card: what is sent, shown and stored, the field checks,
+// the check-box rules and Cancel.
+#include <cstring>
+
+#include "fixture.h"
+#include "pages/page_buffers.h"
+#include "pages/page_file.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Types a page number (and a subpage), leaves the field and starts the request.
+void request(Script& script, ScriptedUser& user, const std::string& page, const std::string& subpage = "") {
+    script.then([&user, page] { user.type(PageDialog::pageField, page); })
+        .then([&user, subpage] {
+            if (subpage.empty()) user.tab();
+            else user.type(PageDialog::subpageField, subpage);
+        });
+    if (!subpage.empty()) script.then([&user] { user.tab(); });
+    script.then([&user] { user.click(PageDialog::startButton); });
+}
+
+PageFileHeader headerOf(const std::string& fileBytes) {
+    return decodePageHeader(reinterpret_cast<const uint8_t*>(fileBytes.data()));
+}
+
+struct StoredCase {
+    const char* page;
+    const char* name;          // the page file it is stored as
+    int16_t subpage;           // in the file's header
+    const char* request;       // the request command sent to the card
+};
+
+class StoredPageTest : public PageDialogTest, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredPageTest, IsNamedAfterTheSubpageCounterItShows) {
+    const StoredCase& c = GetParam();
+    ObservedPageDialog dialog;
+    ScriptedUser user;
+    Script script(user, dialog);
+    Lines status, stored;
+    std::string choice;
+    script.then([&] { user.click(PageDialog::storeBox); });
+    request(script, user, c.page);
+    script.then([&] {
+        status = user.lines(PageDialog::statusList);
+        stored = user.lines(PageDialog::storedList);
+        choice = user.text(PageDialog::choiceField);
+        user.click(IDCANCEL);
+    });
+    EXPECT_EQ(script.run(), 2);
+    EXPECT_TRUE(user.messageBoxes().empty()) << boxTexts(user)[0];
+    EXPECT_EQ(status, (Lines{"", "rs0", "a0", c.request}));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(strcasecmp(stored[0].c_str(), (std::string(c.name) + ".pag").c_str()), 0) << stored[0];
+    EXPECT_EQ(choice, "*.pag");
+    const std::string file = bytes(seite(std::string(c.name) + ".pag"));
+    ASSERT_EQ(file.size(), size_t(4808));
+    EXPECT_EQ(headerOf(file).pageNumber, std::stoi(c.page));
+    EXPECT_EQ(headerOf(file).subpageNumber, c.subpage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counters, StoredPageTest,
+                         ::testing::Values(StoredCase{"100", "1000000", 0, "f01000000"},
+                                           StoredCase{"300", "3000003", 3, "f03000000"},
+                                           StoredCase{"400", "4000012", 12, "f04000000"}),
+                         [](const auto& info) { return std::string("page") + info.param.page; });
+
+TEST_F(PageDialogTest, PageIsShownStoredAndWrittenAsText) {
+    ObservedPageDialog dialog;
+    ScriptedUser user;
+    Script script(user, dialog);
+    COLORREF redCell = 0, blackCell = 0;
+    bool startEnabled = true;
+    int focus = 0;
+    script.then([&] { user.click(PageDialog::storeBox); }).then([&] { user.click(PageDialog::textBox); });
+    request(script, user, "100");
+    script.then([&] {
+        // Row 1 turns red from its second cell on; the cells of row 2 stay black.
+        redCell = user.pixel(PageDialog::display, 300, 16 + 8);
+        blackCell = user.pixel(PageDialog::display, 300, 32 + 8);
+        startEnabled = user.enabled(PageDialog::startButton);
+        focus = user.focusId();
+        user.click(IDCANCEL);
+    });
+    EXPECT_EQ(script.run(), 2);
+    EXPECT_EQ(redCell, RGB(255, 0, 0));
+    EXPECT_EQ(blackCell, RGB(0, 0, 0));
+    EXPECT_FALSE(startEnabled);
+    EXPECT_EQ(focus, PageDialog::pageField);
+
+    const std::string pageText = bytes(text("1000000.txt"));
+    ASSERT_EQ(pageText.size(), size_t(1032));
+    EXPECT_EQ(pageText.substr(3 * 43, 18), " Grüße aus München");
+    const std::string file = bytes(seite("1000000.pag"));
+    ASSERT_EQ(file.size(), size_t(4808));
+    // The cell of row 3, column 3 holds the converted "}" (ü) in yellow on black.
+    PageCell cell = decodePageCell(reinterpret_cast<const uint8_t*>(file.data()) + 8 + 5 * (3 * 40 + 3));
+    EXPECT_EQ(cell.character, uint8_t(0xFC));
+    EXPECT_EQ(cell.foreground, 3);
+    EXPECT_EQ(cell.background, 0);
+}
+
+TEST_F(PageDialogTest, AllSubpagesFollowTheFirstInTurn) {
+    ObservedPageDialog dialog;
+    ScriptedUser user;
+    Script script(user, dialog);
+    Lines status;
+    script.then([&] { user.click(PageDialog::storeBox); }).then([&] { user.click(PageDialog::allSubpagesBox); });
+    request(script, user, "200", "2");
+    script.then([&] {
+        status = user.lines(PageDialog::statusList);
+        user.click(IDCANCEL);
+    });
+    EXPECT_EQ(script.run(), 2);
+    EXPECT_TRUE(user.messageBoxes().empty());
+    Lines requests;
+    for (auto it = status.rbegin(); it != status.rend(); ++it)
+        if ((*it)[0] == 'f') requests.push_back(*it);
+    EXPECT_EQ(requests, (Lines{"f02000002", "f02000003", "f02000004", "f02000005", "f02000001"}));
+    for (int n = 1; n <= 5; ++n) {
+        const std::string file = bytes(seite("200000" + std::to_string(n) + ".pag"));
+        ASSERT_EQ(file.size(), size_t(4808)) << n;
+        EXPECT_EQ(headerOf(file).subpageNumber, n);
+        // The page stored under a subpage's name is that subpage.
+        std::string row1;
+        for (int c = 1; c <= 12; ++c) row1 += char(file[size_t(8 + 5 * (40 + c) + 4)]);
+        EXPECT_EQ(row1, "UNTERSEITE " + std::to_string(n));
+    }
+}
+
+TEST_F(PageDialogTest, CancelWhileSearchingStopsTheWaitAndASecondCancelCloses) {
+    ObservedPageDialog dialog;
+    ScriptedUser user;
+    Script script(user, dialog);
+    Lines searching, status, stored;
+    std::string page, subpage;
+    bool fieldsEnabled = false, startEnabled = true;
+    user.answer(IDOK);
+    request(script, user, "555");
+    script.during([&] {
+        searching = user.lines(PageDialog::searchList);
+        user.click(IDCANCEL);
+    });
+    script.then([&] {
+        status = user.lines(PageDialog::statusList);
+        page = user.text(PageDialog::pageField);
+        subpage = user.text(PageDialog::subpageField);
+        fieldsEnabled = user.enabled(PageDialog::pageField) && user.enabled(PageDialog::storeBox);
+        startEnabled = user.enabled(PageDialog::startButton);
+        searching.push_back(std::to_string(user.lines(PageDialog::searchList).size()));
+        user.click(IDCANCEL);
+    });
+    EXPECT_EQ(script.run(), 2);
+    ASSERT_EQ(user.messageBoxes().size(), 1u);
+    EXPECT_EQ(user.messageBoxes()[0].text, "Abbruch \nder Übertragung");
+    EXPECT_EQ(user.messageBoxes()[0].caption, "Meldung");
+    EXPECT_EQ(user.messageBoxes()[0].flags, UINT(MB_ICONSTOP));
+    // The header rolled past the broadcast's pages while the chip searched, and the list
+    // was emptied afterwards.
+    ASSERT_GE(searching.size(), 2u);
+    EXPECT_EQ(searching.back(), "0");
+    bool sawPage = false;
+    for (size_t i = 0; i + 1 < searching.size(); ++i)
+        sawPage = sawPage || searching[i] == "100" || searching[i] == "200" || searching[i] == "300" || searching[i] == "400";
+    EXPECT_TRUE(sawPage);
+    EXPECT_EQ(status, (Lines{"", "a0", "f05550000"}));
+    EXPECT_EQ(page, "");
+    EXPECT_EQ(subpage, "");
+    EXPECT_TRUE(fieldsEnabled);
+    EXPECT_FALSE(startEnabled);
+    EXPECT_TRUE(fs::is_empty(root / "C/kq_daten/kq_seite"));
+}
+
+struct FieldCase {
+    int field;
+    const char* typed;
+    std::vector<std::string> messages;
+    const char* after;          // the field's text afterwards
+    bool startEnabled;
+    bool focusBack;
+};
+
+class FieldCheckTest : public PageDialogTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldCheckTest, LeavingAChangedFieldChecksIt) {
+    const FieldCase& c = GetParam();
+    ObservedPageDialog dialog;
+    ScriptedUser user;
+    Script script(user, dialog);
+    std::string after;
+    bool startEnabled = false;
+    int focus = 0;
+    for (size_t i = 0; i < c.messages.size(); ++i) user.answer(IDOK);
+    // A valid page first, so that the subpage check decides over Start on its own.
+    if (c.field == PageDialog::subpageField) script.then([&] { user.type(PageDialog::pageField, "150"); }).then([&] { user.tab(); });
+    script.then([&] { user.type(c.field, c.typed); })
+        .then([&] { user.focus(PageDialog::statusList); })
+        .then([&] {
+            after = user.text(c.field);
+            startEnabled = user.enabled(PageDialog::startButton);
+            focus = user.focusId();
+            user.click(IDCANCEL);
+        });
+    EXPECT_EQ(script.run(), 2);
+    EXPECT_EQ(boxTexts(user), c.messages);
+    for (const auto& box : user.messageBoxes()) EXPECT_EQ(box.flags, UINT(MB_ICONSTOP));
+    EXPECT_EQ(after, c.after);
+    EXPECT_EQ(startEnabled, c.startEnabled);
+    EXPECT_EQ(focus == c.field, c.focusBack);
+}
+
+const std::string pageMessage = "Nur Zahlen\n von 100 bis 999\nzulässig! | Meldung!";
+const std::string subpageMessage = "Nur Zahlen\n von 0 bis 999\nzulässig! | Meldung!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldCheckTest,
+    ::testing::Values(FieldCase{PageDialog::pageField, "12", {pageMessage}, "100", false, true},
+                      FieldCase{PageDialog::pageField, "abc", {pageMessage, pageMessage}, "100", false, true},
+                      FieldCase{PageDialog::pageField, "100", {}, "100", true, false},
+                      FieldCase{PageDialog::pageField, "999", {}, "999", true, false},
+                      FieldCase{PageDialog::subpageField, "0", {}, "0", false, true},
+                      FieldCase{PageDialog::subpageField, "x", {subpageMessage}, "0", false, true},
+                      FieldCase{PageDialog::subpageField, "3", {}, "3", true, false}),
+    [](const auto& info) {
+        return std::string(info.param.field == PageDialog::pageField ? "page_" : "subpage_") + info.param.typed;
+    });
+
+TEST_F(PageDialogTest, EmptySubpageFieldLeftUnchangedIsNotChecked) {
+    ObservedPageDialog dialog;
+    ScriptedUser user;
+    Script script(user, dialog);
+    bool startEnabled = false;
+    script.then([&] { user.type(PageDialog::pageField, "150"); })
+        .then([&] { user.tab(); })
+        .then([&] { user.focus(PageDialog::statusList); })
+        .then([&] {
+            startEnabled = user.enabled(PageDialog::startButton);
+            user.click(IDCANCEL);
+        });
+    EXPECT_EQ(script.run(), 2);
+    EXPECT_TRUE(user.messageBoxes().empty());
+    EXPECT_TRUE(startEnabled);
+}
+
+struct BoxCase {
+    std::vector<int> clicks;
+    std::vector<int> checked;   // the boxes checked afterwards, of both groups
+    bool radiosEnabled;
+};
+
+class CheckBoxTest : public PageDialogTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(CheckBoxTest, BoxesFollowEachOther) {
+    ObservedPageDialog dialog;
+    ScriptedUser user;
+    Script script(user, dialog);
+    std::vector<int> checked;
+    bool radios = false;
+    for (int id : GetParam().clicks) script.then([&user, id] { user.click(id); });
+    script.then([&] {
+        for (int id : {2200, 2202, 2800, 5500, 5503, 5504, 5550, 5552})
+            if (user.checked(id)) checked.push_back(id);
+        radios = user.enabled(5550) && user.enabled(5552);
+        EXPECT_EQ(user.enabled(5550), user.enabled(5552));
+        user.click(IDCANCEL);
+    });
+    EXPECT_EQ(script.run(), 2);
+    EXPECT_EQ(checked, GetParam().checked);
+    EXPECT_EQ(radios, GetParam().radiosEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, CheckBoxTest,
+    ::testing::Values(BoxCase{{}, {2200, 5500}, false},
+                      BoxCase{{2200}, {2202, 5500}, false},            // unchecking "Anzeigen" checks "Speichern"
+                      BoxCase{{2202, 2200, 2202}, {2200, 5500}, false},   // ... and unchecking "Speichern" "Anzeigen"
+                      BoxCase{{2800, 2200, 2800}, {2200, 2202, 5500}, false},
+                      BoxCase{{5500}, {2200, 5503}, true},             // stored group: "Drucken" and the radios
+                      BoxCase{{5500, 5500}, {2200, 5500}, false},
+                      BoxCase{{5504}, {2200, 5504}, true},
+                      BoxCase{{5503, 5504}, {2200, 5504}, true},
+                      BoxCase{{5504, 5504}, {2200, 5500}, false},
+                      BoxCase{{5503, 5550}, {2200, 5503, 5550}, true},
+                      BoxCase{{5503, 5550, 5552}, {2200, 5503, 5552}, true},
+                      BoxCase{{5503, 5550, 5500}, {2200, 5500}, false}),
+    [](const auto& info) {
+        std::string name = "clicks";
+        for (int id : info.param.clicks) name += "_" + std::to_string(id);
+        return name;
+    });
+
+TEST_F(PageDialogTest, HelpOpensItsTopic) {
+    ObservedPageDialog dialog;
+    ScriptedUser user;
+    Script script(user, dialog);
+    script.then([&] { user.click(IDHELP); }).then([&] { user.click(IDCANCEL); });
+    EXPECT_EQ(script.run(), 2);
+    ASSERT_EQ(platform::recordedWinHelpCalls().size(), 1u);
+    EXPECT_EQ(platform::recordedWinHelpCalls()[0].data, 280u);
+}
+
+TEST_F(PageDialogTest, CardThatDoesNotAnswerIsReportedAndTheDialogOpens) {
+    portBase = 0;   // nothing reaches the ports: every transfer goes unanswered
+    ObservedPageDialog dialog;
+    ScriptedUser user;
+    Script script(user, dialog);
+    user.answer(IDOK).answer(IDOK);
+    script.then([&] { user.click(IDCANCEL); });
+    EXPECT_EQ(script.run(), 2);
+    EXPECT_EQ(boxTexts(user), (Lines{"KQ Karte antwortet nicht! | Meldung", "KQ Karte antwortet nicht! | Meldung"}));
+}
+
+}  // namespace
