@@ -353,16 +353,7 @@ BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int
 }
 
 BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop) {
-    DeviceContext* dc = contextOf(target);
-    DeviceContext* src = contextOf(source);
-    if (!dc) return FALSE;
-    // The source extent is the target's, measured in the source's own units.
-    int sourceWidth = width, sourceHeight = height;
-    if (src) {
-        int w = lengthToDevice(*dc, width, false), h = lengthToDevice(*dc, height, true);
-        sourceWidth = lengthToLogical(*src, w, false) * (width < 0 ? -1 : 1);
-        sourceHeight = lengthToLogical(*src, h, true) * (height < 0 ? -1 : 1);
-        if ((scaleY(*dc) < 0) != (scaleY(*src) < 0)) sourceHeight = -sourceHeight;
-    }
-    return StretchBlt(target, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, rop);
+    // The same logical extent in both contexts, as Windows has it: contexts with different mapping
+    // modes scale the picture, and opposite y directions turn it upside down.
+    return StretchBlt(target, x, y, width, height, source, sourceX, sourceY, width, height, rop);
 }

@@ -185,6 +185,12 @@ TEST(GdiDraw, StretchBltOfAPaletteBitmapRepeatsEachPixelAndBitBltCopiesOnePart) 
     EXPECT_EQ(canvas.at(10, 4), RGB(0, 255, 0));
     EXPECT_EQ(canvas.at(9, 5), RGB(0, 255, 0));
     EXPECT_EQ(canvas.at(11, 4), white);
+    // A negative extent mirrors.
+    EXPECT_TRUE(StretchBlt(canvas.dc, 4, 4, -4, 2, source, 0, 0, 4, 2, SRCCOPY));
+    EXPECT_EQ(canvas.at(0, 4), blue);
+    EXPECT_EQ(canvas.at(3, 4), black);
+    EXPECT_EQ(canvas.at(0, 5), black);
+    EXPECT_EQ(canvas.at(1, 5), red);
     // A bitmap sits in one memory context at a time; deleted while selected, it goes with the context.
     int live = platform::liveGdiObjects();
     HDC other = CreateCompatibleDC(0);
