@@ -1,7 +1,10 @@
 // The system-printer driver: the printers the desktop knows (CUPS) through QPrinter. The device
 // "Standard" or an empty device is the default printer; a printer the system does not have gives
-// no context, as a Windows printer on a missing port does.
+// no context, as a Windows printer on a missing port does. The port "FILE:<absolute host path>"
+// prints into that PDF file instead, as Windows' FILE: port printed into a file.
 #include <memory>
+#include <string_view>
+#include <strings.h>
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -13,6 +16,12 @@ namespace platform::qt {
 
 namespace {
 
+// The host file of a "FILE:/..." port, or empty.
+QString outputFileOf(const std::string& port) {
+    if (port.size() > 6 && strncasecmp(port.c_str(), "FILE:/", 6) == 0) return fromAnsi(std::string_view(port).substr(5));
+    return QString();
+}
+
 QString systemPrinterName(const std::string& device) {
     QString name = fromAnsi(device).trimmed();
     if (name.isEmpty() || name.compare(u"Standard"_qs, Qt::CaseInsensitive) == 0) return QPrinterInfo::defaultPrinterName();
@@ -22,9 +31,14 @@ QString systemPrinterName(const std::string& device) {
 class SystemPrinterContext : public PrinterContext {
 public:
     SystemPrinterContext(HDC hdc, const std::string& device, const std::string& port, const DEVMODE& settings,
-                         const QString& printerName)
+                         const QString& printerName, const QString& outputFile)
         : PrinterContext(hdc, device, port, settings), printer_(QPrinter::HighResolution) {
-        printer_.setPrinterName(printerName);
+        if (outputFile.isEmpty()) {
+            printer_.setPrinterName(printerName);
+        } else {
+            printer_.setOutputFormat(QPrinter::PdfFormat);
+            printer_.setOutputFileName(outputFile);
+        }
         printer_.setResolution(dpi);
         PrinterGeometry wanted = geometryFor(settings, dpi, 0);
         printer_.setPageSize(QPageSize(QSizeF(wanted.sheet.width() * 25.4 / dpi, wanted.sheet.height() * 25.4 / dpi),
@@ -70,9 +84,10 @@ const PrinterDriver& cupsDriver() {
         "CUPS",
         [](HDC hdc, const std::string& device, const std::string& port, const DEVMODE& settings)
             -> std::unique_ptr<PrinterContext> {
-            QString name = systemPrinterName(device);
-            if (name.isEmpty()) return nullptr;
-            return std::make_unique<SystemPrinterContext>(hdc, device, port, settings, name);
+            QString file = outputFileOf(port);
+            QString name = file.isEmpty() ? systemPrinterName(device) : QString();
+            if (name.isEmpty() && file.isEmpty()) return nullptr;
+            return std::make_unique<SystemPrinterContext>(hdc, device, port, settings, name, file);
         },
         [](const std::string& device) { return defaultDevMode(device, 300, DMCOLOR_COLOR); },
         [](HWND, DEVMODE& settings) { return promptSettings("CUPS", settings); },

@@ -108,6 +108,26 @@ TEST(PdfDriver, AbortedAndFailedDocumentsLeaveNoFile) {
     fs::remove_all(folder);
 }
 
+TEST(SystemPrinterDriver, PrintsThroughQPrinterIntoTheFileOfAFilePort) {
+    fs::path folder = freshFolder();
+    std::string port = "FILE:" + (folder / "auftrag.pdf").string();
+    HDC dc = CreateDC("CUPS", "Standard", port.c_str(), nullptr);
+    ASSERT_NE(dc, 0);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 300);
+    ASSERT_GT(startDoc(dc, "KQ-Seiten"), 0);
+    SetMapMode(dc, MM_LOMETRIC);
+    TextOut(dc, 250, -100, "Seite 432", 9);
+    EXPECT_GT(escape(dc, NEWFRAME), 0);
+    TextOut(dc, 250, -100, "Seite 433", 9);
+    EXPECT_GT(escape(dc, NEWFRAME), 0);
+    EXPECT_GT(escape(dc, ENDDOC), 0);
+    DeleteDC(dc);
+    std::string file = (folder / "auftrag.pdf").string();
+    EXPECT_NE(run("pdfinfo '" + file + "'").find("Pages:           2\n"), std::string::npos);
+    EXPECT_NE(run("pdftotext -f 2 -l 2 '" + file + "' -").find("Seite 433"), std::string::npos);
+    fs::remove_all(folder);
+}
+
 TEST(PdfDriver, FileNamesKeepOnlySafeCharactersOfTheTitle) {
     fs::path folder = freshFolder();
     std::string port = "PDF:" + folder.string();
