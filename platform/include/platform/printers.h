@@ -13,8 +13,9 @@
 
 namespace platform {
 
-// Registers the three drivers as libraries; safe to call more than once. CreateDC finds the
-// drivers without it; LoadLibrary (the program's way to reach ExtDeviceMode) needs it.
+// Registers the three drivers as libraries; safe to call more than once. It runs by itself when
+// a program that uses GDI is loaded; CreateDC finds the drivers in any case, LoadLibrary (the
+// program's way to reach ExtDeviceMode) through this registration.
 void registerPrinterDrivers();
 
 // The folder the PDF driver writes into for a port text. A port "PDF:<absolute host path>" names
