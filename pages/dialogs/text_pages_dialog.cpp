@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/framework/messages.h"
 #include "app/framework/text.h"
@@ -19,7 +20,10 @@ constexpr const char* cannotDelete = "Datei kann nicht\ngelöscht werden!";
 
 // folder + the first `length` characters of `name` + `tail`, cut to the 80 bytes of a path.
 void folderPath(char* path, const char* name, size_t length, const char* tail) {
-    std::snprintf(path, 80, "%s%.*s%s", textFolder, static_cast<int>(length), name, tail);
+    std::string text = std::string(textFolder) + std::string(name, strnlen(name, length)) + tail;
+    size_t size = std::min<size_t>(text.size(), 79);
+    std::memcpy(path, text.data(), size);
+    path[size] = '\0';
 }
 
 void checkButton(HWND dialog, int id, bool checked) { CheckDlgButton(dialog, id, checked ? BST_CHECKED : BST_UNCHECKED); }

@@ -77,8 +77,11 @@ TEST_P(CardSetupFieldTest, LeavingAChangedField) {
     run(user);
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(boxTexts(user), *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
-    if (c.focusAfter) EXPECT_EQ(focus, c.focusAfter);
-    else EXPECT_NE(focus, c.field);
+    if (c.focusAfter) {
+        EXPECT_EQ(focus, c.focusAfter);
+    } else {
+        EXPECT_NE(focus, c.field);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, CardSetupFieldTest,

@@ -60,7 +60,9 @@ TEST_P(CardSignalTest, TellsWhatTheChipSees) {
     EXPECT_EQ(user.messageBoxes()[0].caption, "Meldung");
     EXPECT_EQ(user.messageBoxes()[0].flags, 0u);
     // The status read leaves the chip's mode register at rest again.
-    if (c.withCard) EXPECT_EQ(card->chip().reg(0), 0x00);
+    if (c.withCard) {
+        EXPECT_EQ(card->chip().reg(0), 0x00);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
