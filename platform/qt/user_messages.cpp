@@ -61,20 +61,25 @@ bool inRange(UINT message, UINT first, UINT last) {
     return message >= first && message <= last;
 }
 
-// In real time the loop must wake up when a timer is due; a Qt timer does that.
+// In real time a waiting loop must wake up when the next timer is due; a Qt timer does that.
 void updateWakeTimer() {
     Queue& q = queue();
-    if (q.timers.empty()) {
-        if (q.wake) q.wake->stop();
-        return;
-    }
-    UINT shortest = 0xFFFF;
-    for (const Timer& t : q.timers) shortest = std::min<UINT>(shortest, std::max<UINT>(t.period, 10));
+    if (q.timers.empty() && q.wake) q.wake->stop();
+}
+
+void armWakeTimer() {
+    Queue& q = queue();
+    if (q.timers.empty()) return;
+    DWORD t = now();
+    LONG soonest = 0x7FFFFFFF;
+    for (const Timer& timer : q.timers) soonest = std::min(soonest, LONG(timer.due - t));
     if (!q.wake) {
         q.wake = new QTimer();
+        q.wake->setSingleShot(true);
+        q.wake->setTimerType(Qt::PreciseTimer);
         QObject::connect(q.wake, &QTimer::timeout, [] {});
     }
-    q.wake->start(int(shortest));
+    q.wake->start(int(std::max<LONG>(1, soonest + 1)));
 }
 
 std::array<bool, 256>& keys() {
@@ -92,6 +97,7 @@ void pumpQt() {
 
 void waitForInput() {
     ensureApplication();
+    armWakeTimer();
     QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
 }
 

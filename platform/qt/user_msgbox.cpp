@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 #include <cstdio>
 
 #include "ansi.h"
@@ -90,6 +91,8 @@ int showBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags, bool custom) {
     bool disabled = top && IsWindowEnabled(top);
     if (disabled) EnableWindow(top, FALSE);
     box.show();
+    if (Window* t = windowOf(top); t && t->widget && t->widget->windowHandle() && box.windowHandle())
+        box.windowHandle()->setTransientParent(t->widget->windowHandle());
     box.activateWindow();
     QApplication::setActiveWindow(&box);
 
