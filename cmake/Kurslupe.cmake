@@ -30,3 +30,15 @@ function(kq_add_screenshots)
     target_link_libraries(${S_NAME} PRIVATE ${S_LIBS})
     set_property(GLOBAL APPEND PROPERTY KQ_SCREENSHOT_PROGRAMS ${S_NAME})
 endfunction()
+
+# kq_add_area_folders(): adds every subfolder of the current folder that has a CMakeLists.txt,
+# in name order (tests/, bench/ and tools/ hold one area per folder).
+function(kq_add_area_folders)
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT children)
+    foreach(child IN LISTS children)
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()
