@@ -3,6 +3,8 @@
 // by the scripted user on real widgets.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "scripted_user.h"
+#include "ansi.h"
 #include "user_control.h"
 #include "win/dos.h"
 #include "win/windows.h"
@@ -426,6 +429,69 @@ TEST_F(Dialogs, HelpButtonReachesTheReplaceableHelpHandler) {
     EXPECT_EQ(platform::recordedWinHelpCalls()[0].file, "KQ_HELP.HLP");
     EXPECT_EQ(platform::recordedWinHelpCalls()[0].command, UINT(HELP_CONTEXT));
     EXPECT_EQ(platform::recordedWinHelpCalls()[0].data, 264u);
+}
+
+TEST_F(Dialogs, RightClickReachesTheDialogInItsClientCoordinatesAlsoOverAnOwnerDrawnButton) {
+    std::vector<std::pair<int, int>> points;
+    std::string dialogName;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_RBUTTONDOWN) points.push_back({short(LOWORD(l)), short(HIWORD(l))});
+        if (m == WM_COMMAND && w == IDCANCEL) EndDialog(h, 2);
+        return m == WM_INITDIALOG;
+    };
+    ScriptedUser user;
+    POINT overChart{};
+    user.then([&] {
+            RECT r{70, 40, 120, 70};   // control 600 in dialog units
+            MapDialogRect(user.dialog(), &r);
+            overChart = POINT{r.left + 5, r.top + 5};
+            dialogName = platform::qt::toAnsi(platform::widgetOf(user.dialog())->accessibleName());
+            user.rightClick(POINT{3, 140});
+        })
+        .then([&] { user.rightClick(overChart); })
+        .then([&] { user.escape(); });
+    user.run([&] { return runForm(); });
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0], (std::pair<int, int>{3, 140}));
+    EXPECT_EQ(points[1], (std::pair<int, int>{overChart.x, overChart.y}));
+    EXPECT_EQ(dialogName, "Formular");
+}
+
+TEST_F(Dialogs, EditLimitAndChangeNotices) {
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM) -> BOOL {
+        if (m == WM_INITDIALOG) {
+            SendDlgItemMessage(h, 100, EM_LIMITTEXT, 3, 0);
+            return TRUE;
+        }
+        if (m == WM_COMMAND && w == IDCANCEL) EndDialog(h, 2);
+        return FALSE;
+    };
+    ScriptedUser user;
+    std::string text;
+    user.then([&] { user.type(100, "43210"); }).then([&] { text = user.text(100); }).then([&] { user.escape(); });
+    user.run([&] { return runForm(); });
+    EXPECT_EQ(text, "432");
+    EXPECT_EQ(log.count(WM_COMMAND, 100, EN_CHANGE), 3) << "one per accepted keystroke";
+}
+
+TEST_F(Dialogs, ListFindAndAppend) {
+    std::vector<int> results;
+    log.handler = [&](HWND h, UINT m, WPARAM, LPARAM) -> BOOL {
+        if (m == WM_INITDIALOG) {
+            HWND list = GetDlgItem(h, 102);
+            SendMessage(list, LB_INSERTSTRING, WPARAM(-1), LPARAM("Zeta"));   // appended, never sorted
+            SendMessage(list, LB_INSERTSTRING, 0, LPARAM("beta"));
+            SendMessage(list, LB_ADDSTRING, 0, LPARAM("Alpha"));               // sorted in
+            for (auto [start, prefix] : std::vector<std::pair<int, const char*>>{{-1, "BE"}, {-1, "zet"}, {0, "alp"}, {-1, "x"}})
+                results.push_back(int(SendMessage(list, LB_FINDSTRING, WPARAM(start), LPARAM(prefix))));
+            results.push_back(int(SendMessage(list, LB_GETCURSEL, 0, 0)));
+            EndDialog(h, 1);
+            return TRUE;
+        }
+        return FALSE;
+    };
+    EXPECT_EQ(runForm(), 1);
+    EXPECT_EQ(results, (std::vector<int>{1, 2, 0, LB_ERR, LB_ERR}));
 }
 
 struct BoxCase {
