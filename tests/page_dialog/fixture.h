@@ -198,6 +198,15 @@ protected:
     std::unique_ptr<cardemu::EmulatedCard> card;
 };
 
+// The test printer driver as the default printer.
+class TestDriverTest : public PageDialogTest {
+protected:
+    void SetUp() override {
+        printer = "Testdrucker,TESTDRV,LPT1:";
+        PageDialogTest::SetUp();
+    }
+};
+
 // "text | caption" of every message box the user saw, in order.
 inline std::vector<std::string> boxTexts(const ScriptedUser& user) {
     std::vector<std::string> texts;

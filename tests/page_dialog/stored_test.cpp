@@ -111,13 +111,6 @@ class MissingDriverTest : public PageDialogTest {
     }
 };
 
-class TestDriverTest : public PageDialogTest {
-    void SetUp() override {
-        printer = "Testdrucker,TESTDRV,LPT1:";
-        PageDialogTest::SetUp();
-    }
-};
-
 TEST_F(MissingDriverTest, PrintReportsTheAbortedJob) {
     storePage("1000000");
     ObservedPageDialog dialog;
