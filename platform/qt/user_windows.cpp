@@ -540,7 +540,11 @@ HWND SetFocus(HWND hwnd) {
 
 HWND GetActiveWindow() {
     if (!QApplication::instance()) return 0;
-    return handleOf(QApplication::activeWindow());
+    HWND active = handleOf(QApplication::activeWindow());
+    // A dialog that has ended hands the activation back to its owner at once, as EndDialog
+    // does on Windows; controls losing the focus while it goes see the owner active.
+    if (Window* w = windowOf(active); w && w->kind == Kind::Dialog && w->ended) return w->owner;
+    return active;
 }
 
 HWND SetActiveWindow(HWND hwnd) {

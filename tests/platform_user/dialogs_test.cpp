@@ -376,6 +376,24 @@ TEST_F(Dialogs, FieldCheckedOnLeavingShowsItsMessageAndTakesTheFocusBack) {
     EXPECT_EQ(selection, MAKELONG(0, 3));
 }
 
+TEST_F(Dialogs, ClosingWithEnterDoesNotCheckTheFieldThatLosesTheFocus) {
+    int checks = 0;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_COMMAND && w == 100 && HIWORD(l) == EN_KILLFOCUS && SendDlgItemMessage(h, 100, EM_GETMODIFY, 0, 0) &&
+            GetFocus() != GetDlgItem(h, 100) && GetActiveWindow() == h) {
+            ++checks;
+            MessageBox(GetFocus(), "falsch", "Meldung!", MB_OK);
+        }
+        if (m == WM_COMMAND && w == IDOK) EndDialog(h, 11);
+        return m == WM_INITDIALOG;
+    };
+    ScriptedUser user;
+    user.then([&] { user.type(100, "1F1"); }).then([&] { user.enter(); });
+    EXPECT_EQ(user.run([&] { return runForm(); }), 11);
+    EXPECT_EQ(checks, 0);
+    EXPECT_TRUE(user.messageBoxes().empty());
+}
+
 TEST_F(Dialogs, DialogItemNumbersReadAsWindowsReadsThem) {
     struct Case {
         const char* text;
