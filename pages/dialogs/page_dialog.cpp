@@ -146,8 +146,8 @@ int16_t PageDialog::Command(WORD id, LPARAM lParam) {
         return 1;
     }
     // While a page is awaited or a print runs, the queue is drained and every input arrives
-    // here; only Cancel may act then.
-    if (busy) return 1;
+    // here; only Cancel may act then. Once closed, with the page buffers gone, nothing acts.
+    if (busy || !pageCells) return 1;
 
     switch (id) {
     case pageField:
@@ -426,7 +426,7 @@ void PageDialog::storedSelected() {
     std::strncpy(selectedPageFile, selectedName, sizeof selectedPageFile - 1);
     selectedPageFile[sizeof selectedPageFile - 1] = '\0';
     SetDlgItemText(hwnd, choiceField, selectedName);
-    std::snprintf(pagePath, sizeof pagePath, "%s%s", pageFileFolder, selectedName);
+    std::snprintf(pagePath, sizeof pagePath, "%s%.60s", pageFileFolder, selectedName);
     enable(hwnd, IDOK, true);
     if (isChecked(hwnd, storedShowBox) || isChecked(hwnd, storedPrintBox))
         if (!readPageFile(pagePath, pageHeader, pageCells)) showMessage(pagePath, missingFileCaption, MB_ICONSTOP);

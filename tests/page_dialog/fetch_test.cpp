@@ -171,6 +171,9 @@ TEST_F(PageDialogTest, CancelWhileSearchingStopsTheWaitAndASecondCancelCloses) {
     EXPECT_TRUE(fieldsEnabled);
     EXPECT_FALSE(startEnabled);
     EXPECT_TRUE(fs::is_empty(root / "C/kq_daten/kq_seite"));
+    // Closing sends chapter 0 back to page 100, any subpage.
+    const uint8_t* asked = card->chip().request(0);
+    EXPECT_EQ(std::vector<uint8_t>(asked, asked + 7), (std::vector<uint8_t>{0x19, 0x10, 0x10, 0, 0, 0, 0}));
 }
 
 struct FieldCase {
