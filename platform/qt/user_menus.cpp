@@ -183,7 +183,7 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
                 if (p == menu) barHandle = HMENU(i);
     }
     Menu* bar = menuOf(barHandle);
-    UINT before = bar->itemFlags.count(item) ? bar->itemFlags[item] : MF_ENABLED;
+    UINT before = bar->itemFlags.count(item) ? bar->itemFlags[item] : UINT(MF_ENABLED);
     bar->itemFlags[item] = flags & (MF_GRAYED | MF_DISABLED);
     applyFlags(bar);
     return BOOL(before);
