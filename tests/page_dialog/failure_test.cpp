@@ -109,3 +109,37 @@ TEST_F(TestDriverTest, SecondCancelWhileAnAbortedPrintEndsKeepsTheDialogOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TestDriverTest, PageThatCannotBeReadForAPrintIsToldOnceAndTheOneInMemoryPrinted) {
+    platform::testdriver::settings().bandsPerPage = 3;
+    for (const char* name : {"1000000", "2000002"}) storePage(name);
+    ObservedPageDialog dialog;
+    ScriptedUser user;
+    Script script(user, dialog);
+    user.answer(IDOK);
+    script.then([&] { user.selectLine(PageDialog::storedList, 0); })
+        .then([&] { user.click(PageDialog::storedPrintBox); })
+        .then([&] { user.click(PageDialog::allButton); })
+        .then([&] {
+            // Every band of the sheet reads its pages anew.
+            platform::faults::failNext(Operation::openRead, "\\kq_daten\\kq_seite\\2000002.pag", 3);
+            user.click(IDOK);
+        })
+        .then([&] { user.click(IDCANCEL); });
+    EXPECT_EQ(script.run(), 2);
+    ASSERT_EQ(user.messageBoxes().size(), 1u);
+    EXPECT_EQ(user.messageBoxes()[0].caption, "wo ist die Datei?");
+    EXPECT_EQ(platform::faults::pending(), 0);
+    EXPECT_EQ(platform::testdriver::documents(), Lines{"KQ-Seiten"});
+    int second = 0, first = 0;
+    for (const auto& call : platform::testdriver::callsNamed("TextOut")) {
+        first += call.text.rfind("SEITE 1000000", 0) == 0;
+        second += call.text.rfind("SEITE 2000002", 0) == 0;
+    }
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(first, 2 * 3 * 24);   // both boxes show the page in memory, in each of 3 bands
+}
+
+}  // namespace
