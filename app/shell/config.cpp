@@ -31,7 +31,7 @@ constexpr const char* startPageTable[exchangePageSlots] = {
 
 // Reads a key of at most three characters; false (after the message) when it is present but empty.
 bool readKey(const char* section, const char* key, const char* fallback, char* buffer, int size) {
-    GetPrivateProfileString(section, key, fallback, buffer, size, configFile);
+    GetPrivateProfileString(section, key, fallback, buffer, size, configFilePath());
     if (buffer[0] != '\0') return true;
     MessageBox(GetFocus(), "nicht gefunden!", defaultCaption, MB_OK);
     return false;
@@ -44,6 +44,14 @@ int16_t readDecimalKey(const char* section, const char* key, const char* fallbac
 
 }  // namespace
 
+const char* configFilePath() {
+    static char path[80];
+    path[0] = static_cast<char>('A' + startDrive);
+    path[1] = ':';
+    std::strcpy(path + 2, configFile);
+    return path;
+}
+
 uint16_t portForAddress(const char* text) {
     for (const auto& entry : validAddresses)
         if (nameOrder(text, entry.text) == 0) return entry.port;
@@ -51,8 +59,9 @@ uint16_t portForAddress(const char* text) {
 }
 
 void readConfiguration() {
+    startDrive = static_cast<int16_t>(dos::getdisk());
     char text[4];
-    GetPrivateProfileString("kq_card", "Adresse", "300", text, sizeof text, configFile);
+    GetPrivateProfileString("kq_card", "Adresse", "300", text, sizeof text, configFilePath());
     if (text[0] != '\0') {
         std::strcpy(addressText, text);
         portBase = portForAddress(addressText);
@@ -63,7 +72,6 @@ void readConfiguration() {
     waitCount = readDecimalKey("kq_card", "Warten", "1");
 
     bool haveDrive = readKey("kq_card", "Laufwerk", "C", driveText, sizeof driveText);
-    startDrive = static_cast<int16_t>(dos::getdisk());
     if (haveDrive) {
         workDrive = static_cast<int16_t>(driveText[0] - 'A');
         dos::setdisk(workDrive);

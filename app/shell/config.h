@@ -21,6 +21,10 @@ extern char exchangePageTable[exchangePageSlots][5];
 // Fills the values above, makes the working drive current and fills exchangePageTable.
 void readConfiguration();
 
+// The configuration file on the drive the program started from, "C:\kq_syst\kq_card.ini":
+// every reader and writer uses this one file, whichever drive is the working drive by then.
+const char* configFilePath();
+
 // The base port of a valid address text ("100", "1F0", "200", "220", "300", "3E0", any case),
 // or 0.
 uint16_t portForAddress(const char* text);

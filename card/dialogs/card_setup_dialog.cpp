@@ -23,14 +23,6 @@ void appendLetter(char* letters, char letter) {
     letters[length + 1] = '\0';
 }
 
-// The configuration lives on the drive the program started from, where start-up reads it;
-// the working drive may be another one by the time OK writes.
-void configPathOnStartDrive(char* path) {
-    path[0] = static_cast<char>('A' + startDrive);
-    path[1] = ':';
-    std::strcpy(path + 2, configFile);
-}
-
 }  // namespace
 
 CardSetupDialog::CardSetupDialog() : DialogBase(cardSetupTemplateId) {}
@@ -140,11 +132,10 @@ int16_t CardSetupDialog::Command(WORD id, LPARAM lParam) {
         driveText[1] = '\0';
         waitCount = static_cast<decltype(waitCount)>(readNumber(waitText));
 
-        char path[4 + 80];
-        configPathOnStartDrive(path);
-        WritePrivateProfileString("kq_card", "Adresse", addressText, path);
-        WritePrivateProfileString("kq_card", "Warten", waitText, path);
-        WritePrivateProfileString("kq_card", "Laufwerk", driveText, path);
+        // The one configuration file, on the start drive, where the next start-up reads it.
+        WritePrivateProfileString("kq_card", "Adresse", addressText, configFilePath());
+        WritePrivateProfileString("kq_card", "Warten", waitText, configFilePath());
+        WritePrivateProfileString("kq_card", "Laufwerk", driveText, configFilePath());
         EndDialog(hwnd, 1);
         return 1;
     }

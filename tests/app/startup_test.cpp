@@ -38,8 +38,8 @@ const ConfigCase configCases[] = {
     {"EmptyAverages", "[grafik]\r\nx_Tage=\r\ny_Tage=\r\n", 0x300, 1, 2, 0, 0, {"nicht gefunden!", "nicht gefunden!"}},
     {"EverythingSet", "[kq_card]\r\nAdresse=3E0\r\nWarten=7\r\nLaufwerk=C\r\n[grafik]\r\nx_Tage=38\r\ny_Tage=12\r\n",
      0x3E0, 7, 2, 38, 12, {}},
-    // The chart keys are read after the drive switch, from the working drive's own file.
-    {"ChartKeysFromTheWorkingDrive", "[kq_card]\r\nLaufwerk=D\r\n[grafik]\r\nx_Tage=38\r\n", 0x300, 1, 3, 200, 99, {}},
+    // The chart keys come from the same file on the start drive, also after the switch to D.
+    {"ChartKeysFromTheStartDrive", "[kq_card]\r\nLaufwerk=D\r\n[grafik]\r\nx_Tage=38\r\n", 0x300, 1, 3, 38, 99, {}},
 };
 
 void PrintTo(const ConfigCase& c, std::ostream* out) { *out << c.name; }
