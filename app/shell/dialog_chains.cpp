@@ -5,6 +5,7 @@
 #include "card/dialogs/card_setup_dialog.h"
 #include "card/dialogs/card_test_dialog.h"
 #include "main_window.h"
+#include "pages/dialogs/page_dialog.h"
 #include "pages/dialogs/text_pages_dialog.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
@@ -38,7 +39,7 @@ int runArchiveImport() { return runUnavailable(118); }
 int runTextPages() { return runDialog<TextPagesDialog>(); }
 int runCardTest() { return runDialog<CardTestDialog>(); }
 int runCardSetup() { return runDialog<CardSetupDialog>(); }
-int runPageDialog() { return runUnavailable(146); }
+int runPageDialog() { return runDialog<PageDialog>(); }
 int runAcquisition() { return runDialog<AcquisitionDialog>(); }
 int runPageLocks() { return runDialog<PageLocksDialog>(); }
 int runProtocolReview() { return runUnavailable(110); }

@@ -3,6 +3,7 @@
 #include "app/framework/about_dialog.h"
 #include "card/dialogs/card_setup_dialog.h"
 #include "card/dialogs/card_test_dialog.h"
+#include "pages/dialogs/page_dialog.h"
 #include "pages/dialogs/text_pages_dialog.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
@@ -31,6 +32,7 @@ void registerProgramResources(HINSTANCE instance) {
     registerCardTestTemplate(instance);
     registerPageLocksTemplate(instance);
     registerTextPagesTemplate(instance);
+    registerPageDialogTemplate(instance);
     registerAcquisitionTemplate(instance);
     registerPrintStrings(instance);
 }

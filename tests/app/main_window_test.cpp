@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, MenuCommandsOpenTheirDialogs) {
         int closeWith;   // the card test closes only with its OK button
     };
     // "KQ RAM Löschen" and "KQ Test" open the same card test dialog.
-    const Case cases[] = {{200, IDOK}, {204, IDOK}, {202, IDCANCEL}, {302, IDCANCEL}, {304, IDCANCEL}, {109, IDCANCEL}};
+    const Case cases[] = {{200, IDOK}, {204, IDOK}, {202, IDCANCEL}, {302, IDCANCEL}, {304, IDCANCEL}, {109, IDCANCEL}, {300, IDCANCEL}};
     std::vector<std::string> captions;
     for (const Case& c : cases) {
         ScriptedUser user;
@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, MenuCommandsOpenTheirDialogs) {
         user.run([&] { SendMessage(mainWindow, WM_COMMAND, c.command, 0); });
         EXPECT_TRUE(user.messageBoxes().empty()) << c.command;
     }
-    ASSERT_EQ(captions.size(), 6u);
+    ASSERT_EQ(captions.size(), 7u);
     EXPECT_EQ(captions[0], captions[1]);
     for (const auto& caption : captions) EXPECT_FALSE(caption.empty());
     EXPECT_NE(captions[2], captions[0]);
