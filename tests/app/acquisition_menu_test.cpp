@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/shell/main_window.h"
-#include "cardemu/card_backend.h"
 #include "platform/clock.h"
 #include "platform/ports.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
@@ -32,7 +31,6 @@ protected:
         std::tm monday{};
         monday.tm_year = 96, monday.tm_mon = 11, monday.tm_mday = 23, monday.tm_hour = 18;
         platform::clock::setLocalTime(monday);
-        cardemu::registerPortBackend();
         platform::ports::select("emulated");
         startProgram();
     }
