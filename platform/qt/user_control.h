@@ -8,6 +8,7 @@
 
 #include "win/user.h"
 
+class QImage;
 class QWidget;
 
 namespace platform {
@@ -52,6 +53,10 @@ HWND windowOfWidget(const QWidget* widget);
 bool isDialogWindow(HWND hwnd);
 std::string windowClassName(HWND hwnd);
 DWORD windowStyle(HWND hwnd);
+
+// The window as a person sees it: a top-level window with its caption bar above it (for
+// screenshots; Qt's grab shows only the inside).
+QImage windowPicture(HWND hwnd);
 
 // Makes the Qt application when the host has not (tests).
 void ensureQtApplication();

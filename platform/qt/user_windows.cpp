@@ -606,7 +606,33 @@ void resetWindows() {
     for (HWND top : topLevelWindows())
         if (windowOf(top)) DestroyWindow(top);
     clearQueue();
-    if (QApplication::instance()) QApplication::processEvents();
+    if (QApplication::instance()) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QImage windowPicture(HWND hwnd) {
+    Window* w = windowOf(hwnd);
+    if (!w || !w->widget) return QImage();
+    QImage body = w->widget->grab().toImage();
+    if (w->style & WS_CHILD) return body;
+    // A caption bar as the old system drew it: white title on dark blue, centred.
+    const int bar = 20;
+    QImage out(body.width() + 2, body.height() + bar + 2, QImage::Format_RGB32);
+    out.fill(QColor(192, 192, 192));
+    QPainter p(&out);
+    p.fillRect(QRect(1, 1, body.width(), bar), QColor(0, 0, 128));
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(13);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(1, 1, body.width(), bar), Qt::AlignCenter, fromAnsi(w->text));
+    p.drawImage(1, bar + 1, body);
+    p.setPen(Qt::black);
+    p.drawRect(0, 0, out.width() - 1, out.height() - 1);
+    return out;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // argument the frame opens on the display and the dialog comes with "Datei / Dialog ...".
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <string>
@@ -167,13 +168,13 @@ int main(int argc, char** argv) {
     QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     drain();
-    bool ok = platform::widgetOf(frame)->grab().save(folder + QStringLiteral("/demo_frame.png"));
+    bool ok = platform::windowPicture(frame).save(folder + QStringLiteral("/demo_frame.png"));
     // The dialog is photographed from inside its modal loop, once it waits for input.
     platform::setIdleHook([&](bool blocking) {
         HWND dialog = GetActiveWindow();
         if (!blocking || !platform::isDialogWindow(dialog)) return;
         drain();
-        ok = platform::widgetOf(dialog)->grab().save(folder + QStringLiteral("/demo_dialog.png")) && ok;
+        ok = platform::windowPicture(dialog).save(folder + QStringLiteral("/demo_dialog.png")) && ok;
         EndDialog(dialog, IDOK);
     });
     SendMessage(frame, WM_COMMAND, 101, 0);

@@ -6,17 +6,16 @@
 #include "user.h"
 
 // "BorShade" styles.
-enum : DWORD {
-    BSS_GROUP = 1,    // a framed area; its text, if any, is the area's caption
-    BSS_HDIP = 2,     // a horizontal dip (separating line)
-    BSS_VDIP = 3,     // a vertical dip
-    BSS_HBUMP = 4,    // a horizontal bump
-    BSS_VBUMP = 5,
-};
+inline constexpr DWORD BSS_GROUP = 1;   // a framed area; its text, if any, is the area's caption
+inline constexpr DWORD BSS_HDIP = 2;    // a horizontal dip (separating line)
+inline constexpr DWORD BSS_VDIP = 3;    // a vertical dip
+inline constexpr DWORD BSS_HBUMP = 4;   // a horizontal bump
+inline constexpr DWORD BSS_VBUMP = 5;
 // "BorBtn" style: the face is bitmap resource (id + 1000) of the program.
-enum : DWORD { BBS_BITMAP = 0x8000 };
+inline constexpr DWORD BBS_BITMAP = 0x8000;
 // "BorCheck" and "BorRadio" take the automatic button styles.
-enum : DWORD { BBS_AUTOCHECKBOX = BS_AUTOCHECKBOX, BBS_AUTORADIOBUTTON = BS_AUTORADIOBUTTON };
+inline constexpr DWORD BBS_AUTOCHECKBOX = BS_AUTOCHECKBOX;
+inline constexpr DWORD BBS_AUTORADIOBUTTON = BS_AUTORADIOBUTTON;
 
 #define IDHELP 998   // the library's Help face
 

@@ -73,65 +73,62 @@ enum : UINT {
 };
 
 // ---- window styles --------------------------------------------------------------------------
-enum : DWORD {
-    WS_OVERLAPPED = 0x00000000u,
-    WS_POPUP = 0x80000000u,
-    WS_CHILD = 0x40000000u,
-    WS_MINIMIZE = 0x20000000u,
-    WS_VISIBLE = 0x10000000u,
-    WS_DISABLED = 0x08000000u,
-    WS_CLIPSIBLINGS = 0x04000000u,
-    WS_CLIPCHILDREN = 0x02000000u,
-    WS_MAXIMIZE = 0x01000000u,
-    WS_CAPTION = 0x00C00000u,
-    WS_BORDER = 0x00800000u,
-    WS_DLGFRAME = 0x00400000u,
-    WS_VSCROLL = 0x00200000u,
-    WS_HSCROLL = 0x00100000u,
-    WS_SYSMENU = 0x00080000u,
-    WS_THICKFRAME = 0x00040000u,
-    WS_GROUP = 0x00020000u,
-    WS_TABSTOP = 0x00010000u,
-    WS_MINIMIZEBOX = 0x00020000u,
-    WS_MAXIMIZEBOX = 0x00010000u,
-    WS_OVERLAPPEDWINDOW = 0x00CF0000u,   // overlapped, caption, system menu, thick frame, min and max box
-    WS_POPUPWINDOW = 0x80880000u,
+// Style bits are plain constants (not enumerators) so that styles of different kinds combine.
+inline constexpr DWORD WS_OVERLAPPED = 0x00000000u;
+inline constexpr DWORD WS_POPUP = 0x80000000u;
+inline constexpr DWORD WS_CHILD = 0x40000000u;
+inline constexpr DWORD WS_MINIMIZE = 0x20000000u;
+inline constexpr DWORD WS_VISIBLE = 0x10000000u;
+inline constexpr DWORD WS_DISABLED = 0x08000000u;
+inline constexpr DWORD WS_CLIPSIBLINGS = 0x04000000u;
+inline constexpr DWORD WS_CLIPCHILDREN = 0x02000000u;
+inline constexpr DWORD WS_MAXIMIZE = 0x01000000u;
+inline constexpr DWORD WS_CAPTION = 0x00C00000u;
+inline constexpr DWORD WS_BORDER = 0x00800000u;
+inline constexpr DWORD WS_DLGFRAME = 0x00400000u;
+inline constexpr DWORD WS_VSCROLL = 0x00200000u;
+inline constexpr DWORD WS_HSCROLL = 0x00100000u;
+inline constexpr DWORD WS_SYSMENU = 0x00080000u;
+inline constexpr DWORD WS_THICKFRAME = 0x00040000u;
+inline constexpr DWORD WS_GROUP = 0x00020000u;
+inline constexpr DWORD WS_TABSTOP = 0x00010000u;
+inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000u;
+inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000u;
+inline constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000u;   // overlapped, caption, system menu, thick frame, min and max box
+inline constexpr DWORD WS_POPUPWINDOW = 0x80880000u;
 
-    // dialog styles
-    DS_ABSALIGN = 0x01,
-    DS_SYSMODAL = 0x02,
-    DS_LOCALEDIT = 0x20,
-    DS_SETFONT = 0x40,
-    DS_MODALFRAME = 0x80,
-    DS_NOIDLEMSG = 0x100,
+// dialog styles
+inline constexpr DWORD DS_ABSALIGN = 0x01;
+inline constexpr DWORD DS_SYSMODAL = 0x02;
+inline constexpr DWORD DS_LOCALEDIT = 0x20;
+inline constexpr DWORD DS_SETFONT = 0x40;
+inline constexpr DWORD DS_MODALFRAME = 0x80;
+inline constexpr DWORD DS_NOIDLEMSG = 0x100;
 
-    // class styles
-    CS_VREDRAW = 0x0001,
-    CS_HREDRAW = 0x0002,
-    CS_DBLCLKS = 0x0008,
-    CS_OWNDC = 0x0020,
-    CS_CLASSDC = 0x0040,
-    CS_PARENTDC = 0x0080,
-    CS_SAVEBITS = 0x0800,
-};
+// class styles
+inline constexpr DWORD CS_VREDRAW = 0x0001;
+inline constexpr DWORD CS_HREDRAW = 0x0002;
+inline constexpr DWORD CS_DBLCLKS = 0x0008;
+inline constexpr DWORD CS_OWNDC = 0x0020;
+inline constexpr DWORD CS_CLASSDC = 0x0040;
+inline constexpr DWORD CS_PARENTDC = 0x0080;
+inline constexpr DWORD CS_SAVEBITS = 0x0800;
 
 #define CW_USEDEFAULT ((int)(short)0x8000)
 
 // ---- buttons ----------------------------------------------------------------------------------
-enum : DWORD {
-    BS_PUSHBUTTON = 0x00,
-    BS_DEFPUSHBUTTON = 0x01,
-    BS_CHECKBOX = 0x02,
-    BS_AUTOCHECKBOX = 0x03,
-    BS_RADIOBUTTON = 0x04,
-    BS_3STATE = 0x05,
-    BS_AUTO3STATE = 0x06,
-    BS_GROUPBOX = 0x07,
-    BS_USERBUTTON = 0x08,
-    BS_AUTORADIOBUTTON = 0x09,
-    BS_OWNERDRAW = 0x0B,
-    BS_LEFTTEXT = 0x20,
-};
+inline constexpr DWORD BS_PUSHBUTTON = 0x00;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x01;
+inline constexpr DWORD BS_CHECKBOX = 0x02;
+inline constexpr DWORD BS_AUTOCHECKBOX = 0x03;
+inline constexpr DWORD BS_RADIOBUTTON = 0x04;
+inline constexpr DWORD BS_3STATE = 0x05;
+inline constexpr DWORD BS_AUTO3STATE = 0x06;
+inline constexpr DWORD BS_GROUPBOX = 0x07;
+inline constexpr DWORD BS_USERBUTTON = 0x08;
+inline constexpr DWORD BS_AUTORADIOBUTTON = 0x09;
+inline constexpr DWORD BS_OWNERDRAW = 0x0B;
+inline constexpr DWORD BS_LEFTTEXT = 0x20;
 enum : WORD {
     BN_CLICKED = 0,
     BN_PAINT = 1,
@@ -150,20 +147,18 @@ enum : UINT {
 enum : UINT { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
 
 // ---- edit controls ---------------------------------------------------------------------------
-enum : DWORD {
-    ES_LEFT = 0x0000,
-    ES_CENTER = 0x0001,
-    ES_RIGHT = 0x0002,
-    ES_MULTILINE = 0x0004,
-    ES_UPPERCASE = 0x0008,
-    ES_LOWERCASE = 0x0010,
-    ES_PASSWORD = 0x0020,
-    ES_AUTOVSCROLL = 0x0040,
-    ES_AUTOHSCROLL = 0x0080,
-    ES_NOHIDESEL = 0x0100,
-    ES_OEMCONVERT = 0x0400,
-    ES_READONLY = 0x0800,
-};
+inline constexpr DWORD ES_LEFT = 0x0000;
+inline constexpr DWORD ES_CENTER = 0x0001;
+inline constexpr DWORD ES_RIGHT = 0x0002;
+inline constexpr DWORD ES_MULTILINE = 0x0004;
+inline constexpr DWORD ES_UPPERCASE = 0x0008;
+inline constexpr DWORD ES_LOWERCASE = 0x0010;
+inline constexpr DWORD ES_PASSWORD = 0x0020;
+inline constexpr DWORD ES_AUTOVSCROLL = 0x0040;
+inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+inline constexpr DWORD ES_NOHIDESEL = 0x0100;
+inline constexpr DWORD ES_OEMCONVERT = 0x0400;
+inline constexpr DWORD ES_READONLY = 0x0800;
 enum : WORD {
     EN_SETFOCUS = 0x0100,
     EN_KILLFOCUS = 0x0200,
@@ -187,22 +182,20 @@ enum : UINT {
 };
 
 // ---- list boxes ------------------------------------------------------------------------------
-enum : DWORD {
-    LBS_NOTIFY = 0x0001,
-    LBS_SORT = 0x0002,
-    LBS_NOREDRAW = 0x0004,
-    LBS_MULTIPLESEL = 0x0008,
-    LBS_OWNERDRAWFIXED = 0x0010,
-    LBS_OWNERDRAWVARIABLE = 0x0020,
-    LBS_HASSTRINGS = 0x0040,
-    LBS_USETABSTOPS = 0x0080,
-    LBS_NOINTEGRALHEIGHT = 0x0100,
-    LBS_MULTICOLUMN = 0x0200,
-    LBS_WANTKEYBOARDINPUT = 0x0400,
-    LBS_EXTENDEDSEL = 0x0800,
-    LBS_DISABLENOSCROLL = 0x1000,
-    LBS_STANDARD = 0x00A00003u,   // notify, sort, vertical scroll bar, border
-};
+inline constexpr DWORD LBS_NOTIFY = 0x0001;
+inline constexpr DWORD LBS_SORT = 0x0002;
+inline constexpr DWORD LBS_NOREDRAW = 0x0004;
+inline constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
+inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
+inline constexpr DWORD LBS_USETABSTOPS = 0x0080;
+inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+inline constexpr DWORD LBS_MULTICOLUMN = 0x0200;
+inline constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
+inline constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
+inline constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
+inline constexpr DWORD LBS_STANDARD = 0x00A00003u;   // notify, sort, vertical scroll bar, border
 enum : UINT {
     LB_ADDSTRING = WM_USER + 1,
     LB_INSERTSTRING = WM_USER + 2,  // wParam index, (WPARAM)-1 appends
@@ -236,24 +229,23 @@ enum : WORD {
 };
 
 // ---- static controls -------------------------------------------------------------------------
-enum : DWORD {
-    SS_LEFT = 0x00,
-    SS_CENTER = 0x01,
-    SS_RIGHT = 0x02,
-    SS_ICON = 0x03,
-    SS_BLACKRECT = 0x04,
-    SS_GRAYRECT = 0x05,
-    SS_WHITERECT = 0x06,
-    SS_BLACKFRAME = 0x07,
-    SS_GRAYFRAME = 0x08,
-    SS_WHITEFRAME = 0x09,
-    SS_SIMPLE = 0x0B,
-    SS_LEFTNOWORDWRAP = 0x0C,
-    SS_NOPREFIX = 0x80,
-};
+inline constexpr DWORD SS_LEFT = 0x00;
+inline constexpr DWORD SS_CENTER = 0x01;
+inline constexpr DWORD SS_RIGHT = 0x02;
+inline constexpr DWORD SS_ICON = 0x03;
+inline constexpr DWORD SS_BLACKRECT = 0x04;
+inline constexpr DWORD SS_GRAYRECT = 0x05;
+inline constexpr DWORD SS_WHITERECT = 0x06;
+inline constexpr DWORD SS_BLACKFRAME = 0x07;
+inline constexpr DWORD SS_GRAYFRAME = 0x08;
+inline constexpr DWORD SS_WHITEFRAME = 0x09;
+inline constexpr DWORD SS_SIMPLE = 0x0B;
+inline constexpr DWORD SS_LEFTNOWORDWRAP = 0x0C;
+inline constexpr DWORD SS_NOPREFIX = 0x80;
 
 // ---- scroll bars -----------------------------------------------------------------------------
-enum : DWORD { SBS_HORZ = 0x0000, SBS_VERT = 0x0001 };
+inline constexpr DWORD SBS_HORZ = 0x0000;
+inline constexpr DWORD SBS_VERT = 0x0001;
 enum : int { SB_HORZ = 0, SB_VERT = 1, SB_CTL = 2, SB_BOTH = 3 };
 enum : WORD {
     SB_LINEUP = 0,
