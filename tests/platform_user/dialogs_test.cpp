@@ -428,7 +428,9 @@ TEST_F(Dialogs, DialogItemNumbersReadAsWindowsReadsThem) {
     ASSERT_EQ(got.size(), std::size(cases));
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].second, cases[i].translated) << cases[i].text;
-        if (cases[i].translated) EXPECT_EQ(UINT(WORD(got[i].first)), UINT(WORD(cases[i].value))) << cases[i].text;
+        if (cases[i].translated) {
+            EXPECT_EQ(UINT(WORD(got[i].first)), UINT(WORD(cases[i].value))) << cases[i].text;
+        }
     }
     EXPECT_EQ(written, "-12");
 }
