@@ -275,9 +275,12 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, FARPROC
 
     bool disabledOwner = owner && IsWindowEnabled(owner);
     if (disabledOwner) EnableWindow(owner, FALSE);
+    // Standing over the owner is told to the window system before the dialog appears.
+    if (Window* o = windowOf(owner); o && o->widget && o->widget->windowHandle()) {
+        w->widget->winId();
+        if (w->widget->windowHandle()) w->widget->windowHandle()->setTransientParent(o->widget->windowHandle());
+    }
     ShowWindow(dlg, SW_SHOW);
-    if (Window* o = windowOf(owner); o && o->widget && w->widget->windowHandle() && o->widget->windowHandle())
-        w->widget->windowHandle()->setTransientParent(o->widget->windowHandle());
 
     w->dialogProc = reinterpret_cast<DIALOGPROC>(dialogProc);
     HWND first = GetNextDlgTabItem(dlg, 0, FALSE);

@@ -90,9 +90,11 @@ int showBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags, bool custom) {
     HWND focusBefore = GetFocus();
     bool disabled = top && IsWindowEnabled(top);
     if (disabled) EnableWindow(top, FALSE);
+    if (Window* t = windowOf(top); t && t->widget && t->widget->windowHandle()) {
+        box.winId();
+        if (box.windowHandle()) box.windowHandle()->setTransientParent(t->widget->windowHandle());
+    }
     box.show();
-    if (Window* t = windowOf(top); t && t->widget && t->widget->windowHandle() && box.windowHandle())
-        box.windowHandle()->setTransientParent(t->widget->windowHandle());
     box.activateWindow();
     QApplication::setActiveWindow(&box);
 

@@ -606,6 +606,7 @@ void resetWindows() {
     for (HWND top : topLevelWindows())
         if (windowOf(top)) DestroyWindow(top);
     clearQueue();
+    SetCursor(LoadCursor(0, IDC_ARROW));
     if (QApplication::instance()) {
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
