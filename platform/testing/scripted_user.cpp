@@ -93,7 +93,12 @@ ScriptedUser::~ScriptedUser() {
 }
 
 ScriptedUser& ScriptedUser::then(std::function<void()> step) {
-    steps_.push_back(std::move(step));
+    steps_.push_back(Step{std::move(step), false});
+    return *this;
+}
+
+ScriptedUser& ScriptedUser::thenWhenWaiting(std::function<void()> step) {
+    steps_.push_back(Step{std::move(step), true});
     return *this;
 }
 
@@ -119,8 +124,9 @@ void ScriptedUser::idle(bool blocking) {
         return;
     }
     if (nextStep_ < steps_.size()) {
+        if (steps_[nextStep_].waitingOnly && !blocking) return;
         stalls_ = 0;
-        auto step = std::move(steps_[nextStep_++]);
+        auto step = std::move(steps_[nextStep_++].action);
         step();
         return;
     }

@@ -47,6 +47,9 @@ public:
 
     // ---- planning ----
     ScriptedUser& then(std::function<void()> step);   // one step at the next idle point
+    // One step that waits for a loop waiting for input: it is not taken by the queue
+    // draining of a long operation (PeekMessage), so it sees the operation finished.
+    ScriptedUser& thenWhenWaiting(std::function<void()> step);
     ScriptedUser& answer(int button);                 // the answer to the next message box
 
     // ---- running: `f` runs with the script in force; afterwards every step must have run ----
@@ -111,7 +114,11 @@ private:
     void finish();
     void idle(bool blocking);
 
-    std::vector<std::function<void()>> steps_;
+    struct Step {
+        std::function<void()> action;
+        bool waitingOnly;
+    };
+    std::vector<Step> steps_;
     size_t nextStep_ = 0;
     std::vector<int> answers_;
     size_t nextAnswer_ = 0;

@@ -250,6 +250,11 @@ TEST_F(Dialogs, DrainingTheQueueInALongOperationDeliversTheCancelClick) {
                     DispatchMessage(&msg);
                 }
             }
+            // Winding down drains the queue a few times more, as the real runs do.
+            for (int i = 0; i < 3; ++i) {
+                MSG msg;
+                while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+            }
             running = false;
             return TRUE;
         }
@@ -261,13 +266,18 @@ TEST_F(Dialogs, DrainingTheQueueInALongOperationDeliversTheCancelClick) {
         return m == WM_INITDIALOG;
     };
     ScriptedUser user;
+    bool runningAtLastStep = true;
     user.then([&] { user.click(998); })
         .then([] {})
         .then([&] { user.click(IDCANCEL); })   // while the loop runs
-        .then([&] { user.click(IDCANCEL); });  // now it closes the dialog
+        .thenWhenWaiting([&] {
+            runningAtLastStep = running;
+            user.click(IDCANCEL);              // now it closes the dialog
+        });
     EXPECT_EQ(user.run([&] { return runForm(); }), 2);
     EXPECT_TRUE(cancelRequested);
     EXPECT_LT(rounds, 10);
+    EXPECT_FALSE(runningAtLastStep) << "a step for a waiting dialog is not taken by the draining loop";
 }
 
 TEST_F(Dialogs, F1WhileTheDialogWaitsReachesItThroughTheOwner) {
