@@ -115,7 +115,7 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) {
 void SurfaceWidget::closeEvent(QCloseEvent* e) {
     e->ignore();
     Window* w = windowOf(hwnd_);
-    if (!w) return;
+    if (!w || !IsWindowEnabled(hwnd_)) return;
     if (w->kind == Kind::Dialog)
         // The close box of a dialog is its Cancel.
         SendMessage(hwnd_, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(hwnd_, IDCANCEL), BN_CLICKED));
@@ -139,7 +139,8 @@ FrameWidget::FrameWidget(HWND hwnd) : QWidget(nullptr), hwnd_(hwnd) {
 
 void FrameWidget::closeEvent(QCloseEvent* e) {
     e->ignore();
-    if (windowOf(hwnd_)) SendMessage(hwnd_, WM_CLOSE, 0, 0);
+    // A disabled window (a dialog stands over it) cannot be closed, as on Windows.
+    if (windowOf(hwnd_) && IsWindowEnabled(hwnd_)) SendMessage(hwnd_, WM_CLOSE, 0, 0);
 }
 
 ShadeWidget::ShadeWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {}

@@ -228,12 +228,14 @@ TEST_F(Dialogs, OwnerIsDisabledWhileNestedDialogsRunAndEachReturnsItsValue) {
     };
     ScriptedUser user;
     user.then([&] { user.click(998); })          // opens the second dialog over the first
+        .then([&] { platform::widgetOf(frame)->close(); })
         .then([&] { user.click(IDCANCEL); })     // ends the inner one
         .then([&] { user.click(IDOK); });        // and then the outer one
     EXPECT_EQ(user.run([&] { return runForm(frame); }), 11);
     EXPECT_EQ(inner, 22);
     EXPECT_EQ(ownerEnabled, (std::vector<BOOL>{FALSE, TRUE, FALSE}));
     EXPECT_TRUE(IsWindowEnabled(frame));
+    EXPECT_TRUE(IsWindow(frame)) << "closing the disabled frame meanwhile was refused";
 }
 
 TEST_F(Dialogs, DrainingTheQueueInALongOperationDeliversTheCancelClick) {
