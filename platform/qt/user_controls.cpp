@@ -35,6 +35,16 @@ QPixmap iconPixmap(HICON icon);                      // user_menus.cpp
 
 namespace {
 
+// Disabled texts stand in dark grey on the light grey dialog, as on Windows; the host style's
+// disabled colour is too close to the dialog's grey to be read.
+void showDisabledTextGrey(QWidget* widget) {
+    QPalette palette = widget->palette();
+    const QColor grey(128, 128, 128);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, grey);
+    widget->setPalette(palette);
+}
+
 std::set<HWND>& invalidWindows() {
     static std::set<HWND> set;
     return set;
@@ -352,6 +362,7 @@ void makeWidget(Window* w, int x, int y, int cx, int cy, void* createParam) {
             widget->setFocusPolicy(tab ? Qt::StrongFocus : Qt::ClickFocus);
         if (w->kind == Kind::OwnerDraw) widget->setFocusPolicy(tab ? Qt::StrongFocus : Qt::NoFocus);
     }
+    showDisabledTextGrey(widget);
     if (w->style & WS_DISABLED) widget->setEnabled(false);
     applyText(w);
     resizeSurface(w);
