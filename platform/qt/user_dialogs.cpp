@@ -60,8 +60,29 @@ Window* controlOfDialog(Window* dialog, HWND control) {
     return nullptr;
 }
 
-// The label for an edit field or list box: the static standing left of it on its row, or else
-// the nearest one above it.
+std::string upper(const char* text) {
+    std::string out = text ? text : "";
+    for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The caption of the innermost framed area ("BorShade" style 1 or a group box) that holds the
+// item: the text standing above a list that has no label of its own.
+std::string frameCaptionAround(const DialogTemplate& t, const DialogItem& item) {
+    const DialogItem* inner = nullptr;
+    for (const DialogItem& o : t.items) {
+        std::string cls = upper(o.className);
+        bool frame = (cls == "BORSHADE" && (o.style & 0xFFFF) == 1) || (cls == "BUTTON" && (o.style & 0x0F) == BS_GROUPBOX);
+        if (!frame || !o.text || !*o.text || &o == &item) continue;
+        bool holds = o.x <= item.x && o.y <= item.y && item.x + item.cx <= o.x + o.cx && item.y + item.cy <= o.y + o.cy;
+        if (holds && (!inner || o.cx * o.cy < inner->cx * inner->cy)) inner = &o;
+    }
+    return inner ? withoutMnemonics(inner->text) : std::string();
+}
+
+// The label for an edit field or list box, or a check box without text of its own: the static
+// standing left of it on its row, or else the nearest one above it, or else the caption of the
+// frame around it.
 std::string labelFor(const DialogTemplate& t, const DialogItem& item) {
     const DialogItem* best = nullptr;
     int bestGap = 1 << 30;
@@ -82,7 +103,8 @@ std::string labelFor(const DialogTemplate& t, const DialogItem& item) {
             bestGap = gap;
         }
     }
-    return best ? withoutMnemonics(best->text) : std::string();
+    if (best) return withoutMnemonics(best->text);
+    return frameCaptionAround(t, item);
 }
 
 class InputFilter : public QObject {
@@ -267,7 +289,9 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, FARPROC
         }
         Window* cw = windowOf(c);
         cw->widget->setFont(w->font);
-        if (cw->kind == Kind::Edit || cw->kind == Kind::ListBox) {
+        bool textless = !item.text || !*item.text;
+        if (cw->kind == Kind::Edit || cw->kind == Kind::ListBox ||
+            (textless && (cw->kind == Kind::CheckBox || cw->kind == Kind::RadioButton))) {
             std::string label = labelFor(*t, item);
             if (!label.empty()) cw->widget->setAccessibleName(fromAnsi(label));
         }
