@@ -65,13 +65,14 @@ INSTANTIATE_TEST_SUITE_P(Uses, PageLocksCaseTest,
 
 TEST_F(PageLocksTest, ShowsTheUncheckedPageDisabled) {
     std::vector<bool> boxes, labels;
-    std::vector<std::string> texts;
+    std::vector<std::string> texts, names;
     ScriptedUser user;
     user.then([&] { user.click(box(433)); }).then([&] { user.click(box(440)); }).then([&] {
         for (int page = 432; page <= 442; ++page) {
             boxes.push_back(user.checked(box(page)));
             labels.push_back(user.enabled(label(page)));
             texts.push_back(user.text(label(page)));
+            names.push_back(user.accessibleName(box(page)));   // a box without text is named by its label
         }
         user.click(IDCANCEL);
     });
@@ -82,6 +83,7 @@ TEST_F(PageLocksTest, ShowsTheUncheckedPageDisabled) {
     EXPECT_EQ(boxes, expected);
     EXPECT_EQ(labels, expected);
     EXPECT_EQ(texts, (std::vector<std::string>{"432", "433", "434", "435", "436", "437", "438", "439", "440", "441", "442"}));
+    EXPECT_EQ(names, texts);
 }
 
 TEST_F(PageLocksTest, LocksAddUpOverUsesAndEveryUseStartsAllChecked) {

@@ -81,6 +81,7 @@ TEST_F(TextPagesTest, StartsLinkingAllSubpagesWithOkDisabled) {
         choice = user.text(106);
         EXPECT_EQ(user.accessibleName(106), "Wahl");
         EXPECT_EQ(user.accessibleName(5504), "Löschen");
+        EXPECT_EQ(user.accessibleName(1000), "Gespeicherte KQ-Seiten ASCII");   // the frame's caption above it
         pick(user, "1010000.txt");
     }).then([&] {
         state.push_back(user.enabled(IDOK));
