@@ -35,6 +35,24 @@ QPixmap iconPixmap(HICON icon);                      // user_menus.cpp
 
 namespace {
 
+// Check boxes and radio buttons take a click anywhere in their rectangle, as on Windows, not
+// only on their box and text.
+class WholeAreaCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+class WholeAreaRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 // Disabled texts stand in dark grey on the light grey dialog, as on Windows; the host style's
 // disabled colour is too close to the dialog's grey to be read.
 void showDisabledTextGrey(QWidget* widget) {
@@ -218,7 +236,7 @@ void makeWidget(Window* w, int x, int y, int cx, int cy, void* createParam) {
         break;
     }
     case Kind::CheckBox: {
-        auto* box = new QCheckBox(host);
+        auto* box = new WholeAreaCheckBox(host);
         QObject::connect(box, &QCheckBox::clicked, [h](bool) {
             Window* self = windowOf(h);
             if (!self) return;
@@ -233,7 +251,7 @@ void makeWidget(Window* w, int x, int y, int cx, int cy, void* createParam) {
         break;
     }
     case Kind::RadioButton: {
-        auto* radio = new QRadioButton(host);
+        auto* radio = new WholeAreaRadioButton(host);
         radio->setAutoExclusive(false);
         QObject::connect(radio, &QRadioButton::clicked, [h](bool) {
             Window* self = windowOf(h);
