@@ -735,3 +735,30 @@ TEST(Messages, RegisteredMessagesAndPostQuit) {
 }
 
 }  // namespace
+
+// A check box or radio button takes a click anywhere in its rectangle, also right of its text.
+TEST_F(Dialogs, WideCheckBoxesAndRadiosToggleWhereverClicked) {
+    const DialogTemplate wide{
+        501, "Breit", "Arial", 9, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 200, 60,
+        {
+            {"BorCheck", 210, "a", BS_AUTOCHECKBOX | WS_TABSTOP, 4, 4, 180, 10},
+            {"BorRadio", 211, "b", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 4, 20, 180, 10},
+            {"BorBtn", IDCANCEL, "", WS_TABSTOP, 4, 36, 40, 20},
+        }};
+    RegisterDialogTemplate(app, wide);
+    log.handler = [](HWND h, UINT m, WPARAM w, LPARAM) -> BOOL {
+        return m == WM_COMMAND && w == IDCANCEL ? (EndDialog(h, 2), TRUE) : FALSE;
+    };
+    bool box = false, radio = false;
+    ScriptedUser user;
+    user.then([&] { user.click(210); })
+        .then([&] { user.click(211); })
+        .then([&] {
+            box = user.checked(210);
+            radio = user.checked(211);
+            user.click(IDCANCEL);
+        });
+    user.run([&] { return DialogBoxParam(app, MAKEINTRESOURCE(501), 0, proc(), 0); });
+    EXPECT_TRUE(box);
+    EXPECT_TRUE(radio);
+}
