@@ -13,23 +13,13 @@
 #include "card_test_platform.h"
 #include "cardemu/demo_service.h"
 #include "cardemu/emulated_card.h"
+#include "emulator_fixture.h"
 
 using namespace cardemu;
+using cardtest::EmulatorTest;
+using cardtest::decemberSeventh1996;
 
 namespace {
-
-std::tm decemberSeventh1996(uint64_t micros)
-{
-    std::tm t{};
-    t.tm_year = 96;
-    t.tm_mon = 11;
-    t.tm_mday = 7;
-    const uint64_t seconds = micros / 1'000'000;
-    t.tm_hour = int(10 + seconds / 3600 % 10);
-    t.tm_min = int(seconds / 60 % 60);
-    t.tm_sec = int(seconds % 60);
-    return t;
-}
 
 // Hands every packet of a source to libzvbi as well, one video frame (two fields of
 // teletext lines) per decode call, as a capture driver delivers them.
@@ -77,42 +67,6 @@ char32_t germanG0(uint8_t code)
     const auto it = national.find(code);
     return it != national.end() ? it->second : char32_t(code);
 }
-
-class EmulatorTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        portBase = 0x300;
-        waitCount = 0;
-    }
-    void TearDown() override { cardtest::installCard(nullptr); }
-
-    void useSource(std::unique_ptr<PacketSource> source)
-    {
-        card = std::make_unique<EmulatedCard>(std::move(source), cardtest::nowMicros);
-        cardtest::installCard(card.get());
-        ASSERT_EQ(device.writeRegisters(0, {0x00}), 1);
-        ASSERT_EQ(device.writeRegisters(1, {0x04}), 1);
-    }
-    bool waitForPage(int chapter, double seconds)
-    {
-        for (double waited = 0; waited < seconds; waited += 0.02) {
-            if (device.isPageReceived(WORD(chapter))) return true;
-            cardtest::advanceMicros(20'000);
-        }
-        return false;
-    }
-    std::string readPage(int chapter)
-    {
-        std::memset(device.receiveBuffer, 0, sizeof device.receiveBuffer);
-        EXPECT_EQ(device.readPageMemory(WORD(chapter), 0, 0, 960), 1);
-        return std::string(device.receiveBuffer, 960);
-    }
-    std::string rowOf(const std::string& page, int row) { return page.substr(size_t(row) * 40, 40); }
-
-    std::unique_ptr<EmulatedCard> card;
-    CardDevice device;
-};
 
 TEST_F(EmulatorTest, DemoPagesReadAsLibzvbiDecodesThem)
 {
