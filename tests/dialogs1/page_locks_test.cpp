@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Uses, PageLocksCaseTest,
                          ::testing::Values(LockCase{{437}, IDOK, {7}},           // third group keeps 435 and 439
                                            LockCase{{433, 440}, IDOK, {4}},      // the second uncheck takes back the first
                                            LockCase{{437, 437}, IDOK, {}},       // unchecked and checked again
+                                           LockCase{{437, 437, 437}, IDOK, {7}}, // ... and unchecked once more
                                            LockCase{{}, IDOK, {}},
                                            LockCase{{442}, IDCANCEL, {}},
                                            LockCase{{432}, IDOK, {3}}));

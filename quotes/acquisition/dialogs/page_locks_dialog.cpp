@@ -24,6 +24,9 @@ int16_t PageLocksDialog::Command(WORD id, LPARAM lParam) {
         int label = id - (firstBox - firstLabel);
         if (IsDlgButtonChecked(hwnd, id)) {
             EnableWindow(GetDlgItem(hwnd, label), TRUE);
+            // Checked again: it is no longer the unchecked box, so unchecking it once more
+            // must not check it back.
+            if (label == uncheckedLabel) uncheckedLabel = 0;
             return 1;
         }
         // Only one page can be locked per use: the page unchecked before is taken back.
