@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,21 +12,21 @@
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/faults.h"
+#include "scratch_folder.h"
 #include "scripted_user.h"
 #include "user_control.h"
 
 namespace fs = std::filesystem;
 using platform::testing::ScriptedUser;
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public kqtest::ScratchFolderTest {
 protected:
+    DialogTest() : ScratchFolderTest("kq-dialogs1") {}
     void SetUp() override {
-        char templ[] = "/tmp/kq-dialogs1-XXXXXX";
-        root = ::mkdtemp(templ);
-        for (const char* drive : {"A", "C", "D", "config", "data"}) fs::create_directories(root / drive);
-        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        platform::drives::setMap({{'A', (root / "A").string()}, {'C', (root / "C").string()}, {'D', (root / "D").string()}});
+        ScratchFolderTest::SetUp();
+        for (const char* folder : {"config", "data"}) fs::create_directories(root / folder);
+        useSettingsFolders();
+        mapDrives("ACD");
         platform::faults::reset();
         platform::clock::useVirtual();
         platform::clearRecordedWinHelpCalls();
@@ -38,23 +35,8 @@ protected:
     void TearDown() override {
         platform::resetWindows();
         platform::faults::reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        ScratchFolderTest::TearDown();
     }
-
-    void put(const fs::path& relative, const std::string& bytes) {
-        fs::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative, std::ios::binary) << bytes;
-    }
-    std::string get(const fs::path& relative) {
-        std::ifstream in(root / relative, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    bool there(const fs::path& relative) { return fs::exists(root / relative); }
-
-    fs::path root;
 };
 
 // Texts and captions of the message boxes the user saw, in order.

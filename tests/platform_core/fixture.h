@@ -6,49 +6,29 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/faults.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 
-class ScratchDrives : public ::testing::Test {
+class ScratchDrives : public kqtest::ScratchFolderTest {
 protected:
+    ScratchDrives() : ScratchFolderTest("kq-core") {}
     void SetUp() override {
-        char templ[] = "/tmp/kq-core-XXXXXX";
-        root = ::mkdtemp(templ);
-        fs::create_directories(root / "C");
-        fs::create_directories(root / "D");
+        ScratchFolderTest::SetUp();
         fs::create_directories(root / "config");
-        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        useSettingsFolders();
         ::unsetenv("KQ_DRIVES");
-        platform::drives::setMap({{'C', (root / "C").string()}, {'D', (root / "D").string()}});
+        mapDrives("CD");
         platform::faults::reset();
         platform::clock::useVirtual();
     }
     void TearDown() override {
         platform::faults::reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        ScratchFolderTest::TearDown();
     }
-
-    // Host file helpers, relative to the scratch folder.
-    void put(const fs::path& relative, const std::string& bytes) {
-        fs::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative, std::ios::binary) << bytes;
-    }
-    std::string get(const fs::path& relative) {
-        std::ifstream in(root / relative, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    bool there(const fs::path& relative) { return fs::exists(root / relative); }
-
-    fs::path root;
 };
