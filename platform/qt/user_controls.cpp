@@ -96,6 +96,9 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         Window* w = windowOf(list_);
         if (!w) return false;
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+            return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
             mouse->button() == Qt::LeftButton) {
