@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "quotes/database/byte_order.h"
+#include "quotes/database/record_file.h"
 
 using namespace kq::bytes;
 
@@ -86,31 +87,16 @@ std::string archivePathOf(const std::string& depotPath) {
 
 namespace {
 
-// Reads `count` records (bounded by the file) from the current position.
-template <typename Record>
-void readBounded(File& f, long long start, int count, std::vector<Record>& records) {
-    long long there = std::max(0LL, (f.length() - start) / (long long)Record::size);
-    long long n = std::min<long long>(std::max(0, count), there);
-    std::vector<uint8_t> block(size_t(n) * Record::size);
-    if (!f.read(block.data(), block.size())) n = 0;
-    records.reserve(size_t(n));
-    for (long long i = 0; i < n; ++i) records.push_back(Record::decode(block.data() + i * Record::size));
-}
-
 template <typename Record>
 bool writeWhole(const char* path, DepotFileHeader header, const CostSettings* costs,
                 const std::vector<Record>& records) {
     if (records.size() > size_t(INT16_MAX)) return false;
     header.count = int16_t(records.size());
-    std::vector<uint8_t> bytes(DepotFileHeader::size + (costs ? CostSettings::size : 0) + records.size() * Record::size);
+    std::vector<uint8_t> bytes(DepotFileHeader::size + (costs ? CostSettings::size : 0));
     header.encode(bytes.data());
-    size_t at = DepotFileHeader::size;
-    if (costs) costs->encode(bytes.data() + at), at += CostSettings::size;
-    for (const auto& r : records) r.encode(bytes.data() + at), at += Record::size;
-    File f(path, "wb");
-    if (!f) return false;
-    bool ok = f.write(bytes.data(), bytes.size());
-    return f.close() && ok;
+    if (costs) costs->encode(bytes.data() + DepotFileHeader::size);
+    appendRecords(bytes, records);
+    return writeWholeFile(path, bytes);
 }
 
 }  // namespace
@@ -129,7 +115,7 @@ bool loadDepot(const char* path, DepotFileHeader& header, CostSettings& costs, s
     if (!f.read(head, sizeof head)) return false;
     header = DepotFileHeader::decode(head);
     costs = CostSettings::decode(head + depotCostsOffset);
-    readBounded(f, depotPositionsOffset, header.count, positions);
+    readCounted(f, depotPositionsOffset, header.count, positions);
     return true;
 }
 
@@ -160,7 +146,7 @@ bool loadArchive(const char* path, DepotFileHeader& header, std::vector<ArchiveR
     uint8_t head[DepotFileHeader::size];
     if (!f.read(head, sizeof head)) return false;
     header = DepotFileHeader::decode(head);
-    readBounded(f, DepotFileHeader::size, header.count, records);
+    readCounted(f, DepotFileHeader::size, header.count, records);
     return true;
 }
 
