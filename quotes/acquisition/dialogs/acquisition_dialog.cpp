@@ -254,19 +254,36 @@ void AcquisitionDialog::storeRecord(const char* key) {
     std::snprintf(record.text, sizeof record.text, "%s", pageText.get());
 }
 
-int16_t AcquisitionDialog::firstPass() {
+// Every pass starts with empty wait, read and request lists, the first request list next.
+void AcquisitionDialog::clearPassLists() {
     requestListIndex = 0;
     for (int id : {waitList, readList, requestLists, requestLists + 1, requestLists + 2}) insertLine(id, "");
+}
+
+// Starts the search in the chapter of every slot still wanted, then gives the card the pause
+// of a pass to find the pages. False when a chapter could not be started.
+bool AcquisitionDialog::activateAndWait() {
+    for (int i = 0; i < groupSize; ++i)
+        if (!slotEmpty(i) && !executeCommand((std::string("a") + chapterTexts[i]).c_str())) return false;
+    waitTicks(passPause);
+    return true;
+}
+
+// Reads the page of a slot from the card into the page text.
+void AcquisitionDialog::readSlot(int slot) {
+    ++pagesReadInGroup;
+    executeCommand((std::string("rs") + chapterTexts[slot]).c_str());
+    buildPageText();
+}
+
+int16_t AcquisitionDialog::firstPass() {
+    clearPassLists();
     for (int i = 0; i < groupSize; ++i)
         if (!slotEmpty(i)) executeCommand((std::string("f") + chapterTexts[i] + pageSlots[i] + "0000").c_str());
-    for (int i = 0; i < groupSize; ++i)
-        if (!slotEmpty(i) && !executeCommand((std::string("a") + chapterTexts[i]).c_str())) return 0;
-    waitTicks(passPause);
+    if (!activateAndWait()) return 0;
     for (int i = 0; i < groupSize; ++i) {
         if (slotEmpty(i)) continue;
-        ++pagesReadInGroup;
-        executeCommand((std::string("rs") + chapterTexts[i]).c_str());
-        buildPageText();
+        readSlot(i);
         std::string key = pageSlots[i];
         setNumber(readCount[i], readNumber(readCount[i]) + 1);
 
@@ -288,8 +305,7 @@ int16_t AcquisitionDialog::firstPass() {
 int16_t AcquisitionDialog::nextPasses() {
     int base = groupSize;
     while (pageSlots[0][0] != '*') {
-        requestListIndex = 0;
-        for (int id : {waitList, readList, requestLists, requestLists + 1, requestLists + 2}) insertLine(id, "");
+        clearPassLists();
         for (int i = 0; i < groupSize; ++i) {
             if (slotEmpty(i)) continue;
             insertLine(requestLists + i, "");
@@ -298,14 +314,10 @@ int16_t AcquisitionDialog::nextPasses() {
             std::snprintf(currentSubpage[i], sizeof currentSubpage[i], "%s", fourDigits(subpage + 1).c_str());
             executeCommand((std::string("f") + chapterTexts[i] + pageSlots[i] + currentSubpage[i]).c_str());
         }
-        for (int i = 0; i < groupSize; ++i)
-            if (!slotEmpty(i) && !executeCommand((std::string("a") + chapterTexts[i]).c_str())) return 0;
-        waitTicks(passPause);
+        if (!activateAndWait()) return 0;
         for (int i = 0; i < groupSize; ++i) {
             if (slotEmpty(i)) continue;
-            ++pagesReadInGroup;
-            executeCommand((std::string("rs") + chapterTexts[i]).c_str());
-            buildPageText();
+            readSlot(i);
             storeRecord((std::string(pageSlots[i]) + currentSubpage[i]).c_str());
             setNumber(readCount[i], readNumber(readCount[i]) + 1);
         }

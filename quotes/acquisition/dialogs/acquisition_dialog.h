@@ -82,6 +82,9 @@ public:
 private:
     int16_t receptions(int& count);
     void storeRecord(const char* key);
+    void clearPassLists();
+    bool activateAndWait();
+    void readSlot(int slot);
     void insertLine(int listId, const char* text);
     void emptyLists();
     void freeRunBuffers();
