@@ -5,6 +5,7 @@
 #include <set>
 
 #include "acquisition_fixture.h"
+#include "demo_acquisition.h"
 #include "card/card_config.h"
 #include "cardemu/demo_securities.h"
 #include "cardemu/demo_service.h"
@@ -13,27 +14,9 @@
 #include "quotes/database/new_names_file.h"
 #include "cardemu/teletext.h"
 
+using demoacquisition::virtualLocalTime;
+
 namespace {
-
-std::tm virtualLocalTime(uint64_t) {
-    const std::time_t now = platform::clock::localNow();
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
-// The card on the ports; every port read takes a little time, as on the ISA bus, so that the
-// broadcast moves on while the program polls the chip.
-class TestCard : public platform::ports::Backend {
-public:
-    explicit TestCard(std::unique_ptr<cardemu::PacketSource> source)
-        : card(std::move(source), [] { return platform::clock::nowMicros(); }) {}
-    BYTE read(WORD port) override {
-        platform::clock::advanceMicros(20);
-        return card.read(port);
-    }
-    cardemu::EmulatedCard card;
-};
 
 class SilentCard : public platform::ports::Backend {
 public:
@@ -131,7 +114,7 @@ protected:
         AcquisitionTest::TearDown();
     }
 
-    void useDemoCard() { platform::ports::install(std::make_shared<TestCard>(std::make_unique<cardemu::DemoService>(virtualLocalTime))); }
+    void useDemoCard() { demoacquisition::installDemoCard(); }
 
     // The question the demo broadcast should bring with the pages in `skipped` locked.
     static std::string expectedQuestion(const std::set<int>& skipped) {
@@ -346,7 +329,7 @@ TEST_F(RunTest, DoubleTransmissionTakesTheSecondWhereItHasACharacter) {
     };
     auto source = std::make_unique<ChangingSource>(starterNames, phase2);
     ChangingSource* changing = source.get();
-    platform::ports::install(std::make_shared<TestCard>(std::move(source)));
+    demoacquisition::installCard(std::move(source));
     ScriptedUser user;
     std::vector<std::string> receptions;
     dialog.merge.rowCopied = [&](int row) {
@@ -413,7 +396,7 @@ class RunSubpageTest : public RunTest, public ::testing::WithParamInterface<Subp
 // "1/1" is complete after its one read instead of being asked for again and again.
 TEST_P(RunSubpageTest, EverySubpageIsReadOnceAndAtMostTheTablesAreKept) {
     const SubpageCase& c = GetParam();
-    platform::ports::install(std::make_shared<TestCard>(std::make_unique<ManySubpages>(c.subpages)));
+    demoacquisition::installCard(std::make_unique<ManySubpages>(c.subpages));
     for (int slot = 0; slot < 11; ++slot) exchangePageTable[slot][0] = '\0';
     std::snprintf(exchangePageTable[3], 5, "432");
     AcquisitionDialog dialog;

@@ -25,19 +25,10 @@
 namespace demoacquisition {
 namespace {
 
-std::tm virtualLocalTime(uint64_t) {
-    const std::time_t now = platform::clock::localNow();
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
-// Every port read takes a little time, as on the ISA bus, so the broadcast moves on while
-// the program polls the chip.
-class DemoCard : public platform::ports::Backend {
+class BusCard : public platform::ports::Backend {
 public:
-    DemoCard()
-        : card(std::make_unique<cardemu::DemoService>(virtualLocalTime), [] { return platform::clock::nowMicros(); }) {}
+    explicit BusCard(std::unique_ptr<cardemu::PacketSource> source)
+        : card(std::move(source), [] { return platform::clock::nowMicros(); }) {}
     BYTE read(WORD port) override {
         platform::clock::advanceMicros(20);
         return card.read(port);
@@ -52,6 +43,13 @@ std::string padded(const char* name, size_t width) {
 }
 
 }  // namespace
+
+std::tm virtualLocalTime(uint64_t) {
+    const std::time_t now = platform::clock::localNow();
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
 
 std::string prepareDrive() {
     char templ[] = "/tmp/kq-acquisition-XXXXXX";
@@ -113,7 +111,10 @@ void removeDrive(const std::string& folder) {
     std::filesystem::remove_all(folder, ec);
 }
 
-void installDemoCard() { platform::ports::install(std::make_shared<DemoCard>()); }
+void installCard(std::unique_ptr<cardemu::PacketSource> source) {
+    platform::ports::install(std::make_shared<BusCard>(std::move(source)));
+}
+void installDemoCard() { installCard(std::make_unique<cardemu::DemoService>(virtualLocalTime)); }
 void removeCard() { platform::ports::install(nullptr); }
 
 #pragma GCC diagnostic push

@@ -1,14 +1,18 @@
 // A whole acquisition of the demo broadcast on the virtual clock, without anybody at the
 // keyboard: a scratch drive C with a Munich data file of the starter securities, the emulated
 // card on the ports, and the acquisition dialog answered automatically (Start, OK to the
-// television reminder, Yes to the question). Shared by the acquisition benchmark and the
-// screenshot program.
+// television reminder, Yes to the question). Shared by the acquisition benchmark, the
+// screenshot program and the acquisition run tests.
 #pragma once
 
+#include <ctime>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class AcquisitionDialog;
+namespace cardemu { class PacketSource; }
 
 namespace demoacquisition {
 
@@ -18,7 +22,14 @@ namespace demoacquisition {
 std::string prepareDrive();
 void removeDrive(const std::string& folder);
 
-// The emulated card with the demo broadcast on the ports (virtual clock).
+// The local time of the virtual clock, for broadcasts that carry the date of the run.
+std::tm virtualLocalTime(uint64_t micros);
+
+// The emulated card with the broadcast of `source` on the ports (virtual clock); every port
+// read takes a little time, as on the ISA bus, so the broadcast moves on while the program
+// polls the chip.
+void installCard(std::unique_ptr<cardemu::PacketSource> source);
+// The same with the demo broadcast.
 void installDemoCard();
 void removeCard();
 
