@@ -31,24 +31,12 @@
 #include "print/fonts.h"
 #include "print/print_strings.h"
 #include "print/printer_device.h"
+#include "observed_page_dialog.h"
 #include "scripted_user.h"
 #include "user_control.h"
 
 namespace fs = std::filesystem;
 using platform::testing::ScriptedUser;
-
-// The dialog as the user meets it, counting how deep its command handler runs: while a
-// fetch or a print is under way the handler is entered and the queue drained inside it.
-class ObservedPageDialog : public PageDialog {
-public:
-    int16_t Command(WORD id, LPARAM lParam) override {
-        ++depth;
-        int16_t result = PageDialog::Command(id, lParam);
-        --depth;
-        return result;
-    }
-    int depth = 0;
-};
 
 // A script of the person's actions, one at a time, each either after the dialog has become
 // idle again (the usual) or during an operation that drains the queue (a wait, a print).
@@ -93,14 +81,6 @@ private:
     ObservedPageDialog& dialog;
     std::vector<Action> actions;
     size_t next = 0;
-};
-
-// Broadcasts the card's packets to inp().
-class CardPorts : public platform::ports::Backend {
-public:
-    explicit CardPorts(cardemu::EmulatedCard& card) : card(card) {}
-    BYTE read(WORD port) override { return card.read(port); }
-    cardemu::EmulatedCard& card;
 };
 
 class PageDialogTest : public ::testing::Test {

@@ -24,31 +24,13 @@
 #include "platform/printers.h"
 #include "print/fonts.h"
 #include "print/printer_device.h"
+#include "observed_page_dialog.h"
 #include "scripted_user.h"
 #include "user_control.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class CardPorts : public platform::ports::Backend {
-public:
-    explicit CardPorts(cardemu::EmulatedCard& card) : card(card) {}
-    BYTE read(WORD port) override { return card.read(port); }
-    cardemu::EmulatedCard& card;
-};
-
-// The dialog, telling how deep its command handler runs.
-class ObservedDialog : public PageDialog {
-public:
-    int16_t Command(WORD id, LPARAM lParam) override {
-        ++depth;
-        int16_t result = PageDialog::Command(id, lParam);
-        --depth;
-        return result;
-    }
-    int depth = 0;
-};
 
 std::tm localAt(uint64_t) {
     const std::time_t now = platform::clock::localNow();
@@ -89,7 +71,7 @@ int main(int argc, char** argv) {
     int status = 1;
     {
         platform::testing::ScriptedUser user;
-        ObservedDialog dialog;
+        ObservedPageDialog dialog;
         user.run([] {
             platform::registerPrinterDrivers();
             createFonts();
