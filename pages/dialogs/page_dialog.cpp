@@ -22,7 +22,6 @@ constexpr const char* pageRange = "Nur Zahlen\n von 100 bis 999\nzulässig!";
 constexpr const char* subpageRange = "Nur Zahlen\n von 0 bis 999\nzulässig!";
 constexpr const char* transferCancelled = "Abbruch \nder Übertragung";
 constexpr const char* cannotWrite = "kann Datei nicht\nschreiben!";
-constexpr const char* cannotDelete = "Datei kann nicht\ngelöscht werden!";
 constexpr const char* printTitle = "KQ-Seiten";
 
 // The chip's page memory as the card delivers it: 24 rows of 40 characters.
@@ -432,18 +431,6 @@ void PageDialog::storedSelected() {
         if (!readPageFile(pagePath, pageHeader, pageCells)) showMessage(pagePath, missingFileCaption, MB_ICONSTOP);
 }
 
-std::vector<PageDialog::Name> PageDialog::nameList(const char* pattern) {
-    std::vector<Name> names;
-    dos::ffblk block;
-    for (int found = dos::findfirst(pattern, &block, 0); found == 0; found = dos::findnext(&block)) {
-        Name name{};
-        std::strncpy(name.text, block.ff_name, sizeof name.text - 1);
-        names.push_back(name);
-    }
-    std::sort(names.begin(), names.end(), [](const Name& a, const Name& b) { return nameOrder(a.text, b.text) < 0; });
-    return names;
-}
-
 bool PageDialog::checkedList(std::vector<Name>& names) const {
     char pattern[80];
     if (isChecked(hwnd, allButton))
@@ -452,21 +439,16 @@ bool PageDialog::checkedList(std::vector<Name>& names) const {
         std::snprintf(pattern, sizeof pattern, "%s%.3s*.pag", pageFileFolder, selectedPageFile);
     else
         return false;
-    names = nameList(pattern);
+    names = listedNames(pattern);
     return true;
 }
 
 void PageDialog::erase() {
     std::vector<Name> names;
-    if (checkedList(names)) {
-        for (const Name& name : names) {
-            char path[80];
-            std::snprintf(path, sizeof path, "%s%s", pageFileFolder, name.text);
-            if (dos::unlink(path) != 0) showMessage(cannotDelete, defaultCaption, MB_ICONINFORMATION);
-        }
-    } else if (dos::unlink(pagePath) != 0) {
-        showMessage(cannotDelete, defaultCaption, MB_ICONINFORMATION);
-    }
+    if (checkedList(names))
+        deleteListed(pageFileFolder, names);
+    else
+        deleteTelling(pagePath);
     relist();
     enable(hwnd, IDOK, false);
 }

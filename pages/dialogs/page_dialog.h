@@ -11,6 +11,7 @@
 
 #include "app/framework/dialog_base.h"
 #include "card/card_device.h"
+#include "listed_files.h"
 
 constexpr WORD pageDialogTemplateId = 146;
 constexpr DWORD pageDialogHelpContext = 280;
@@ -75,11 +76,7 @@ private:
     void finishStatus();
     void enableRequest(bool enable);
 
-    struct Name {
-        char text[15];
-    };
-    // The page files matching `pattern`, sorted by nameOrder; empty when nothing matches.
-    static std::vector<Name> nameList(const char* pattern);
+    using Name = ListedName;
     // The list of "alle" or "alle U_Seiten"; false with neither checked.
     bool checkedList(std::vector<Name>& names) const;
 

@@ -16,7 +16,6 @@ namespace {
 constexpr const char* textFolder = "\\kq_daten\\kq_text\\";
 constexpr const char* cannotOpen = "kann nicht öffnen";
 constexpr const char* cannotWrite = "kann nicht schreiben";
-constexpr const char* cannotDelete = "Datei kann nicht\ngelöscht werden!";
 
 // folder + the first `length` characters of `name` + `tail`, cut to the 80 bytes of a path.
 void folderPath(char* path, const char* name, size_t length, const char* tail) {
@@ -87,19 +86,6 @@ int16_t TextPagesDialog::Command(WORD id, LPARAM lParam) {
     }
 }
 
-std::vector<TextPagesDialog::Name> TextPagesDialog::nameList(const char* pattern) {
-    std::vector<Name> names;
-    dos::ffblk block;
-    for (int found = dos::findfirst(pattern, &block, 0); found == 0; found = dos::findnext(&block)) {
-        Name name{};
-        std::strncpy(name.text, block.ff_name, sizeof name.text - 1);
-        names.push_back(name);
-    }
-    std::sort(names.begin(), names.end(),
-              [](const Name& a, const Name& b) { return nameOrder(a.text, b.text) < 0; });
-    return names;
-}
-
 bool TextPagesDialog::checkedList(std::vector<Name>& names) const {
     char pattern[80];
     if (IsDlgButtonChecked(hwnd, allButton))
@@ -108,7 +94,7 @@ bool TextPagesDialog::checkedList(std::vector<Name>& names) const {
         folderPath(pattern, selectedPageFile, 3, "*.txt");
     else
         return false;
-    names = nameList(pattern);
+    names = listedNames(pattern);
     return true;
 }
 
@@ -156,7 +142,7 @@ void TextPagesDialog::link() {
             char path[80];
             folderPath(path, name.text, sizeof name.text, "");
             if (append(collectionPath, path) && dos::unlink(path) != 0)
-                showMessage(cannotDelete, defaultCaption, MB_ICONSTOP);
+                showMessage(cannotDeleteMessage, defaultCaption, MB_ICONSTOP);
         }
     }
     relist();
@@ -164,15 +150,10 @@ void TextPagesDialog::link() {
 
 void TextPagesDialog::erase() {
     std::vector<Name> names;
-    if (checkedList(names)) {
-        for (const Name& name : names) {
-            char path[80];
-            folderPath(path, name.text, sizeof name.text, "");
-            if (dos::unlink(path) != 0) showMessage(cannotDelete, defaultCaption, MB_ICONINFORMATION);
-        }
-    } else if (dos::unlink(textPath) != 0) {
-        showMessage(cannotDelete, defaultCaption, MB_ICONINFORMATION);
-    }
+    if (checkedList(names))
+        deleteListed(textFolder, names);
+    else
+        deleteTelling(textPath);
     relist();
     EnableWindow(GetDlgItem(hwnd, IDOK), FALSE);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/framework/dialog_base.h"
+#include "listed_files.h"
 
 constexpr WORD textPagesTemplateId = 152;
 constexpr DWORD textPagesHelpContext = 297;
@@ -30,11 +31,7 @@ public:
     char selectedName[80] = {};
 
 private:
-    struct Name {
-        char text[15];
-    };
-    // The names matching a pattern, sorted by nameOrder; empty when nothing matches.
-    static std::vector<Name> nameList(const char* pattern);
+    using Name = ListedName;
     // The list of "alle" or "alle U_Seiten"; false with neither checked.
     bool checkedList(std::vector<Name>& names) const;
     void relist();
