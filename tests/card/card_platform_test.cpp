@@ -11,6 +11,7 @@
 #include "cardemu/card_backend.h"
 #include "platform/clock.h"
 #include "platform/ports.h"
+#include "platform_card.h"
 #include "win/user.h"
 
 // This test runs without the window system; the card code only reports a dead timer.
@@ -35,17 +36,7 @@ TEST_P(CardOnPlatform, PageArrivesThroughTheConfiguredCard)
     const Case& c = GetParam();
     const std::string data = std::string(KQ_CARD_TEST_DATA) + "/card/tti";
     const std::string source = std::strcmp(c.source, "tti") == 0 ? "tti:" + data : c.source;
-    setenv("KQ_CARD_PORT", "emulated", 1);
-    setenv("KQ_CARD_SOURCE", source.c_str(), 1);
-    setenv("KQ_CARD_BASE", c.base, 1);
-    platform::clock::useVirtual(5000);
-    std::tm day{};
-    day.tm_year = 96;
-    day.tm_mon = 11;
-    day.tm_mday = 7;
-    day.tm_hour = 18;
-    platform::clock::setLocalTime(day);
-    cardemu::registerPortBackend();
+    cardtest::configureEmulatedCard(source, c.base, 5000);
     ASSERT_EQ(platform::ports::configure(), "emulated");
 
     portBase = c.programBase;

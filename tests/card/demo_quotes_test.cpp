@@ -16,6 +16,7 @@
 #include "pages/convert.h"
 #include "platform/clock.h"
 #include "platform/ports.h"
+#include "platform_card.h"
 #include "quotes/acquisition/quote_parser.h"
 
 namespace {
@@ -37,17 +38,7 @@ std::string receive(CardDevice& device, WORD page, WORD subpage)
 
 TEST(DemoQuotes, EveryQuotedSecurityReachesTheQuoteTable)
 {
-    setenv("KQ_CARD_PORT", "emulated", 1);
-    setenv("KQ_CARD_SOURCE", "demo", 1);
-    setenv("KQ_CARD_BASE", "300", 1);
-    platform::clock::useVirtual(1000);
-    std::tm day{};
-    day.tm_year = 96;
-    day.tm_mon = 11;
-    day.tm_mday = 7;
-    day.tm_hour = 18;
-    platform::clock::setLocalTime(day);
-    cardemu::registerPortBackend();
+    cardtest::configureEmulatedCard("demo", "300", 1000);
     platform::ports::install(nullptr);
     ASSERT_EQ(platform::ports::configure(), "emulated");
     portBase = 0x300;
