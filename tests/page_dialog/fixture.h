@@ -32,6 +32,7 @@
 #include "print/print_strings.h"
 #include "print/printer_device.h"
 #include "observed_page_dialog.h"
+#include "scratch_folder.h"
 #include "scripted_user.h"
 #include "user_control.h"
 
@@ -83,16 +84,15 @@ private:
     size_t next = 0;
 };
 
-class PageDialogTest : public ::testing::Test {
+class PageDialogTest : public kqtest::ScratchFolderTest {
 protected:
+    PageDialogTest() : ScratchFolderTest("kq-page-dialog") {}
     void SetUp() override {
-        char pattern[] = "/tmp/kq-page-dialog-XXXXXX";
-        root = ::mkdtemp(pattern);
+        ScratchFolderTest::SetUp();
         for (const char* folder : {"C/kq_daten/kq_seite", "C/kq_daten/kq_text", "config", "data", "druck"})
             fs::create_directories(root / folder);
-        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        platform::drives::setMap({{'C', (root / "C").string()}});
+        useSettingsFolders();
+        mapDrives("C");
         platform::faults::reset();
         platform::clock::useVirtual();
         platform::clearRecordedWinHelpCalls();
@@ -119,8 +119,7 @@ protected:
         platform::resetWindows();
         platform::ports::install(nullptr);
         platform::faults::reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        ScratchFolderTest::TearDown();
     }
 
     // The default printer of win.ini and the printer device made from it. The fonts come
@@ -174,7 +173,6 @@ protected:
         return 0;
     }
 
-    fs::path root;
     std::unique_ptr<cardemu::EmulatedCard> card;
 };
 
