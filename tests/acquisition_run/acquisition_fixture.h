@@ -23,6 +23,7 @@
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 #include "quotes/acquisition/quote_parser.h"
 #include "quotes/database/data_file.h"
+#include "message_boxes.h"
 #include "scripted_user.h"
 #include "user_control.h"
 
@@ -155,9 +156,3 @@ protected:
 
     fs::path root;
 };
-
-inline std::vector<std::string> boxTexts(const ScriptedUser& user) {
-    std::vector<std::string> texts;
-    for (const auto& box : user.messageBoxes()) texts.push_back(box.text + " | " + box.caption);
-    return texts;
-}

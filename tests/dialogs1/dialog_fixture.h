@@ -13,6 +13,7 @@
 #include "platform/drives.h"
 #include "platform/faults.h"
 #include "scratch_folder.h"
+#include "message_boxes.h"
 #include "scripted_user.h"
 #include "user_control.h"
 
@@ -38,10 +39,3 @@ protected:
         ScratchFolderTest::TearDown();
     }
 };
-
-// Texts and captions of the message boxes the user saw, in order.
-inline std::vector<std::string> boxTexts(const ScriptedUser& user) {
-    std::vector<std::string> texts;
-    for (const auto& box : user.messageBoxes()) texts.push_back(box.text + " | " + box.caption);
-    return texts;
-}

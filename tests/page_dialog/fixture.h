@@ -33,6 +33,7 @@
 #include "print/printer_device.h"
 #include "observed_page_dialog.h"
 #include "scratch_folder.h"
+#include "message_boxes.h"
 #include "scripted_user.h"
 #include "user_control.h"
 
@@ -184,10 +185,3 @@ protected:
         PageDialogTest::SetUp();
     }
 };
-
-// "text | caption" of every message box the user saw, in order.
-inline std::vector<std::string> boxTexts(const ScriptedUser& user) {
-    std::vector<std::string> texts;
-    for (const auto& box : user.messageBoxes()) texts.push_back(box.text + " | " + box.caption);
-    return texts;
-}
