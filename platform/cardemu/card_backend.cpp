@@ -62,18 +62,18 @@ CardSettings cardSettingsFromConfig()
     return s;
 }
 
-std::unique_ptr<PacketSource> openSource(const std::string& spec, DemoService::LocalTime localTime,
+std::unique_ptr<PacketSource> openSource(const std::string& sourceText, DemoService::LocalTime localTime,
                                          double packetsPerSecond, int subpageCycles, std::string* error)
 {
-    if (spec == "demo" || spec.empty()) {
+    if (sourceText == "demo" || sourceText.empty()) {
         DemoService::Options options;
         options.packetsPerSecond = packetsPerSecond;
         options.cyclesPerSubpage = subpageCycles;
         return std::make_unique<DemoService>(localTime ? localTime : platformLocalTime, options);
     }
-    if (spec.rfind("tti:", 0) == 0) return openTtiDirectory(spec.substr(4), error, localTime ? localTime : platformLocalTime);
-    if (spec.rfind("t42:", 0) == 0) return openT42File(spec.substr(4), error);
-    if (error) *error = spec == "none" ? "" : "unknown card source \"" + spec + "\"";
+    if (sourceText.rfind("tti:", 0) == 0) return openTtiDirectory(sourceText.substr(4), error, localTime ? localTime : platformLocalTime);
+    if (sourceText.rfind("t42:", 0) == 0) return openT42File(sourceText.substr(4), error);
+    if (error) *error = sourceText == "none" ? "" : "unknown card source \"" + sourceText + "\"";
     return nullptr;
 }
 

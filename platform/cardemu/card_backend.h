@@ -31,7 +31,7 @@ struct CardSettings {
 CardSettings cardSettingsFromConfig();
 
 // "demo", "tti:<dir>", "t42:<file>" or "none"; nullptr (with the reason) otherwise.
-std::unique_ptr<PacketSource> openSource(const std::string& spec, DemoService::LocalTime localTime,
+std::unique_ptr<PacketSource> openSource(const std::string& sourceText, DemoService::LocalTime localTime,
                                          double packetsPerSecond, int subpageCycles, std::string* error);
 
 // A card from the settings on the platform clock.

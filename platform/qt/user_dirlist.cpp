@@ -19,12 +19,12 @@ bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::st
 }  // namespace
 
 int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attributes) {
-    std::string spec = pathSpec && *pathSpec ? pathSpec : "*.*";
-    for (char& c : spec)
+    std::string pathText = pathSpec && *pathSpec ? pathSpec : "*.*";
+    for (char& c : pathText)
         if (c == '/') c = '\\';
     // A drive letter makes that drive current.
-    if (spec.size() >= 2 && spec[1] == ':') {
-        char letter = spec[0];
+    if (pathText.size() >= 2 && pathText[1] == ':') {
+        char letter = pathText[0];
         if (letter >= 'a' && letter <= 'z') letter = char(letter - 32);
         if (letter < 'A' || letter > 'Z') return 0;
         dos::dfree free{};
@@ -32,13 +32,13 @@ int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attri
         if (free.df_sclus == 0xFFFF) return 0;
         dos::setdisk(letter - 'A');
         if (dos::getdisk() != letter - 'A') return 0;
-        spec = spec.substr(2);
+        pathText = pathText.substr(2);
     }
-    std::string directory, pattern = spec;
-    size_t slash = spec.rfind('\\');
+    std::string directory, pattern = pathText;
+    size_t slash = pathText.rfind('\\');
     if (slash != std::string::npos) {
-        directory = spec.substr(0, slash == 0 ? 1 : slash);
-        pattern = spec.substr(slash + 1);
+        directory = pathText.substr(0, slash == 0 ? 1 : slash);
+        pattern = pathText.substr(slash + 1);
     }
     if (!hasWildcard(pattern) && !pattern.empty()) {
         // A name without wildcards that is a directory lists that directory.
