@@ -17,17 +17,17 @@ struct Put {
     std::string text;
 };
 
-struct RecordSpec {
+struct RecordLayout {
     const char* key;
     std::vector<Put> puts;
 };
 
-PageRecord makeRecord(const RecordSpec& spec) {
+PageRecord makeRecord(const RecordLayout& layout) {
     PageRecord record;
     std::memset(&record, 0, sizeof record);
-    std::strncpy(record.key, spec.key, sizeof record.key - 1);
+    std::strncpy(record.key, layout.key, sizeof record.key - 1);
     std::memset(record.text, ' ', 960);
-    for (const Put& put : spec.puts) std::memcpy(record.text + 40 * put.row + put.column, put.text.data(), put.text.size());
+    for (const Put& put : layout.puts) std::memcpy(record.text + 40 * put.row + put.column, put.text.data(), put.text.size());
     return record;
 }
 
@@ -60,9 +60,9 @@ protected:
         platform::clock::setLocalTime(day);
         table = std::make_unique<QuoteTable>();
     }
-    bool parse(const std::vector<RecordSpec>& specs) {
+    bool parse(const std::vector<RecordLayout>& layouts) {
         records.clear();
-        for (const auto& spec : specs) records.push_back(makeRecord(spec));
+        for (const auto& layout : layouts) records.push_back(makeRecord(layout));
         return parseQuotePages(records.data(), static_cast<int>(records.size()), *table);
     }
     std::vector<std::string> entries() const {
@@ -76,7 +76,7 @@ protected:
 
 struct PageCase {
     const char* what;
-    std::vector<RecordSpec> records;
+    std::vector<RecordLayout> records;
     std::vector<std::string> expected;   // in the sorted order of the table
 };
 
@@ -204,8 +204,8 @@ TEST_F(ParserTest, AFullTableDropsFurtherEntriesAndCountsThem) {
         full.push_back({row, 21, "R" + n});
         full.push_back({row, 31, "    2"});
     }
-    std::vector<RecordSpec> specs(19, RecordSpec{"4400000", full});
-    parse(specs);
+    std::vector<RecordLayout> layouts(19, RecordLayout{"4400000", full});
+    parse(layouts);
     EXPECT_EQ(table->count, quoteTableCapacity);
     EXPECT_EQ(table->dropped, 22);
 }

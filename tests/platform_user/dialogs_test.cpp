@@ -591,13 +591,13 @@ TEST_F(Dialogs, DirectoryListShowsFilesDirectoriesDrivesAndThePath) {
     for (const char* name : {"ERSTES.QXD", "zweites.qxd", "NOTIZ.TXT"}) std::ofstream(root / "C" / "KQ_DATEN" / "DEPOT" / name) << "x";
     platform::drives::setMap({{'C', (root / "C").string()}, {'D', (root / "D").string()}});
     std::vector<std::string> lines;
-    std::string path, spec, picked;
+    std::string path, patternLeft, picked;
     BOOL pickedIsDirectory = TRUE;
     log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM) -> BOOL {
         if (m == WM_INITDIALOG) {
             char pattern[64] = "\\kq_daten\\depot\\*.qxd";
             EXPECT_EQ(DlgDirList(h, pattern, 102, 103, DDL_DIRECTORY | DDL_DRIVES), 1);
-            spec = pattern;
+            patternLeft = pattern;
             return TRUE;
         }
         if (m == WM_COMMAND && w == IDOK) {
@@ -619,7 +619,7 @@ TEST_F(Dialogs, DirectoryListShowsFilesDirectoriesDrivesAndThePath) {
     EXPECT_EQ(lines, (std::vector<std::string>{"erstes.qxd", "zweites.qxd", "[-c-]", "[-d-]", "[..]", "[alt]"}))
         << "files, drives and directories in the sorted list's byte order";
     EXPECT_EQ(path, "c:\\kq_daten\\depot");
-    EXPECT_EQ(spec, "*.qxd");
+    EXPECT_EQ(patternLeft, "*.qxd");
     EXPECT_EQ(picked, "erstes.qxd");
     EXPECT_FALSE(pickedIsDirectory);
     char cwd[64];
