@@ -3,50 +3,36 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/drives.h"
 #include "platform/faults.h"
+#include "scratch_folder.h"
 
-class ScratchDrive : public ::testing::Test {
+class ScratchDrive : public kqtest::ScratchFolderTest {
 protected:
+    ScratchDrive() : ScratchFolderTest("kq-quotes") {}
     void SetUp() override {
-        char templ[] = "/tmp/kq-quotes-XXXXXX";
-        root = ::mkdtemp(templ);
+        ScratchFolderTest::SetUp();
         std::filesystem::create_directories(root / "kq_daten" / "muenchen" / "protokol");
         std::filesystem::create_directories(root / "kq_daten" / "depot");
-        platform::drives::setMap({{'C', root.string()}});
+        platform::drives::setMap({{'C', root.string()}});   // the folder itself is drive C
         platform::faults::reset();
     }
     void TearDown() override {
         platform::faults::reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        ScratchFolderTest::TearDown();
     }
 
     // The bytes of a file on drive C, by its path below the root ("kq_daten/bp_daten.qxs").
-    std::string bytes(const std::string& relative) {
-        std::ifstream in(root / relative, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void put(const std::string& relative, const std::string& content) {
-        std::filesystem::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative, std::ios::binary) << content;
-    }
+    std::string bytes(const std::string& relative) { return get(relative); }
     long long length(const std::string& relative) {
         std::error_code ec;
         auto n = std::filesystem::file_size(root / relative, ec);
         return ec ? -1 : (long long)n;
     }
-    bool exists(const std::string& relative) { return std::filesystem::exists(root / relative); }
-
-    std::filesystem::path root;
+    bool exists(const std::string& relative) { return there(relative); }
 };
 
 // Little-endian helpers for hand-made file images.
