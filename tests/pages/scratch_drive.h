@@ -4,41 +4,33 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/faults.h"
+#include "scratch_folder.h"
 
-class ScratchDrive : public ::testing::Test {
+class ScratchDrive : public kqtest::ScratchFolderTest {
 protected:
+    ScratchDrive() : ScratchFolderTest("kq-pages") {}
     void SetUp() override {
-        char pattern[] = "/tmp/kq-pages-XXXXXX";
-        root = ::mkdtemp(pattern);
+        ScratchFolderTest::SetUp();
         std::filesystem::create_directories(root / "C" / "kq_daten" / "kq_seite");
         std::filesystem::create_directories(root / "C" / "kq_daten" / "kq_text");
-        platform::drives::setMap({{'C', (root / "C").string()}});
+        mapDrives("C");
         platform::faults::reset();
         platform::clock::useVirtual();
     }
     void TearDown() override {
         platform::faults::reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        ScratchFolderTest::TearDown();
     }
-    std::string hostBytes(const std::string& relative) {
-        std::ifstream in(root / "C" / relative, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    // Host files on drive C by their path below it; putHost makes no folders.
+    std::string hostBytes(const std::string& relative) { return get(std::filesystem::path("C") / relative); }
     void putHost(const std::string& relative, const std::string& bytes) {
         std::ofstream(root / "C" / relative, std::ios::binary) << bytes;
     }
-
-    std::filesystem::path root;
 };
