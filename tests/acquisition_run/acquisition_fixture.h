@@ -24,6 +24,7 @@
 #include "quotes/acquisition/quote_parser.h"
 #include "quotes/database/data_file.h"
 #include "message_boxes.h"
+#include "scratch_folder.h"
 #include "scripted_user.h"
 #include "user_control.h"
 
@@ -40,15 +41,14 @@ struct TestSecurity {
     std::vector<Price> prices;
 };
 
-class AcquisitionTest : public ::testing::Test {
+class AcquisitionTest : public kqtest::ScratchFolderTest {
 protected:
+    AcquisitionTest() : ScratchFolderTest("kq-acq2") {}
     void SetUp() override {
-        char templ[] = "/tmp/kq-acq2-XXXXXX";
-        root = ::mkdtemp(templ);
+        ScratchFolderTest::SetUp();
         for (const char* d : {"C/kq_daten/muenchen/protokol", "config", "data"}) fs::create_directories(root / d);
-        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        platform::drives::setMap({{'C', (root / "C").string()}});
+        useSettingsFolders();
+        mapDrives("C");
         platform::faults::reset();
         platform::clock::useVirtual();
         platform::clearRecordedWinHelpCalls();
@@ -62,17 +62,12 @@ protected:
         platform::resetWindows();
         platform::faults::reset();
         freeLastDayTables();
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        ScratchFolderTest::TearDown();
     }
 
-    std::string get(const std::string& relative) {
-        std::ifstream in(root / "C" / relative, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    bool there(const std::string& relative) { return fs::exists(root / "C" / relative); }
+    // Host files by their path below drive C (not below the scratch folder).
+    std::string get(const std::string& relative) { return ScratchFolderTest::get(fs::path("C") / relative); }
+    bool there(const std::string& relative) { return ScratchFolderTest::there(fs::path("C") / relative); }
     long long size(const std::string& relative) {
         std::error_code ec;
         auto n = fs::file_size(root / "C" / relative, ec);
@@ -154,5 +149,4 @@ protected:
     static constexpr const char* dataFile = "kq_daten/muenchen/mn_daten.qxs";
     static constexpr const char* backupFile = "kq_daten/muenchen/mn_daten.baq";
 
-    fs::path root;
 };
