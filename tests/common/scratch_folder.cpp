@@ -13,6 +13,30 @@ namespace fs = std::filesystem;
 
 namespace kqtest {
 
+namespace {
+
+// Folders of tests still running. A test whose program ends at once (a death test's child
+// ending through exit) never reaches TearDown; its folder goes when the process ends.
+std::vector<fs::path>& openFolders() {
+    static std::vector<fs::path> folders;
+    return folders;
+}
+
+void removeOpenFolders() {
+    std::error_code ec;
+    for (const fs::path& folder : openFolders()) fs::remove_all(folder, ec);
+}
+
+void keepUntilExit(const fs::path& folder) {
+    static const bool registered = std::atexit(removeOpenFolders) == 0;
+    (void)registered;
+    openFolders().push_back(folder);
+}
+
+void forget(const fs::path& folder) { std::erase(openFolders(), folder); }
+
+}  // namespace
+
 void ScratchFolderTest::SetUp()
 {
     std::string pattern = "/tmp/" + prefix + "-XXXXXX";
@@ -21,6 +45,7 @@ void ScratchFolderTest::SetUp()
     // Thrown, not asserted: the fixture built on this must not go on without its folder.
     if (!::mkdtemp(name.data())) throw std::runtime_error("no scratch folder " + pattern);
     root = name.data();
+    keepUntilExit(root);
 }
 
 void ScratchFolderTest::TearDown()
@@ -28,6 +53,7 @@ void ScratchFolderTest::TearDown()
     if (root.empty()) return;
     std::error_code ec;
     fs::remove_all(root, ec);
+    forget(root);
 }
 
 void ScratchFolderTest::mapDrives(std::string_view letters)
