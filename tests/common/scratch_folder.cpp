@@ -28,9 +28,11 @@ void removeOpenFolders() {
 }
 
 void keepUntilExit(const fs::path& folder) {
+    // The list is made before the exit handler is registered, so it outlives the handler's run.
+    std::vector<fs::path>& folders = openFolders();
     static const bool registered = std::atexit(removeOpenFolders) == 0;
     (void)registered;
-    openFolders().push_back(folder);
+    folders.push_back(folder);
 }
 
 void forget(const fs::path& folder) { std::erase(openFolders(), folder); }
