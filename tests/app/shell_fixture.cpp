@@ -1,5 +1,6 @@
 #include "shell_fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -22,8 +23,9 @@
 namespace fs = std::filesystem;
 
 void ShellTest::SetUp() {
-    root = fs::temp_directory_path() / ("kq-shell-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');   // parameterised names hold a slash
+    root = fs::temp_directory_path() / ("kq-shell-" + std::to_string(::getpid()) + "-" + test);
     fs::remove_all(root);
     driveC = root / "C";
     driveD = root / "D";
