@@ -194,6 +194,8 @@ struct SaveFailure {
 
 class MergeSaveFailure : public MergeTest, public ::testing::WithParamInterface<SaveFailure> {};
 
+void PrintTo(const SaveFailure& c, std::ostream* out) { *out << c.name; }
+
 TEST_P(MergeSaveFailure, LeavesTheDataAsItWasAndSaysWhy) {
     const SaveFailure& c = GetParam();
     if (c.oldBackup) {
@@ -243,6 +245,8 @@ struct FatalFailure {
 };
 
 class MergeFatal : public MergeTest, public ::testing::WithParamInterface<FatalFailure> {};
+
+void PrintTo(const FatalFailure& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(MergeFatal, EndsTheProgramAfterTheMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -229,6 +229,8 @@ struct LockCase {
 
 class RunLockTest : public RunTest, public ::testing::WithParamInterface<LockCase> {};
 
+void PrintTo(const LockCase& c, std::ostream* out) { *out << c.name; }
+
 TEST_P(RunLockTest, LockedPagesAreNeverRequestedAndTheirSecuritiesGoMissing) {
     useDemoCard();
     for (int page : GetParam().locked)
@@ -391,6 +393,8 @@ struct SubpageCase {
 };
 
 class RunSubpageTest : public RunTest, public ::testing::WithParamInterface<SubpageCase> {};
+
+void PrintTo(const SubpageCase& c, std::ostream* out) { *out << c.name; }
 
 // Beyond 50 the subpages are read (so the page completes) but not kept; a page announcing
 // "1/1" is complete after its one read instead of being asked for again and again.

@@ -31,6 +31,8 @@ struct Case {
 
 class CardOnPlatform : public ::testing::TestWithParam<Case> {};
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.source << " card at " << c.base; }
+
 TEST_P(CardOnPlatform, PageArrivesThroughTheConfiguredCard)
 {
     const Case& c = GetParam();

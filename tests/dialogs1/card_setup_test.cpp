@@ -62,6 +62,8 @@ struct FieldCase {
 
 class CardSetupFieldTest : public CardSetupTest, public ::testing::WithParamInterface<FieldCase> {};
 
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << "field " << c.field << " typed " << c.typed; }
+
 TEST_P(CardSetupFieldTest, LeavingAChangedField) {
     const FieldCase& c = GetParam();
     std::string shown;

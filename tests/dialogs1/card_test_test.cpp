@@ -51,6 +51,10 @@ struct SignalCase {
 
 class CardSignalTest : public CardTestTest, public ::testing::WithParamInterface<SignalCase> {};
 
+void PrintTo(const SignalCase& c, std::ostream* out) {
+    *out << "button " << c.button << (c.withCard ? "" : " without card") << " video " << c.video << " text " << c.text;
+}
+
 TEST_P(CardSignalTest, TellsWhatTheChipSees) {
     const SignalCase& c = GetParam();
     card->chip().setSignal(c.video, c.text);

@@ -49,6 +49,12 @@ struct LockCase {
 
 class PageLocksCaseTest : public PageLocksTest, public ::testing::WithParamInterface<LockCase> {};
 
+void PrintTo(const LockCase& c, std::ostream* out) {
+    *out << "clicked";
+    for (int page : c.clicked) *out << ' ' << page;
+    *out << " then " << (c.button == IDOK ? "OK" : "Cancel");
+}
+
 TEST_P(PageLocksCaseTest, LocksAtMostOnePage) {
     const LockCase& c = GetParam();
     EXPECT_EQ(use(c.clicked, c.button), 1);

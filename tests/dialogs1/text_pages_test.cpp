@@ -103,6 +103,8 @@ struct ToggleCase {
 
 class TextPagesToggleTest : public TextPagesTest, public ::testing::WithParamInterface<ToggleCase> {};
 
+void PrintTo(const ToggleCase& c, std::ostream* out) { *out << "clicks"; for (int id : c.clicks) *out << ' ' << id; }
+
 TEST_P(TextPagesToggleTest, BoxesAndButtonsFollowEachOther) {
     std::vector<bool> state;
     ScriptedUser user;
@@ -165,6 +167,8 @@ struct DeleteCase {
 };
 
 class TextPagesDeleteTest : public TextPagesTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+void PrintTo(const DeleteCase& c, std::ostream* out) { *out << "picked " << c.picked << ", clicks"; for (int id : c.clicks) *out << ' ' << id; }
 
 TEST_P(TextPagesDeleteTest, DeletesWhatIsChecked) {
     const DeleteCase& c = GetParam();
@@ -230,6 +234,8 @@ struct FaultCase {
 };
 
 class TextPagesFaultTest : public TextPagesTest, public ::testing::WithParamInterface<FaultCase> {};
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.path; }
 
 TEST_P(TextPagesFaultTest, AFailedAppendKeepsThePageText) {
     const FaultCase& c = GetParam();

@@ -18,6 +18,8 @@ struct WriteCase {
 
 class WriteFailureTest : public PageDialogTest, public ::testing::WithParamInterface<WriteCase> {};
 
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.what; }
+
 TEST_P(WriteFailureTest, IsToldWithThePathAndTheOtherOutputsAreMade) {
     const WriteCase& c = GetParam();
     platform::faults::failNext(Operation::create, c.failing);

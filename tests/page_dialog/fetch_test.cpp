@@ -34,6 +34,8 @@ struct StoredCase {
 
 class StoredPageTest : public PageDialogTest, public ::testing::WithParamInterface<StoredCase> {};
 
+void PrintTo(const StoredCase& c, std::ostream* out) { *out << "page " << c.page; }
+
 TEST_P(StoredPageTest, IsNamedAfterTheSubpageCounterItShows) {
     const StoredCase& c = GetParam();
     ObservedPageDialog dialog;
@@ -187,6 +189,8 @@ struct FieldCase {
 
 class FieldCheckTest : public PageDialogTest, public ::testing::WithParamInterface<FieldCase> {};
 
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << "field " << c.field << " typed " << c.typed; }
+
 TEST_P(FieldCheckTest, LeavingAChangedFieldChecksIt) {
     const FieldCase& c = GetParam();
     ObservedPageDialog dialog;
@@ -254,6 +258,8 @@ struct BoxCase {
 };
 
 class CheckBoxTest : public PageDialogTest, public ::testing::WithParamInterface<BoxCase> {};
+
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << "clicks"; for (int id : c.clicks) *out << ' ' << id; }
 
 TEST_P(CheckBoxTest, BoxesFollowEachOther) {
     ObservedPageDialog dialog;

@@ -63,6 +63,8 @@ struct PrintCase {
 
 class PagePrintTest : public PageDialogTest, public ::testing::WithParamInterface<PrintCase> {};
 
+void PrintTo(const PrintCase& c, std::ostream* out) { *out << c.what; }
+
 TEST_P(PagePrintTest, SheetsHoldSixPagesOrOneLarge) {
     const PrintCase& c = GetParam();
     for (const auto& name : c.stored) storePage(name);
@@ -169,6 +171,8 @@ struct DeleteCase {
 };
 
 class PageDeleteTest : public PageDialogTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+void PrintTo(const DeleteCase& c, std::ostream* out) { *out << c.what; }
 
 TEST_P(PageDeleteTest, DeletesOneAllOrTheSubpages) {
     const DeleteCase& c = GetParam();

@@ -534,6 +534,8 @@ struct BoxCase {
 
 class MessageBoxes : public Dialogs, public ::testing::WithParamInterface<BoxCase> {};
 
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << "flags " << c.flags << " answered " << c.answer; }
+
 TEST_P(MessageBoxes, AnswerAndRecord) {
     ScriptedUser user;
     user.answer(GetParam().answer);
