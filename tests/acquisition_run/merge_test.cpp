@@ -140,18 +140,64 @@ TEST_F(MergeTest, NewNamesInTableOrderWithTheirPrices) {
     EXPECT_EQ(std::string(names.records[2].name), padName("ZETA"));
 }
 
-TEST_F(MergeTest, WinnersAndLosersOrderedByTheLower16BitsOfTheChange) {
+TEST_F(MergeTest, WinnersAndLosersOrderedByTheirWholeChange) {
     setLastDay({{0, 10000}, {1, 4500}, {2, 400}});
-    // +400 % (40000, whose lower 16 bits read -25536), +10 %, -25 %; and -50 % below.
+    // +400 % (40000, whose lower 16 bits alone would read -25536), +10 %, -25 %; and -50 % below.
     auto t = table({entry("ALPHA AG", "MNVI1", "50000"), entry("BETA BANK", "MNVA2", "4950"), entry("GAMMA", "MNKM3", "300")});
     merge(*t, {IDNO});
-    EXPECT_EQ(changes(winnersPath), (std::vector<std::pair<int16_t, int32_t>>{{1, 1000}, {0, 40000}}));
+    EXPECT_EQ(changes(winnersPath), (std::vector<std::pair<int16_t, int32_t>>{{0, 40000}, {1, 1000}}));
     EXPECT_EQ(changes(losersPath), (std::vector<std::pair<int16_t, int32_t>>{{2, -2500}}));
 
     setLastDay({{0, 10000}, {1, 4500}, {2, 400}});
     auto t2 = table({entry("ALPHA AG", "MNVI1", "5000"), entry("BETA BANK", "MNVA2", "4000"), entry("GAMMA", "MNKM3", "100")});
     merge(*t2, {IDNO});
     EXPECT_EQ(changes(losersPath), (std::vector<std::pair<int16_t, int32_t>>{{2, -7500}, {0, -5000}, {1, -1111}}));
+}
+
+TEST_F(MergeTest, AnEntryQuotedZeroLeavesTheOthersOfItsNameFindable) {
+    writeData({day1}, {{"FOO", "MNKM", 0, 500, 400, {450}}, {"FOO", "MNVI", 1, 700, 500, {550}}});
+    auto t = table({entry("FOO", "MNKM3", "0"), entry("FOO", "MNVI1", "600")});
+    auto boxes = merge(*t, {IDYES, IDOK});
+    EXPECT_EQ(boxes, (std::vector<std::string>{question(0, 1), saved}));
+    MissingFile missing;
+    ASSERT_EQ(readMissingFile(missPath, missing), ReadResult::ok);
+    ASSERT_EQ(missing.records.size(), 1u);
+    EXPECT_EQ(std::string(missing.records[0].marketCode), "MNKM");
+    DataFile file;
+    ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
+    EXPECT_EQ(file.rows, (std::vector<std::vector<Price>>{{450, 0}, {550, 600}}));
+}
+
+TEST_F(MergeTest, ALowestPriceOf0IsNoneYet) {
+    writeData({day1}, {{"ALPHA AG", "MNVI", 0, 100, 0, {0}}});
+    auto t = table({entry("ALPHA AG", "MNVI1", "90")});
+    merge(*t, {IDYES, IDOK});
+    DataFile file;
+    ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
+    EXPECT_EQ(file.tables.securities[0].low, 90);
+    EXPECT_EQ(file.tables.securities[0].lowDate, day2);
+    EXPECT_EQ(file.tables.securities[0].high, 100);
+}
+
+TEST_F(MergeTest, APriceFieldLongerThanSevenCharactersIsReadWhole) {
+    // ">    312,50<" on the page gives the price text "    31250".
+    auto t = table({entry("ALPHA AG", "MNVI1", "    31250")});
+    merge(*t, {IDYES, IDOK});
+    DataFile file;
+    ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
+    EXPECT_EQ(file.rows[0].back(), 31250);
+    EXPECT_EQ(changes(winnersPath).front(), (std::pair<int16_t, int32_t>{0, 21250}));
+}
+
+TEST_F(MergeTest, EntriesAndSubpagesLeftOutAreToldBeforeTheQuestion) {
+    auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
+    t->dropped = 3;
+    ScriptedUser user;
+    user.answer(IDOK);
+    user.answer(IDNO);
+    user.run([&] { QuoteMerge(0).mergeQuotes(*t, 2); });
+    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Nicht übernommen:\nUnterseiten = 2\nKurse = 3 | Meldung",
+                                                        question(0, 2)}));
 }
 
 TEST(MergeChange, TruncatesTowardZeroAndHoldsAt32Bits) {

@@ -45,9 +45,10 @@ public:
     // `dialog` is the window whose controls show the progress (0: none).
     explicit QuoteMerge(HWND dialog = 0) : dialog(dialog) {}
 
-    // The whole merge of `table` (its entries may be marked: a found security quoted 0 gets
-    // "*" as the last character of its name so that nothing matches it any more).
-    void mergeQuotes(QuoteTable& table);
+    // The whole merge of `table`. `droppedRecords` subpages of the reception and the table's
+    // dropped entries found no room; the user is told how many before the question to save,
+    // since their securities show up as missing.
+    void mergeQuotes(const QuoteTable& table, int droppedRecords = 0);
 
     // Change in hundredths of a percent from `last` to `today`, truncated toward zero; 0 when
     // last is 0. Values beyond 32 bits are held at the 32-bit limits.
@@ -72,10 +73,13 @@ public:
     std::vector<LastDayEntry> perSecurity;
     ChangeFile winners;
     ChangeFile losers;
+    // Entries of the quote table taken out of the matching (found, but quoted 0).
+    std::vector<bool> leftOut;
 
 private:
     void readDataFile(const std::string& path);
-    void matchQuotes(QuoteTable& table);
+    void matchQuotes(const QuoteTable& table);
+    void tellLeftOut(int droppedRecords, int droppedEntries);
     void findMissing(const QuoteTable& table);
     void computeChanges();
     bool askToSave();
