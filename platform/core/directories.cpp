@@ -1,4 +1,5 @@
 // DOS file and directory services, drives, directory search and the BIOS equipment word.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -54,6 +55,20 @@ int rename(const char* from, const char* to) {
     if (a->dos.drive != b->dos.drive || a->dos.parts.empty() || b->dos.parts.empty()) return -1;
     if (core::takeFault(Op::rename, a->canonical) || core::takeFault(Op::rename, b->canonical)) return -1;
     return ::rename(a->target.host.c_str(), b->target.host.c_str()) == 0 ? 0 : -1;
+}
+
+int commitdir(const char* path) {
+    auto r = resolvePath(path);
+    if (!r || r->dos.parts.empty()) return -1;
+    if (core::takeFault(Op::commit, r->canonical.substr(0, r->canonical.rfind('\\')))) return -1;
+    const std::string& host = r->target.host;
+    const size_t cut = host.rfind('/');
+    const std::string folder = cut == std::string::npos ? std::string(".") : host.substr(0, cut ? cut : 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return -1;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok ? 0 : -1;
 }
 
 int mkdir(const char* path) {

@@ -4,6 +4,7 @@
 // and Ctrl-Z ends reading. ftell and fseek work on byte offsets of the file in both modes, so
 // a position taken with ftell can always be sought back to.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -167,6 +168,15 @@ int ferror(FILE* f) { return f && (f->error || std::ferror(f->host)) ? 1 : 0; }
 int fflush(FILE* f) {
     if (!f) return EOF;
     return std::fflush(f->host) == 0 ? 0 : EOF;
+}
+
+int commit(FILE* f) {
+    if (!f || std::fflush(f->host) != 0) return EOF;
+    if (takeFault(Op::commit, f->path) || ::fsync(::fileno(f->host)) != 0) {
+        f->error = true;
+        return EOF;
+    }
+    return 0;
 }
 
 int fgetc(FILE* f) {

@@ -23,6 +23,7 @@ constexpr int priceColumn = 25;
 
 constexpr const char* notDeletedCaption = "kann nicht gelöscht werden!";
 constexpr const char* notRenamedCaption = "kann nicht umbenannt werden!";
+constexpr const char* notWholeCaption = "Datei unvollständig!";
 
 // The 24-character key of a security: its name filled with blanks to 20 characters and the
 // first 4 characters of its market code (a name or code cut short by its terminator is
@@ -104,11 +105,36 @@ void QuoteMerge::enableStage(int id) {
     if (dialog) EnableWindow(GetDlgItem(dialog, id), TRUE);
 }
 
-void QuoteMerge::readDataFile(const std::string& path) {
+// A data file that is missing or not whole (a save cut off by a crash) is never merged into:
+// the backup then holds the only complete copy. When the backup is whole the user may have it
+// copied back and the merge goes on with it.
+bool QuoteMerge::readDataFile(const std::string& path, const std::string& backupPath) {
+    const ReadResult state = checkDataFile(path.c_str());
+    if (state != ReadResult::ok) {
+        if (checkDataFile(backupPath.c_str()) != ReadResult::ok) {
+            if (state == ReadResult::notOpened) endForMissingFile(path);
+            showMessage(path.c_str(), notWholeCaption, MB_ICONSTOP);
+            return false;
+        }
+        const std::string question = path + (state == ReadResult::notOpened ? "\nfehlt." : "\nist unvollständig.") +
+                                     "\n\nVollständige Sicherung\n" + backupPath + "\nzurückholen?";
+        if (showMessage(question.c_str(), notWholeCaption, MB_ICONSTOP | MB_YESNO) != IDYES) {
+            if (state == ReadResult::notOpened) dos::exit(mergeExitStatus);
+            return false;
+        }
+        if (!restoreFromBackup(path.c_str(), backupPath.c_str())) {
+            showMessage(path.c_str(), missingFileCaption, MB_OK);
+            return false;
+        }
+    }
     DataFileReader reader;
-    if (reader.open(path.c_str()) == ReadResult::notOpened) endForMissingFile(path);
+    if (reader.open(path.c_str()) != ReadResult::ok) {
+        showMessage(path.c_str(), missingFileCaption, MB_OK);
+        return false;
+    }
     tables = reader.tables();
     reader.close();
+    return true;
 }
 
 void QuoteMerge::matchQuotes(const QuoteTable& table) {
@@ -244,6 +270,10 @@ void QuoteMerge::replaceData(const std::string& dataPath, const std::string& bac
         ReleaseDC(area, dc);
     };
     switch (result) {
+    case ReplaceResult::dataNotWhole:
+        showMessage(dataPath.c_str(), notWholeCaption, MB_ICONSTOP);
+        releaseDrawing();
+        return;
     case ReplaceResult::backupNotDeleted:
         showMessage(backupPath.c_str(), notDeletedCaption, MB_OK);
         releaseDrawing();
@@ -257,11 +287,15 @@ void QuoteMerge::replaceData(const std::string& dataPath, const std::string& bac
         showMessage((result == ReplaceResult::backupNotOpened ? backupPath : dataPath).c_str(), missingFileCaption, MB_OK);
         // Rather than leave the program without a data file at its next start, the previous
         // data goes back under its own name.
-        if (dos::access(dataPath.c_str(), 0) != 0) dos::rename(backupPath.c_str(), dataPath.c_str());
+        if (!renameBackupBack(dataPath.c_str(), backupPath.c_str())) tellDataInBackup(backupPath);
         break;
     case ReplaceResult::failed:
         // The half-written file was removed and the backup renamed back.
         showMessage(dataPath.c_str(), missingFileCaption, MB_OK);
+        break;
+    case ReplaceResult::notRestored:
+        showMessage(dataPath.c_str(), missingFileCaption, MB_OK);
+        tellDataInBackup(backupPath);
         break;
     case ReplaceResult::ok:
         break;
@@ -273,6 +307,10 @@ void QuoteMerge::replaceData(const std::string& dataPath, const std::string& bac
     releaseDrawing();
     if (cursorSet) SetCursor(previousCursor);
     if (result == ReplaceResult::ok) showMessage("Kurse erfolgreich\ngespeichert", defaultCaption, MB_ICONINFORMATION);
+}
+
+void QuoteMerge::tellDataInBackup(const std::string& backupPath) {
+    showMessage((backupPath + "\nenthält jetzt die Kurse!").c_str(), notRenamedCaption, MB_ICONSTOP);
 }
 
 void QuoteMerge::release() {
@@ -291,7 +329,10 @@ void QuoteMerge::mergeQuotes(const QuoteTable& table, int droppedRecords) {
     const ExchangePaths paths = munichPaths();
     transferDate = readNumber(table.transferDateText);
 
-    readDataFile(paths.dataFile);
+    if (!readDataFile(paths.dataFile, paths.backupFile)) {
+        release();
+        return;
+    }
     matchQuotes(table);
 
     newNames.transferDate = transferDate;
@@ -312,8 +353,13 @@ void QuoteMerge::mergeQuotes(const QuoteTable& table, int droppedRecords) {
 
     tellLeftOut(droppedRecords, table.dropped);
     if (askToSave()) {
-        saveLastDay(paths.lastDayFile);
-        replaceData(paths.dataFile, paths.backupFile);
+        // Nothing of the day is written unless the data file can take it.
+        if (checkDataFile(paths.dataFile.c_str()) != ReadResult::ok) {
+            showMessage(paths.dataFile.c_str(), notWholeCaption, MB_ICONSTOP);
+        } else {
+            saveLastDay(paths.lastDayFile);
+            replaceData(paths.dataFile, paths.backupFile);
+        }
     }
     release();
 }

@@ -9,8 +9,11 @@
 // in the "Text" area (600) follows the copy of the price rows. The price matrix is never held
 // in memory: the rows go one at a time from the backup to the new file.
 //
-// A missing data file, or a new-names, missing-securities or last-day file that cannot be
-// written, ends the program after its message: the day's data could not be kept consistent.
+// A missing data file without a whole backup, or a new-names, missing-securities or last-day
+// file that cannot be written, ends the program after its message: the day's data could not be
+// kept consistent. A data file that is missing or not whole (a save cut off by a crash) is
+// never written over: with a whole backup the user is offered to have it copied back first,
+// and the backup is never deleted while the data file is not whole.
 #pragma once
 
 #include <cstdint>
@@ -77,7 +80,7 @@ public:
     std::vector<bool> leftOut;
 
 private:
-    void readDataFile(const std::string& path);
+    bool readDataFile(const std::string& path, const std::string& backupPath);
     void matchQuotes(const QuoteTable& table);
     void tellLeftOut(int droppedRecords, int droppedEntries);
     void findMissing(const QuoteTable& table);
@@ -86,6 +89,7 @@ private:
     void saveLastDay(const std::string& path);
     void replaceData(const std::string& dataPath, const std::string& backupPath);
     void enableStage(int id);
+    void tellDataInBackup(const std::string& backupPath);
     void release();
 };
 
