@@ -6,10 +6,12 @@
 #include <string>
 
 #include "ansi.h"
-#include "cardemu/card_backend.h"
 #include "platform/help.h"
 #include "platform/printers.h"
 #include "win/windows.h"
+#ifdef KQ_HOST_DEMO_CARD
+#include "demo/demo_card.h"
+#endif
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
 
@@ -21,7 +23,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kurslupe"));
     platform::registerPrinterDrivers();
-    cardemu::registerPortBackend();
+#ifdef KQ_HOST_DEMO_CARD
+    demo::registerDemoCard();
+#endif
     platform::help::installViewer();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
