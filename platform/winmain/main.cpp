@@ -9,9 +9,6 @@
 #include "platform/help.h"
 #include "platform/printers.h"
 #include "win/windows.h"
-#ifdef KQ_HOST_DEMO_CARD
-#include "demo/demo_card.h"
-#endif
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
 
@@ -23,9 +20,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kurslupe"));
     platform::registerPrinterDrivers();
-#ifdef KQ_HOST_DEMO_CARD
-    demo::registerDemoCard();
-#endif
     platform::help::installViewer();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {

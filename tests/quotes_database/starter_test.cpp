@@ -5,8 +5,8 @@
 #include <fstream>
 #include <set>
 
-#include "app/framework/text.h"
 #include "demo/demo_securities.h"
+#include "text/text.h"
 #include "depot/depot_files.h"
 #include "pages/page_file.h"
 #include "quotes/database/change_file.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/framework/text.h"
 #include "demo/demo_securities.h"
+#include "text/text.h"
 #include "depot/depot_files.h"
 #include "pages/convert.h"
 #include "pages/page_file.h"
