@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/framework/text.h"
+#include "text/text.h"
 #include "depot_costs.h"
 #include "win/dos.h"
 
