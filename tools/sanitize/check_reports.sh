@@ -10,7 +10,8 @@ ctest --preset "$preset" -j "$jobs" -V >"$log" 2>&1
 status=$?
 grep -E '^[0-9]+% tests passed|tests failed out of' "$log"
 grep -E '\*\*\*(Failed|Exception|Timeout)' "$log" | sed 's/^[0-9]*: //'
-reports=$(grep -cE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$log")
+# Each report counted once: ctest -V prefixes the lines it prints while the test runs.
+reports=$(grep -cE '^[0-9]+: .*(ERROR: (Address|Leak)Sanitizer|runtime error:)' "$log")
 # LeakSanitizer lists the suppressions it used ("count bytes template"); ctest -V puts the
 # test's number before each line of its output.
 foreign=$(awk '
