@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "app/framework/messages.h"
-#include "app/framework/text.h"
-#include "app/shell/handover.h"
+#include "text/text.h"
+#include "app/state/handover.h"
 #include "page_printout.h"
 #include "pages/draw_page.h"
 #include "pages/page_buffers.h"

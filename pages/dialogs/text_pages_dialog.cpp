@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/framework/messages.h"
-#include "app/framework/text.h"
-#include "app/shell/handover.h"
+#include "text/text.h"
+#include "app/state/handover.h"
 #include "win/dos.h"
 #include "win/windows.h"
 

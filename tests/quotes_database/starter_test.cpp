@@ -5,7 +5,7 @@
 #include <fstream>
 #include <set>
 
-#include "app/framework/text.h"
+#include "text/text.h"
 #include "cardemu/demo_securities.h"
 #include "depot/depot_files.h"
 #include "pages/page_file.h"
@@ -215,7 +215,7 @@ TEST_F(Starter, PrepareDriveWritesOnlyWithoutConfiguration) {
 
 TEST_F(Starter, AFailedWriteNamesItsFileAndLeavesNoConfiguration) {
     fs::remove(root / "kq_syst/kq_card.ini");
-    platform::faults::failNext(platform::faults::Operation::create, "C:\\kq_daten\\depot\\erstes.qxd");
+    platform::faults::failNext(platform::faults::Operation::create, "C:\\kq_daten\\depot\\erstes.$xd");   // a depot is written beside its place first
     fs::remove(root / "kq_daten/depot/erstes.qxd");
     std::string failed;
     EXPECT_FALSE(starter::writeStarterSet('C', &failed));

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "app/framework/dialog_base.h"
-#include "app/framework/text.h"
-#include "app/shell/config.h"
-#include "app/shell/last_day.h"
+#include "text/text.h"
+#include "app/state/config.h"
+#include "app/state/last_day.h"
 #include "card/card_config.h"
 #include "cardemu/demo_securities.h"
 #include "cardemu/demo_service.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/framework/text.h"
+#include "text/text.h"
 #include "cardemu/demo_securities.h"
 #include "depot/depot_files.h"
 #include "pages/convert.h"

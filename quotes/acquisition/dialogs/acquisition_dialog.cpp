@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/framework/messages.h"
-#include "app/framework/text.h"
-#include "app/shell/config.h"
+#include "text/text.h"
+#include "app/state/config.h"
 #include "pages/convert.h"
 #include "pages/page_buffers.h"
 #include "print/scan_peek.h"

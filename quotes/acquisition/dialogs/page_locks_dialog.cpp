@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/framework/messages.h"
-#include "app/shell/config.h"
+#include "app/state/config.h"
 #include "win/windows.h"
 
 PageLocksDialog::PageLocksDialog() : DialogBase(pageLocksTemplateId) {}
