@@ -7,9 +7,10 @@ BUILD    ?= build
 JOBS     ?= $(shell nproc)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6printsupport6 \
             fonts-liberation fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev \
-            libzvbi-dev libmspack-dev poppler-utils xvfb xauth python3
+            libzvbi-dev libmspack-dev poppler-utils xvfb xauth python3 \
+            desktop-file-utils appstream file
 
-.PHONY: all deps configure build test sanitize run bench screenshots clean
+.PHONY: all deps configure build test sanitize run bench screenshots package clean
 
 all: build
 
@@ -53,6 +54,12 @@ bench: build
 
 screenshots: build
 	cmake --build --preset $(PRESET) --target screenshots
+
+# `make package`: the Debian package build/package/kurslupe_<version>_<arch>.deb, checked with lintian.
+package: build
+	@command -v lintian >/dev/null || $(MAKE) deps PACKAGES=lintian
+	cd $(BUILD) && cpack -G DEB
+	lintian --no-tag-display-limit $(BUILD)/package/kurslupe_*.deb || true
 
 clean:
 	rm -rf $(BUILD)
