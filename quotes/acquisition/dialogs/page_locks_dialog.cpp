@@ -1,7 +1,7 @@
 #include "page_locks_dialog.h"
 
 #include "app/framework/messages.h"
-#include "app/shell/config.h"
+#include "app/state/config.h"
 #include "quotes/acquisition/exchange_pages.h"
 #include "win/windows.h"
 
@@ -49,7 +49,7 @@ int16_t PageLocksDialog::Command(WORD id, LPARAM lParam) {
     case IDCANCEL:
         EndDialog(hwnd, 1);
         return 1;
-    case idHelp:
+    case IDHELP:
         showHelp(pageLocksHelpContext);
         return 1;
     default:
