@@ -12,7 +12,7 @@ std::string capitals(const char* text) {
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 std::string completedFileName(const char* typed, const char* extension) {
     std::string name = capitals(typed);

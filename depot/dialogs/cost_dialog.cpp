@@ -23,7 +23,7 @@ constexpr CostField fields[] = {
     {CostDialog::otherFeesField, &CostSettings::otherFees, "%5.3f"},
 };
 
-}  // namespace
+}   // namespace
 
 CostDialog::CostDialog() : DialogBase(costDialogTemplateId), openForm(costDialogMode == 2 || depotOpenMode == 2) {}
 
@@ -65,7 +65,7 @@ int16_t CostDialog::Command(WORD id, LPARAM lParam) {
     switch (id) {
     case IDOK: ok(); return 1;
     case IDCANCEL: EndDialog(hwnd, 2); return 1;
-    case idHelp: showHelp(costDialogHelpContext); return 1;
+    case IDHELP: showHelp(costDialogHelpContext); return 1;
     default: return 1;
     }
 }

@@ -7,8 +7,15 @@ namespace {
 
 // Template 140. Each label shows an example value in the unit of its field.
 const DialogTemplate costTemplate{
-    costDialogTemplateId, "Depot ", "Helv", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    60, 40, 190, 140,
+    costDialogTemplateId,
+    "Depot ",
+    "Helv",
+    8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    60,
+    40,
+    190,
+    140,
     {
         {"BorShade", 0xFFFF, "Kauf- /  Verkaufkosten", BSS_GROUP, 6, 6, 178, 98},
         {"STATIC", 0xFFFF, "Provision               1.0 %", SS_LEFT, 12, 20, 110, 8},
@@ -26,6 +33,6 @@ const DialogTemplate costTemplate{
         {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 128, 112, 50, 22},
     }};
 
-}  // namespace
+}   // namespace
 
 void registerCostDialogTemplate(HINSTANCE instance) { RegisterDialogTemplate(instance, costTemplate); }

@@ -23,7 +23,7 @@ FileChoiceMode modeOf(int16_t m) {
 // Save-as modes take a typed name; the others only a file chosen in the list.
 bool savesAs(int16_t m) { return m == 1 || m == 4; }
 
-}  // namespace
+}   // namespace
 
 FileDialog::FileDialog() : FileChoiceDialog(fileDialogTemplateId, modeOf(fileDialogMode)), dialogMode(fileDialogMode) {}
 
@@ -48,7 +48,7 @@ int16_t FileDialog::Command(WORD id, LPARAM lParam) {
         return 1;
     case IDOK: ok(); return 1;
     case IDCANCEL: end(2); return 1;
-    case idHelp: showHelp(mode.helpContext); return 1;
+    case IDHELP: showHelp(mode.helpContext); return 1;
     default: return 1;
     }
 }

@@ -24,7 +24,7 @@ FileChoiceMode modeOf(int16_t m) {
 
 void tell(const std::string& text) { showSystemMessage(text.c_str(), defaultCaption, MB_OK | MB_ICONINFORMATION); }
 
-}  // namespace
+}   // namespace
 
 bool copyFile(const char* source, const char* target) {
     if (nameOrder(source, target) == 0) return false;
@@ -46,7 +46,8 @@ bool copyFile(const char* source, const char* target) {
 }
 
 RenameCopyDialog::RenameCopyDialog()
-    : FileChoiceDialog(renameCopyTemplateId, modeOf(fileDialogMode)), renames(fileDialogMode == 1 || fileDialogMode == 3) {}
+    : FileChoiceDialog(renameCopyTemplateId, modeOf(fileDialogMode)),
+      renames(fileDialogMode == 1 || fileDialogMode == 3) {}
 
 int16_t RenameCopyDialog::InitDialog() {
     open(true);
@@ -65,7 +66,7 @@ int16_t RenameCopyDialog::Command(WORD id, LPARAM lParam) {
         return 1;
     case IDOK: ok(); return 1;
     case IDCANCEL: end(2); return 1;
-    case idHelp: showHelp(mode.helpContext); return 1;
+    case IDHELP: showHelp(mode.helpContext); return 1;
     default: return 1;
     }
 }
@@ -79,8 +80,8 @@ void RenameCopyDialog::ok() {
     copyText(currentDepotPath, sizeof currentDepotPath, source);
     const std::string pair = "Datei\n" + source + "\nin\n" + target;
     if (renames)
-        tell(dos::rename(source.c_str(), target.c_str()) == 0 ? pair + "\n umbenannt" : "Datei kann nicht umbenannt werden!");
-    else
-        tell(copyFile(source.c_str(), target.c_str()) ? pair + "\nkopiert" : "Datei kann nicht kopiert werden!");
+        tell(dos::rename(source.c_str(), target.c_str()) == 0 ? pair + "\n umbenannt"
+                                                              : "Datei kann nicht umbenannt werden!");
+    else tell(copyFile(source.c_str(), target.c_str()) ? pair + "\nkopiert" : "Datei kann nicht kopiert werden!");
     end(1);
 }

@@ -107,4 +107,4 @@ TEST_F(CostDialogs, AnOpenDepotThatIsGoneShowsEmptyFieldsAndWritesNothing) {
     EXPECT_FALSE(there(depotFile("fehlt.qxd")));
 }
 
-}  // namespace
+}   // namespace

@@ -29,7 +29,8 @@ protected:
     DepotDialogTest() : ScratchFolderTest("kq-depot-dialogs") {}
     void SetUp() override {
         ScratchFolderTest::SetUp();
-        for (const char* folder : {"config", "data", "C/kq_daten/depot", "C/kq_daten/kq_text"}) fs::create_directories(root / folder);
+        for (const char* folder : {"config", "data", "C/kq_daten/depot", "C/kq_daten/kq_text"})
+            fs::create_directories(root / folder);
         useSettingsFolders();
         mapDrives("C");
         workDrive = 2;

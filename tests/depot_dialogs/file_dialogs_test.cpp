@@ -58,9 +58,10 @@ TEST_F(FileDialogs, HostileNamesNeverReachAFileOutsideTheFolder) {
     put("C/X.QXD", "canary");
     put("C/kq_daten/X.QXD", "canary");
     const std::string withNul("ab\0..\\..\\x", 10);
-    for (const std::string& hostile : {std::string("..\\..\\x"), std::string("C:\\x"), std::string("\\x.qxd"),
-                                       std::string("x.qxd\\..\\..\\y"), std::string("a*"), std::string("lange.name.qxd"),
-                                       std::string("zulangername.qxd"), std::string("x:y"), withNul}) {
+    for (const std::string& hostile :
+         {std::string("..\\..\\x"), std::string("C:\\x"), std::string("\\x.qxd"), std::string("x.qxd\\..\\..\\y"),
+          std::string("a*"), std::string("lange.name.qxd"), std::string("zulangername.qxd"), std::string("x:y"),
+          withNul}) {
         SCOPED_TRACE(hostile);
         setPath("unverändert");
         ScriptedUser user;
@@ -119,8 +120,8 @@ TEST_F(FileDialogs, EachModeHasItsCaptionPatternAndHelp) {
         const char* pattern;
         DWORD help;
     } cases[] = {
-        {1, "Speichern unter ...", "*.QXD", 274},     {2, "Datei öffnen ...", "*.QXD", 275},
-        {3, "Datei öffnen ...", "*.QXA", 275},        {4, "Speichern unter ...", "*.TXT", 297},
+        {1, "Speichern unter ...", "*.QXD", 274},    {2, "Datei öffnen ...", "*.QXD", 275},
+        {3, "Datei öffnen ...", "*.QXA", 275},       {4, "Speichern unter ...", "*.TXT", 297},
         {5, "Depotdatei löschen ...", "*.QXD", 278}, {6, "Archivdatei löschen ...", "*.QXA", 278},
     };
     for (const Case& c : cases) {
@@ -197,4 +198,4 @@ TEST_F(FileDialogs, TypingTheSourceNameNeedsAChoiceInTheList) {
     EXPECT_EQ(runRenameCopy(user, 1), 2);
 }
 
-}  // namespace
+}   // namespace
