@@ -167,3 +167,17 @@ TEST_F(PrinterTest, SpoolerErrorsStopTheJobAndAreReportedOnce) {
         for (int escape : platform::testdriver::escapes()) EXPECT_NE(escape, ENDDOC);
     }
 }
+
+TEST_F(PrinterTest, AJobTheSpoolerRefusesAtItsEndIsAFailureWithItsMessage) {
+    writeWinIni("[windows]\r\ndevice=Testdrucker,TESTDRV,LPT1:\r\n");
+    platform::testdriver::reset();
+    platform::testdriver::failEscape(ENDDOC, SP_OUTOFDISK);
+    delete printerDevice;
+    printerDevice = new PrinterDevice();
+    CountingPrintout printout("Seiten", 2, false);
+    ScriptedUser user;
+    user.answer(IDOK);
+    EXPECT_FALSE(user.run([&] { return printerDevice->print(&printout) ? 1 : 0; }));
+    EXPECT_EQ(printout.calls.size(), 2u);
+    EXPECT_EQ(boxTexts(user), std::vector<std::string>{"'Seiten' Druck abgebrochen."});
+}
