@@ -10,7 +10,7 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6prin
             libzvbi-dev libmspack-dev poppler-utils xvfb xauth python3 \
             desktop-file-utils appstream file libcups2-dev cups-daemon cups-client
 
-.PHONY: all deps configure build test run bench screenshots package clean
+.PHONY: all deps configure build test sanitize run bench screenshots package clean
 
 all: build
 
@@ -37,6 +37,13 @@ build: configure
 
 test: build
 	ctest --preset $(PRESET)
+
+# The sanitizer suite: every test again in the debug build under ASan, UBSan and LeakSanitizer,
+# failing on any report.
+sanitize: deps
+	@[ -f build-debug/CMakeCache.txt ] || cmake --preset debug
+	cmake --build --preset debug -j $(JOBS)
+	tools/sanitize/check_reports.sh debug $(JOBS) build-debug/sanitize.log
 
 run: build
 	$(BUILD)/tools/kq_prepare_drive
