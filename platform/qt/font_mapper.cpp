@@ -19,15 +19,6 @@ QString lowerFace(const LOGFONT& description) {
     return QString::fromLatin1(description.lfFaceName, int(length)).trimmed().toLower();
 }
 
-QStringList familiesOf(FontClass kind) {
-    switch (kind) {
-    case FontClass::Mono: return {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs};
-    case FontClass::Serif: return {u"Liberation Serif"_qs, u"DejaVu Serif"_qs};
-    case FontClass::Sans: break;
-    }
-    return {u"Liberation Sans"_qs, u"DejaVu Sans"_qs};
-}
-
 // Cell height (ascent + descent) and average width per pixel of em size, measured once per family.
 struct Proportions {
     double cell;
@@ -76,6 +67,21 @@ int pixelSizeForCell(const QFont& base, int cell, int floor, const Proportions& 
 }
 
 }  // namespace
+
+QStringList familiesOf(FontClass kind) {
+    switch (kind) {
+    case FontClass::Mono: return {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs};
+    case FontClass::Serif: return {u"Liberation Serif"_qs, u"DejaVu Serif"_qs};
+    case FontClass::Sans: break;
+    }
+    return {u"Liberation Sans"_qs, u"DejaVu Sans"_qs};
+}
+
+FontClass fontClassOfFace(const char* face) {
+    LOGFONT description{};
+    for (size_t i = 0; face && face[i] && i + 1 < sizeof description.lfFaceName; ++i) description.lfFaceName[i] = face[i];
+    return fontClassOf(description);
+}
 
 FontClass fontClassOf(const LOGFONT& description) {
     static const std::map<QString, FontClass> faces = {

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include "win/gdi.h"
 
@@ -16,6 +17,8 @@ namespace platform::qt {
 enum class FontClass { Sans, Mono, Serif };
 
 FontClass fontClassOf(const LOGFONT& description);
+FontClass fontClassOfFace(const char* face);   // a face name alone, as dialog templates give it
+QStringList familiesOf(FontClass kind);         // the installed faces of a class, the first preferred
 
 struct FontRequest {
     double pixelsPerUnit = 1.0;   // device pixels per logical unit (vertical)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gdi_state.h"
+#include "palette_image.h"
 #include "print_driver.h"
 #include "win/resources.h"
 
@@ -76,25 +77,9 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
     HBITMAP bitmap = gdiAllocate(GdiKind::Bitmap, &entry);
     if (!bitmap) return 0;
     entry->bitmap = std::make_unique<BitmapObject>();
-    QImage& image = entry->bitmap->image;
-    image = QImage(resource->width, resource->height, QImage::Format_RGB32);
-    image.fill(Qt::black);
+    entry->bitmap->image = decodePaletteImage(resource->width, resource->height, resource->palette, resource->pixels,
+                                              Qt::black, QImage::Format_RGB32);
     entry->bitmap->bitsPixel = 4;
-    // Rows of hexadecimal palette indices; a short table leaves the rest black.
-    const char* pixels = resource->pixels ? resource->pixels : "";
-    size_t available = std::strlen(pixels);
-    for (int y = 0; y < resource->height; ++y) {
-        for (int x = 0; x < resource->width; ++x) {
-            size_t at = size_t(y) * size_t(resource->width) + size_t(x);
-            if (at >= available) return bitmap;
-            char digit = pixels[at];
-            int index = digit >= '0' && digit <= '9' ? digit - '0'
-                        : digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
-                        : digit >= 'A' && digit <= 'F' ? digit - 'A' + 10 : -1;
-            if (index >= 0 && size_t(index) < resource->palette.size())
-                image.setPixel(x, y, toQColor(resource->palette[size_t(index)]).rgb());
-        }
-    }
     return bitmap;
 }
 

@@ -51,6 +51,7 @@ int currentCursorId();
 QWidget* widgetOf(HWND hwnd);
 HWND windowOfWidget(const QWidget* widget);
 bool isDialogWindow(HWND hwnd);
+bool isMessageBox(HWND hwnd);          // a dialog made by MessageBox or BWCCMessageBox
 std::string windowClassName(HWND hwnd);
 DWORD windowStyle(HWND hwnd);
 

@@ -1,16 +1,8 @@
 // Windows: the handle table, window classes, creation and destruction, sending messages and
 // the window calls that do not belong to dialogs.
 #include <QApplication>
-#include <QCheckBox>
 #include <QCursor>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -18,6 +10,7 @@
 #include <memory>
 
 #include "ansi.h"
+#include "font_mapper.h"
 #include "win/gdi.h"
 #include "user_control.h"
 #include "window_core.h"
@@ -543,7 +536,7 @@ HWND GetActiveWindow() {
     HWND active = handleOf(QApplication::activeWindow());
     // A dialog that has ended hands the activation back to its owner at once, as EndDialog
     // does on Windows; controls losing the focus while it goes see the owner active.
-    if (Window* w = windowOf(active); w && w->kind == Kind::Dialog && w->ended) return w->owner;
+    if (DialogState* d = stateOf<DialogState>(windowOf(active)); d && d->ended) return windowOf(active)->owner;
     return active;
 }
 
@@ -624,7 +617,8 @@ QImage windowPicture(HWND hwnd) {
     out.fill(QColor(192, 192, 192));
     QPainter p(&out);
     p.fillRect(QRect(1, 1, body.width(), bar), QColor(0, 0, 128));
-    QFont f(QStringLiteral("Liberation Sans"));
+    QFont f;
+    f.setFamilies(familiesOf(FontClass::Sans));
     f.setPixelSize(13);
     f.setBold(true);
     p.setFont(f);

@@ -145,13 +145,14 @@ void ScriptedUser::idle(bool blocking) {
 // ---- acting -------------------------------------------------------------------------------------
 
 HWND ScriptedUser::dialog() const {
+    // A message box is answered from the planned answers; the steps act on the dialog behind it.
     HWND active = GetActiveWindow();
-    if (active && IsWindowVisible(active)) return active;
+    if (active && IsWindowVisible(active) && !platform::isMessageBox(active)) return active;
     // Offscreen activation can lag behind: the newest visible dialog is the one in front.
     HWND best = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         HWND h = platform::windowOfWidget(w);
-        if (h && w->isVisible() && platform::isDialogWindow(h) && h > best) best = h;
+        if (h && w->isVisible() && platform::isDialogWindow(h) && !platform::isMessageBox(h) && h > best) best = h;
     }
     return best;
 }
