@@ -3,7 +3,11 @@
 // by the scripted user on real widgets.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -190,9 +194,11 @@ TEST_F(Dialogs, MissingTemplateGivesMinusOne) {
 
 LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 std::vector<std::pair<WPARAM, WORD>>* menuSelects = nullptr;
+std::vector<HWND>* idleFor = nullptr;   // the windows WM_ENTERIDLE named
 
 LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_MENUSELECT && menuSelects) menuSelects->push_back({wParam, LOWORD(lParam)});
+    if (message == WM_ENTERIDLE && idleFor) idleFor->push_back(HWND(LOWORD(lParam)));
     if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && (GetKeyState(VK_F1) & 0x8000))
         PostMessage(HWND(LOWORD(lParam)), WM_COMMAND, 998, 0);
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -763,4 +769,132 @@ TEST_F(Dialogs, WideCheckBoxesAndRadiosToggleWhereverClicked) {
     user.run([&] { return DialogBoxParam(app, MAKEINTRESOURCE(501), 0, proc(), 0); });
     EXPECT_TRUE(box);
     EXPECT_TRUE(radio);
+}
+
+// A message box is a dialog of the program: it waits in the same loop as a dialog (its owner
+// disabled and told WM_ENTERIDLE), draws on the grey face with the icon of its flags, offers
+// its buttons as the library's faces, and answers Esc only where Windows does.
+struct WaitingBoxCase {
+    const char* name;
+    UINT flags;
+    bool custom;
+    std::vector<std::string> buttons;   // accessible names, left to right
+    int escapeAnswer;                   // 0: Esc does nothing
+    QRgb iconColour;                    // a colour the icon must show
+};
+
+class MessageBoxDialog : public ::testing::TestWithParam<WaitingBoxCase> {};
+
+void PrintTo(const WaitingBoxCase& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(MessageBoxDialog, WaitsInTheModalLoopDrawnAsTheProgramsDialogs) {
+    const WaitingBoxCase& c = GetParam();
+    platform::clock::useVirtual();
+    HWND frame = makeFrame();
+    std::vector<HWND> idles;
+    idleFor = &idles;
+    HWND box = 0;
+    bool ownerEnabled = true, isDialog = false;
+    std::vector<std::string> names;
+    QImage face;
+    int step = 0, answerAfterEscape = -1;
+    platform::setIdleHook([&](bool blocking) {
+        if (!blocking) return;
+        HWND active = GetActiveWindow();
+        if (step++ == 0) {
+            box = active;
+            isDialog = platform::isDialogWindow(box) && platform::isMessageBox(box);
+            ownerEnabled = IsWindowEnabled(frame);
+            for (HWND b = GetWindow(box, GW_CHILD); b; b = GetWindow(b, GW_HWNDNEXT))
+                if (platform::windowClassName(b) != "STATIC") names.push_back(platform::qt::toAnsi(platform::widgetOf(b)->accessibleName()));
+            face = platform::widgetOf(box)->grab().toImage();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            return;
+        }
+        if (step == 2) {
+            // Esc did not end a box without Cancel: the person presses its last button.
+            answerAfterEscape = 0;
+            HWND last = 0;
+            for (HWND b = GetWindow(box, GW_CHILD); b; b = GetWindow(b, GW_HWNDNEXT)) last = b;
+            QWidget* w = platform::widgetOf(last);
+            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        }
+    });
+    int answer = (c.custom ? BWCCMessageBox : MessageBox)(frame, "Kurse\nSpeichern ?", "Meldung", c.flags);
+    platform::setIdleHook({});
+    idleFor = nullptr;
+
+    ASSERT_NE(box, 0);
+    EXPECT_TRUE(isDialog);
+    EXPECT_FALSE(IsWindow(box));
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_TRUE(IsWindowEnabled(frame));
+    EXPECT_GE(std::count(idles.begin(), idles.end(), box), 1);
+    EXPECT_EQ(names, c.buttons);
+    if (c.escapeAnswer) {
+        EXPECT_EQ(answer, c.escapeAnswer);
+        EXPECT_EQ(answerAfterEscape, -1) << "Esc answered at once";
+    } else {
+        EXPECT_EQ(answerAfterEscape, 0);
+    }
+    // The grey face at the corner, and the icon in the 16 colours at the top left.
+    ASSERT_FALSE(face.isNull());
+    EXPECT_EQ(QColor(face.pixel(2, 2)), QColor(192, 192, 192));
+    bool iconColourSeen = false;
+    for (int y = 12; y < 44; ++y)
+        for (int x = 12; x < 44; ++x) {
+            QRgb p = face.pixel(x, y) & 0xFFFFFF;
+            iconColourSeen = iconColourSeen || p == (c.iconColour & 0xFFFFFF);
+            for (int channel : {qRed(p), qGreen(p), qBlue(p)})
+                EXPECT_TRUE(channel == 0 || channel == 128 || channel == 192 || channel == 255) << x << "," << y;
+        }
+    EXPECT_TRUE(iconColourSeen);
+    platform::resetWindows();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, MessageBoxDialog,
+    ::testing::Values(WaitingBoxCase{"QuestionYesNo", MB_YESNO | MB_ICONQUESTION, true, {"Ja", "Nein"}, 0, qRgb(0, 0, 128)},
+                      WaitingBoxCase{"StopOk", MB_OK | MB_ICONSTOP, false, {"OK"}, IDOK, qRgb(255, 0, 0)},
+                      WaitingBoxCase{"ExclamationOkCancel", MB_OKCANCEL | MB_ICONEXCLAMATION, true, {"OK", "Abbrechen"}, IDCANCEL,
+                              qRgb(255, 255, 0)},
+                      WaitingBoxCase{"InformationRetryCancel", MB_RETRYCANCEL | MB_ICONINFORMATION, false,
+                              {"Wiederholen", "Abbrechen"}, IDCANCEL, qRgb(0, 0, 255)}),
+    [](const ::testing::TestParamInfo<WaitingBoxCase>& info) { return std::string(info.param.name); });
+
+TEST(MessageBoxes, TextAndCaptionReachAssistiveTechnologyAndTheFocusReturns) {
+    RegisterDialogTemplate(app, form);
+    Trace local;
+    trace = &local;
+    std::string name, description;
+    local.handler = [&](HWND h, UINT m, WPARAM w, LPARAM) -> BOOL {
+        if (m == WM_COMMAND && w == 998) {
+            platform::setMessageBoxHook([&](const platform::MessageBoxInfo&) {
+                QWidget* active = QApplication::activeWindow();
+                name = platform::qt::toAnsi(active->accessibleName());
+                description = platform::qt::toAnsi(active->accessibleDescription());
+                return IDOK;
+            });
+            BWCCMessageBox(h, "Bitte \xfc" "berpr\xfc" "fen", "Hinweis", MB_OK);
+            platform::setMessageBoxHook({});
+            return TRUE;
+        }
+        if (m == WM_COMMAND && w == IDCANCEL) {
+            EndDialog(h, 5);
+            return TRUE;
+        }
+        return m == WM_INITDIALOG;
+    };
+    ScriptedUser user;
+    int focusAfter = 0;
+    user.then([&] { user.click(998); }).then([&] {
+        focusAfter = user.focusId();
+        user.click(IDCANCEL);
+    });
+    EXPECT_EQ(user.run([&] { return DialogBoxParam(app, MAKEINTRESOURCE(500), 0, proc(), 0); }), 5);
+    EXPECT_EQ(name, "Hinweis");
+    EXPECT_EQ(description, "Bitte \xfc" "berpr\xfc" "fen");
+    EXPECT_EQ(focusAfter, 998);
+    trace = nullptr;
+    platform::resetWindows();
 }
