@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/framework/text.h"
+#include "text/text.h"
 #include "printer_profile.h"
 
 PrinterDevice* printerDevice = nullptr;

@@ -1,7 +1,7 @@
 #include "shutdown.h"
 
-#include "config.h"
-#include "last_day.h"
+#include "app/state/config.h"
+#include "app/state/last_day.h"
 #include "main_window.h"
 #include "print/fonts.h"
 #include "print/printer_device.h"

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "app/framework/messages.h"
-#include "app/framework/text.h"
-#include "app/shell/last_day.h"
+#include "text/text.h"
+#include "app/state/last_day.h"
 #include "print/scan_peek.h"
 #include "quotes/database/data_file_replace.h"
 #include "quotes/database/exchange_table.h"
