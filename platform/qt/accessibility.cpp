@@ -20,7 +20,8 @@ std::string frameCaptionAround(const DialogTemplate& t, const DialogItem& item) 
     const DialogItem* inner = nullptr;
     for (const DialogItem& o : t.items) {
         std::string cls = upper(o.className);
-        bool frame = (cls == "BORSHADE" && (o.style & 0xFFFF) == 1) || (cls == "BUTTON" && (o.style & 0x0F) == BS_GROUPBOX);
+        bool frame =
+            (cls == "BORSHADE" && (o.style & 0xFFFF) == 1) || (cls == "BUTTON" && (o.style & 0x0F) == BS_GROUPBOX);
         if (!frame || !o.text || !*o.text || &o == &item) continue;
         bool holds = o.x <= item.x && o.y <= item.y && item.x + item.cx <= o.x + o.cx && item.y + item.cy <= o.y + o.cy;
         if (holds && (!inner || o.cx * o.cy < inner->cx * inner->cy)) inner = &o;
@@ -28,7 +29,7 @@ std::string frameCaptionAround(const DialogTemplate& t, const DialogItem& item) 
     return inner ? withoutMnemonics(inner->text) : std::string();
 }
 
-}  // namespace
+}   // namespace
 
 void nameAfter(Window* w, const std::string& text) {
     if (w->widget) w->widget->setAccessibleName(fromAnsi(text));
@@ -66,4 +67,4 @@ void labelFromTemplate(Window* control, const DialogTemplate& t, const DialogIte
     if (!label.empty()) nameAfter(control, label);
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt

@@ -20,4 +20,4 @@ std::string labelFor(const DialogTemplate& t, const DialogItem& item);
 // Names a control made from a template item, where its kind takes its name from a label.
 void labelFromTemplate(Window* control, const DialogTemplate& t, const DialogItem& item);
 
-}  // namespace platform::qt
+}   // namespace platform::qt

@@ -158,7 +158,7 @@ LRESULT pushProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 const char* buttonFace(int id) {
     switch (id) {
@@ -284,4 +284,4 @@ void clickRadio(Window* radio) {
     }
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt

@@ -36,7 +36,7 @@ LRESULT setSelection(QLineEdit* e, LPARAM lParam) {
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 QWidget* makeEdit(Window* w, QWidget* host) {
     auto* edit = new QLineEdit(host);
@@ -62,9 +62,7 @@ LRESULT editProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* e = as<QLineEdit>(w);
     if (!e) return DefWindowProc(h, message, wParam, lParam);
     switch (message) {
-    case WM_GETTEXT:
-        w->text = toAnsi(e->text());
-        return DefWindowProc(h, message, wParam, lParam);
+    case WM_GETTEXT: w->text = toAnsi(e->text()); return DefWindowProc(h, message, wParam, lParam);
     case WM_GETTEXTLENGTH: return e->text().size();
     case EM_GETMODIFY: return e->isModified() ? TRUE : FALSE;
     case EM_SETMODIFY: e->setModified(wParam != 0); return 0;
@@ -82,4 +80,4 @@ LRESULT editProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt

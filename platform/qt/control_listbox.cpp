@@ -47,7 +47,8 @@ public:
         ListBoxState* state = stateOf<ListBoxState>(w);
         if (!state) return false;
         const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseButtonRelease)
             return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton) return false;
@@ -89,7 +90,7 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &plain, painter, plain.widget);
     painter->save();
     painter->setPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
-                                                           : option.palette.text().color());
+                                                          : option.palette.text().color());
     const std::vector<int>& stops = state->tabStops;
     int every = dialogBaseX(list_) * 32 / 4;
     bool repeating = stops.empty() || (stops.size() == 2 && stops[1] == -1);
@@ -116,14 +117,14 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 void setTabStops(Window* w, ListBoxState& state, WPARAM count, const int16_t* stops) {
     state.tabStops.clear();
     int bx = dialogBaseX(w->hwnd);
-    if (count == 0) state.tabStops.push_back(32 * bx / 4);                  // every 32 dialog units
+    if (count == 0) state.tabStops.push_back(32 * bx / 4);                       // every 32 dialog units
     else if (count == 1 && stops) state.tabStops.push_back(stops[0] * bx / 4);   // one distance, repeated
     else
         for (int i = 0; i < int(count) && stops; ++i) state.tabStops.push_back(stops[i] * bx / 4);
     if (count == 1) state.tabStops.push_back(-1);   // marks a repeating distance
 }
 
-}  // namespace
+}   // namespace
 
 QWidget* makeListBox(Window* w, QWidget* host) {
     w->state = ListBoxState{};
@@ -186,9 +187,7 @@ LRESULT listBoxProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
         if (!inRange) return LB_ERR;
         quiet([&] { delete list->takeItem(index); });
         return count - 1;
-    case LB_RESETCONTENT:
-        quiet([&] { list->clear(); });
-        return 0;
+    case LB_RESETCONTENT: quiet([&] { list->clear(); }); return 0;
     case LB_SETCURSEL:
         if (index >= count) return LB_ERR;
         quiet([&] {
@@ -254,4 +253,4 @@ LRESULT listBoxProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt

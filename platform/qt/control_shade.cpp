@@ -71,7 +71,7 @@ void ShadeWidget::paintEvent(QPaintEvent*) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 QWidget* makeShade(Window* w, QWidget* host) {
     auto* shade = new ShadeWidget(w->hwnd, host);
@@ -79,4 +79,4 @@ QWidget* makeShade(Window* w, QWidget* host) {
     return shade;
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt

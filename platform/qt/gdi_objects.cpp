@@ -9,7 +9,6 @@
 
 using namespace platform::qt;
 
-
 HGDIOBJ GetStockObject(int object) { return stockObject(object); }
 
 HPEN CreatePen(int style, int width, COLORREF colour) {
@@ -39,8 +38,8 @@ HFONT CreateFontIndirect(const LOGFONT* font) {
 }
 
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
-                 BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
-                 BYTE pitchAndFamily, LPCSTR faceName) {
+                 BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
+                 LPCSTR faceName) {
     LOGFONT font{};
     font.lfHeight = static_cast<int16_t>(height);
     font.lfWidth = static_cast<int16_t>(width);
@@ -104,9 +103,18 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     DcAttributes before = a;
     HGDIOBJ previous = 0;
     switch (entry->kind) {
-    case GdiKind::Pen: previous = a.pen; a.pen = object; break;
-    case GdiKind::Brush: previous = a.brush; a.brush = object; break;
-    case GdiKind::Font: previous = a.font; a.font = object; break;
+    case GdiKind::Pen:
+        previous = a.pen;
+        a.pen = object;
+        break;
+    case GdiKind::Brush:
+        previous = a.brush;
+        a.brush = object;
+        break;
+    case GdiKind::Font:
+        previous = a.font;
+        a.font = object;
+        break;
     case GdiKind::Bitmap: {
         // Only memory contexts hold bitmaps, and a bitmap sits in one context at a time.
         if (dc->kind != DcKind::Memory) return 0;

@@ -21,8 +21,8 @@ namespace {
 
 struct Key {
     HINSTANCE instance;
-    WORD id;             // numeric names
-    std::string name;    // text names in capitals; empty for numeric
+    WORD id;            // numeric names
+    std::string name;   // text names in capitals; empty for numeric
     bool operator<(const Key& o) const {
         if (instance != o.instance) return instance < o.instance;
         if (id != o.id) return id < o.id;
@@ -58,21 +58,27 @@ std::map<std::pair<HINSTANCE, UINT>, const char*>& strings() {
     return entries;
 }
 
-}  // namespace
+}   // namespace
 
 void RegisterDialogTemplate(HINSTANCE instance, const DialogTemplate& dialog) {
     table<DialogTemplate>()[{instance, dialog.id, {}}] = &dialog;
 }
-void RegisterMenu(HINSTANCE instance, const MenuTemplate& menu) { table<MenuTemplate>()[{instance, menu.id, {}}] = &menu; }
+void RegisterMenu(HINSTANCE instance, const MenuTemplate& menu) {
+    table<MenuTemplate>()[{instance, menu.id, {}}] = &menu;
+}
 void RegisterStrings(HINSTANCE instance, std::initializer_list<StringEntry> list) {
     for (const StringEntry& s : list) strings()[{instance, s.id}] = s.text;
 }
 void RegisterBitmap(HINSTANCE instance, const BitmapResource& bitmap) {
     table<BitmapResource>()[{instance, bitmap.id, {}}] = &bitmap;
 }
-void RegisterIcon(HINSTANCE instance, const IconResource& icon) { table<IconResource>()[{instance, icon.id, {}}] = &icon; }
+void RegisterIcon(HINSTANCE instance, const IconResource& icon) {
+    table<IconResource>()[{instance, icon.id, {}}] = &icon;
+}
 
-const DialogTemplate* FindDialogTemplate(HINSTANCE instance, LPCSTR name) { return find<DialogTemplate>(instance, name); }
+const DialogTemplate* FindDialogTemplate(HINSTANCE instance, LPCSTR name) {
+    return find<DialogTemplate>(instance, name);
+}
 const MenuTemplate* FindMenu(HINSTANCE instance, LPCSTR name) { return find<MenuTemplate>(instance, name); }
 const BitmapResource* FindBitmap(HINSTANCE instance, LPCSTR name) { return find<BitmapResource>(instance, name); }
 const IconResource* FindIcon(HINSTANCE instance, LPCSTR name) { return find<IconResource>(instance, name); }
@@ -96,7 +102,7 @@ std::vector<IconEntry>& icons() {
 
 int cursorId = 32512;
 
-}  // namespace
+}   // namespace
 
 QPixmap iconPixmap(HICON icon) {
     auto& list = icons();
@@ -112,7 +118,7 @@ QPixmap bitmapPixmap(HINSTANCE instance, int id) {
     return QPixmap::fromImage(decodePaletteImage(b->width, b->height, b->palette, b->pixels, Qt::white));
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt
 
 using namespace platform::qt;
 
@@ -180,4 +186,4 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
 
 namespace platform {
 int currentCursorId() { return platform::qt::cursorId; }
-}  // namespace platform
+}   // namespace platform

@@ -31,7 +31,7 @@ void glyph(QPainter& p, const QString& text, const QColor& colour, QRect area) {
     p.drawText(area, Qt::AlignCenter, text);
 }
 
-}  // namespace
+}   // namespace
 
 QImage systemIconImage(WORD id) {
     if (id < 32512 || id > 32516) return QImage();
@@ -79,4 +79,4 @@ QImage systemIconImage(WORD id) {
     return image;
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt

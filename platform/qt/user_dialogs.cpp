@@ -56,7 +56,7 @@ Window* controlOfDialog(Window* dialog, HWND control) {
     return nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 void dialogFocusChanged(QWidget* old, QWidget* now) {
     HWND before = handleOf(old), after = handleOf(now);
@@ -98,7 +98,7 @@ WORD defaultId(Window* dialog) {
     return IDOK;
 }
 
-}  // namespace
+}   // namespace
 
 bool handleDialogKey(Window* dialog, QWidget* target, int key, Qt::KeyboardModifiers mods) {
     HWND focus = handleOf(target);
@@ -145,12 +145,11 @@ bool handleDialogKey(Window* dialog, QWidget* target, int key, Qt::KeyboardModif
         }
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt
 
 using namespace platform::qt;
 
@@ -172,14 +171,15 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner) {
     setDialogFont(w, *d, t.fontName, t.pointSize);
     QRect area = dialogRect(*d, t.x, t.y, t.cx, t.cy);
     QPoint origin(0, 0);
-    if (Window* o = windowOf(owner); o && o->client && !(t.style & DS_ABSALIGN)) origin = o->client->mapToGlobal(QPoint(0, 0));
+    if (Window* o = windowOf(owner); o && o->client && !(t.style & DS_ABSALIGN))
+        origin = o->client->mapToGlobal(QPoint(0, 0));
     w->widget->setGeometry(QRect(origin + area.topLeft(), area.size()));
     resizeSurface(w);
 
     for (const DialogItem& item : t.items) {
         QRect r = dialogRect(*d, item.x, item.y, item.cx, item.cy);
-        HWND c = CreateWindow(item.className, item.text ? item.text : "", item.style | WS_CHILD | WS_VISIBLE, r.x(), r.y(),
-                              r.width(), r.height(), dlg, HMENU(item.id), instance, nullptr);
+        HWND c = CreateWindow(item.className, item.text ? item.text : "", item.style | WS_CHILD | WS_VISIBLE, r.x(),
+                              r.y(), r.width(), r.height(), dlg, HMENU(item.id), instance, nullptr);
         if (!c) {
             // A control that cannot be made fails the whole dialog, as on Windows.
             DestroyWindow(dlg);
@@ -198,7 +198,7 @@ int dialogBaseX(HWND control) {
     return d ? d->baseX : 4;
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt
 
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, FARPROC dialogProc, LPARAM param) {
     ensureApplication();
@@ -216,7 +216,8 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, FARPROC
         Window* w = windowOf(dlg);
         stateOf<DialogState>(w)->proc = reinterpret_cast<DIALOGPROC>(dialogProc);
         HWND first = GetNextDlgTabItem(dlg, 0, FALSE);
-        if (SendMessage(dlg, WM_INITDIALOG, first, param) && windowOf(dlg) && !stateOf<DialogState>(w)->ended && first) {
+        if (SendMessage(dlg, WM_INITDIALOG, first, param) && windowOf(dlg) && !stateOf<DialogState>(w)->ended &&
+            first) {
             if (Window* f = windowOf(first)) {
                 SetFocus(first);
                 if (auto* e = qobject_cast<QLineEdit*>(f->widget.data())) e->selectAll();
@@ -225,7 +226,8 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, FARPROC
     };
     run.unattended = [dlg, caption] {
         // Nobody can see an offscreen dialog: it is cancelled rather than waited for.
-        std::fprintf(stderr, "kq: Dialog ohne Bedienung (offscreen) abgebrochen: %s\n", fromAnsi(caption).toLocal8Bit().constData());
+        std::fprintf(stderr, "kq: Dialog ohne Bedienung (offscreen) abgebrochen: %s\n",
+                     fromAnsi(caption).toLocal8Bit().constData());
         SendMessage(dlg, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(dlg, IDCANCEL), BN_CLICKED));
         if (windowOf(dlg)) EndDialog(dlg, IDCANCEL);
     };
@@ -278,8 +280,7 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         w->invalid = w->erase = false;
         w->invalidArea = QRect();
         return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

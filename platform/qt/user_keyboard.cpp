@@ -26,7 +26,8 @@ public:
             auto* key = static_cast<QKeyEvent*>(event);
             bool press = event->type() == QEvent::KeyPress;
             if (!key->isAutoRepeat() || press) setKeyDown(virtualKeyOf(key->key()), press);
-            if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control) setKeyDown(virtualKeyOf(key->key()), press);
+            if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control)
+                setKeyDown(virtualKeyOf(key->key()), press);
             if (!press || !target->isWidgetType()) return false;
             auto* widget = static_cast<QWidget*>(target);
             QWidget* focus = QApplication::focusWidget();
@@ -45,7 +46,7 @@ public:
     }
 };
 
-}  // namespace
+}   // namespace
 
 void initInputTracking() {
     // The filter belongs to the application and goes with it; a later application gets its own.
@@ -92,7 +93,7 @@ int virtualKeyOf(int key) {
 
 void clearKeyState() { keys().fill(false); }
 
-}  // namespace platform::qt
+}   // namespace platform::qt
 
 using namespace platform::qt;
 

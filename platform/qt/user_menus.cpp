@@ -17,9 +17,9 @@ namespace {
 
 struct Menu {
     const MenuTemplate* tpl = nullptr;
-    int popup = -1;                       // -1: the menu bar itself
-    std::map<UINT, UINT> itemFlags;       // MF_GRAYED / MF_DISABLED per command id
-    std::vector<HMENU> popups;            // of a menu bar
+    int popup = -1;                   // -1: the menu bar itself
+    std::map<UINT, UINT> itemFlags;   // MF_GRAYED / MF_DISABLED per command id
+    std::vector<HMENU> popups;        // of a menu bar
     std::vector<QPointer<QAction>> actions;
     bool destroyed = false;
 };
@@ -57,7 +57,7 @@ void applyFlags(Menu* bar) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 void buildMenuBar(Window* frame, QMenuBar* bar) {
     Menu* m = menuOf(frame->menu);
@@ -71,7 +71,8 @@ void buildMenuBar(Window* frame, QMenuBar* bar) {
         QMenu* qm = bar->addMenu(fromAnsi(popup.title));
         qm->setAccessibleName(fromAnsi(withoutMnemonics(popup.title)));
         qm->setObjectName(QStringLiteral("popup%1").arg(i));
-        QObject::connect(qm, &QMenu::aboutToShow, [h, popupHandle] { sendMenuSelect(h, popupHandle, MF_POPUP | MF_HILITE, popupHandle); });
+        QObject::connect(qm, &QMenu::aboutToShow,
+                         [h, popupHandle] { sendMenuSelect(h, popupHandle, MF_POPUP | MF_HILITE, popupHandle); });
         QObject::connect(qm, &QMenu::aboutToHide, [h] {
             // Moving from one popup to the next hides one and shows the other; only when no
             // menu is left open has the menu closed.
@@ -88,7 +89,8 @@ void buildMenuBar(Window* frame, QMenuBar* bar) {
             a->setData(uint(item.id));
             a->setObjectName(QStringLiteral("id%1").arg(item.id));
             WORD id = item.id;
-            QObject::connect(a, &QAction::hovered, [h, id, popupHandle] { sendMenuSelect(h, id, MF_HILITE, popupHandle); });
+            QObject::connect(a, &QAction::hovered,
+                             [h, id, popupHandle] { sendMenuSelect(h, id, MF_HILITE, popupHandle); });
             // The command arrives through the queue once the menu has closed.
             QObject::connect(a, &QAction::triggered, [h, id] { PostMessage(h, WM_COMMAND, id, 0); });
             m->actions.push_back(a);
@@ -97,7 +99,7 @@ void buildMenuBar(Window* frame, QMenuBar* bar) {
     applyFlags(m);
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt
 
 using namespace platform::qt;
 

@@ -11,8 +11,8 @@
 #include <deque>
 #include <map>
 
-#include "user_control.h"
 #include "platform/clock.h"
+#include "user_control.h"
 #include "win/kernel.h"
 #include "window_core.h"
 
@@ -81,7 +81,7 @@ void armWakeTimer() {
     q.wake->start(int(std::max<LONG>(1, soonest + 1)));
 }
 
-}  // namespace
+}   // namespace
 
 void pumpQt() {
     ensureApplication();
@@ -95,9 +95,7 @@ void waitForInput() {
     QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
 }
 
-bool noPersonCanAnswer() {
-    return !queue().idle && QGuiApplication::platformName() == QLatin1String("offscreen");
-}
+bool noPersonCanAnswer() { return !queue().idle && QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
 bool runIdleHooks(bool blocking) {
     // A copy: the hook may replace itself.
@@ -160,7 +158,7 @@ void clearQueue() {
     clearKeyState();
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt
 
 using namespace platform::qt;
 
@@ -252,4 +250,4 @@ namespace platform {
 
 void setIdleHook(IdleHook hook) { queue().idle = std::move(hook); }
 
-}  // namespace platform
+}   // namespace platform

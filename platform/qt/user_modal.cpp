@@ -24,7 +24,7 @@ void activate(HWND hwnd) {
     QApplication::setActiveWindow(w->widget);
 }
 
-}  // namespace
+}   // namespace
 
 int runModal(const ModalRun& run) {
     const HWND dlg = run.window, owner = run.owner;
@@ -71,4 +71,4 @@ int runModal(const ModalRun& run) {
     return result;
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt

@@ -119,8 +119,8 @@ Layout layOut(const QFontMetrics& fm, const QString& text, const std::vector<Cho
 }
 
 HWND makeChild(HWND box, const char* className, const char* text, DWORD style, int id, const QRect& r) {
-    return CreateWindow(className, text, style | WS_CHILD | WS_VISIBLE, r.x(), r.y(), r.width(), r.height(), box, HMENU(id),
-                        0, nullptr);
+    return CreateWindow(className, text, style | WS_CHILD | WS_VISIBLE, r.x(), r.y(), r.width(), r.height(), box,
+                        HMENU(id), 0, nullptr);
 }
 
 // The box stands centred over its owner, or over the screen when it has none.
@@ -135,7 +135,16 @@ void centre(QWidget* box, HWND owner) {
 
 HWND makeBox(HWND owner, const std::string& body, const std::string& title, UINT flags, bool custom,
              const std::vector<Choice>& choices, size_t defaultIndex) {
-    const DialogTemplate t{0, title.c_str(), "Helv", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 10, 10, {},
+    const DialogTemplate t{0,
+                           title.c_str(),
+                           "Helv",
+                           8,
+                           WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                           0,
+                           0,
+                           10,
+                           10,
+                           {},
                            custom ? "BorDlg" : "#32770"};
     HWND box = createDialog(0, t, owner);
     Window* w = windowOf(box);
@@ -200,7 +209,8 @@ int showBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags, bool custom) {
     };
     run.unattended = [=] {
         // Nobody can see an offscreen box: waiting would hang the run for ever.
-        std::fprintf(stderr, "kq: Meldung ohne Antwort (offscreen): %s: %s\n", toLocal(title).c_str(), toLocal(body).c_str());
+        std::fprintf(stderr, "kq: Meldung ohne Antwort (offscreen): %s: %s\n", toLocal(title).c_str(),
+                     toLocal(body).c_str());
         EndDialog(box, defaultAnswer);
     };
     int answer = runModal(run);
@@ -208,14 +218,18 @@ int showBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags, bool custom) {
     return answer ? answer : defaultAnswer;
 }
 
-}  // namespace
-}  // namespace platform::qt
+}   // namespace
+}   // namespace platform::qt
 
 using namespace platform::qt;
 
-int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) { return showBox(owner, text, caption, flags, false); }
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
+    return showBox(owner, text, caption, flags, false);
+}
 
-int BWCCMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) { return showBox(owner, text, caption, flags, true); }
+int BWCCMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
+    return showBox(owner, text, caption, flags, true);
+}
 
 void MessageBeep(UINT) {
     ensureApplication();
@@ -238,4 +252,4 @@ void setWinHelpHandler(WinHelpHandler handler) { winHelp().handler = std::move(h
 const std::vector<WinHelpCall>& recordedWinHelpCalls() { return winHelp().calls; }
 void clearRecordedWinHelpCalls() { winHelp().calls.clear(); }
 
-}  // namespace platform
+}   // namespace platform

@@ -15,7 +15,7 @@ std::set<HWND>& invalidWindows() {
     return set;
 }
 
-}  // namespace
+}   // namespace
 
 void invalidate(Window* w, const QRect* area, bool erase, bool children) {
     if (!w) return;
@@ -86,12 +86,8 @@ void paintNow(Window* w) {
             w->invalidArea = QRect();
         }
         break;
-    case Kind::OwnerDraw:
-        drawOwnerDrawn(w);
-        break;
-    case Kind::MdiClient:
-        SendMessage(h, WM_PAINT, 0, 0);
-        break;
+    case Kind::OwnerDraw: drawOwnerDrawn(w); break;
+    case Kind::MdiClient: SendMessage(h, WM_PAINT, 0, 0); break;
     default:
         w->invalid = false;
         w->erase = false;
@@ -115,7 +111,7 @@ BOOL takeUpdateRegion(HWND hwnd, RECT* area, BOOL* erase) {
     return TRUE;
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt
 
 using namespace platform::qt;
 

@@ -101,7 +101,7 @@ LRESULT mdiClientProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(w->hwnd, message, wParam, lParam);
 }
 
-}  // namespace
+}   // namespace
 
 void makeWidget(Window* w, int x, int y, int cx, int cy, void*) {
     initInputTracking();
@@ -158,4 +158,4 @@ LRESULT builtinProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt

@@ -2,8 +2,8 @@
 // the window calls that do not belong to dialogs.
 #include <QApplication>
 #include <QCursor>
-#include <QScreen>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -11,8 +11,8 @@
 
 #include "ansi.h"
 #include "font_mapper.h"
-#include "win/gdi.h"
 #include "user_control.h"
+#include "win/gdi.h"
 #include "window_core.h"
 #include "window_widgets.h"
 
@@ -73,7 +73,7 @@ LRESULT builtinEntry(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return w ? builtinProc(w, message, wParam, lParam) : 0;
 }
 
-}  // namespace
+}   // namespace
 
 Window* windowOf(HWND hwnd) {
     auto& t = table();
@@ -136,7 +136,8 @@ void ensureBuiltinClasses() {
 }
 
 Kind controlKind(const ClassInfo* cls, DWORD style) {
-    if (cls->kind != Kind::PushButton && cls->kind != Kind::CheckBox && cls->kind != Kind::RadioButton) return cls->kind;
+    if (cls->kind != Kind::PushButton && cls->kind != Kind::CheckBox && cls->kind != Kind::RadioButton)
+        return cls->kind;
     if (cls->bwcc) {
         if (cls->kind != Kind::PushButton) return cls->kind;
         return (style & 0x0F) == BS_OWNERDRAW ? Kind::OwnerDraw : Kind::PushButton;
@@ -145,17 +146,12 @@ Kind controlKind(const ClassInfo* cls, DWORD style) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
     case BS_3STATE:
-    case BS_AUTO3STATE:
-        return Kind::CheckBox;
+    case BS_AUTO3STATE: return Kind::CheckBox;
     case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-        return Kind::RadioButton;
-    case BS_GROUPBOX:
-        return Kind::GroupBox;
-    case BS_OWNERDRAW:
-        return Kind::OwnerDraw;
-    default:
-        return Kind::PushButton;
+    case BS_AUTORADIOBUTTON: return Kind::RadioButton;
+    case BS_GROUPBOX: return Kind::GroupBox;
+    case BS_OWNERDRAW: return Kind::OwnerDraw;
+    default: return Kind::PushButton;
     }
 }
 
@@ -215,7 +211,7 @@ void ensureApplication() {
     new QApplication(argc, argv);
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt
 
 using namespace platform::qt;
 
@@ -363,9 +359,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = windowOf(hwnd);
     if (!w) return 0;
     switch (message) {
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_PAINT:
         // Nobody painted: the picture stays as it is.
         w->invalid = false;
@@ -395,13 +389,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         reinterpret_cast<char*>(lParam)[n] = 0;
         return LRESULT(n);
     }
-    case WM_GETTEXTLENGTH:
-        return LRESULT(w->text.size());
+    case WM_GETTEXTLENGTH: return LRESULT(w->text.size());
     case WM_RBUTTONDOWN:
-    case WM_LBUTTONDOWN:
-        return 0;
-    default:
-        return 0;
+    case WM_LBUTTONDOWN: return 0;
+    default: return 0;
     }
 }
 
@@ -411,10 +402,8 @@ LRESULT DefFrameProc(HWND hwnd, HWND mdiClient, UINT message, WPARAM wParam, LPA
         // The client fills the frame unless the frame procedure placed it itself.
         if (windowOf(mdiClient)) MoveWindow(mdiClient, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         return 0;
-    case WM_COMMAND:
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_COMMAND: return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
@@ -432,7 +421,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
     w->style |= WS_VISIBLE;
     if (!(w->style & WS_CHILD)) {
         if (command == SW_SHOWMAXIMIZED) w->widget->showMaximized();
-        else if (command == SW_SHOWMINIMIZED || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE) w->widget->showMinimized();
+        else if (command == SW_SHOWMINIMIZED || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE)
+            w->widget->showMinimized();
         else w->widget->show();
         if (command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE) {
             w->widget->activateWindow();
@@ -630,4 +620,4 @@ QImage windowPicture(HWND hwnd) {
     return out;
 }
 
-}  // namespace platform
+}   // namespace platform

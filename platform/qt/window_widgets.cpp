@@ -24,7 +24,7 @@ WPARAM buttonState(const QMouseEvent* e) {
     return keys;
 }
 
-}  // namespace
+}   // namespace
 
 SurfaceWidget::SurfaceWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -101,8 +101,7 @@ void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     bool dbl = w->cls && (w->cls->wc.style & CS_DBLCLKS);
     if (e->button() == Qt::LeftButton)
         PostMessage(hwnd_, dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, buttonState(e), pointParam(at));
-    else if (e->button() == Qt::RightButton)
-        PostMessage(hwnd_, WM_RBUTTONDOWN, buttonState(e), pointParam(at));
+    else if (e->button() == Qt::RightButton) PostMessage(hwnd_, WM_RBUTTONDOWN, buttonState(e), pointParam(at));
 }
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) {
@@ -119,8 +118,7 @@ void SurfaceWidget::closeEvent(QCloseEvent* e) {
     if (w->kind == Kind::Dialog)
         // The close box of a dialog is its Cancel.
         SendMessage(hwnd_, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(hwnd_, IDCANCEL), BN_CLICKED));
-    else
-        SendMessage(hwnd_, WM_CLOSE, 0, 0);
+    else SendMessage(hwnd_, WM_CLOSE, 0, 0);
 }
 
 void SurfaceWidget::keyPressEvent(QKeyEvent* e) { e->ignore(); }
@@ -143,4 +141,4 @@ void FrameWidget::closeEvent(QCloseEvent* e) {
     if (windowOf(hwnd_) && IsWindowEnabled(hwnd_)) SendMessage(hwnd_, WM_CLOSE, 0, 0);
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt

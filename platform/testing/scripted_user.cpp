@@ -67,7 +67,7 @@ QWidget* keyTarget() {
     return w;
 }
 
-}  // namespace
+}   // namespace
 
 ScriptedUser::ScriptedUser() {
     platform::ensureQtApplication();
@@ -133,7 +133,8 @@ void ScriptedUser::idle(bool blocking) {
     if (!blocking) return;
     HWND d = dialog();
     ++stalls_;
-    if (stalls_ == 1) ADD_FAILURE() << "the script has ended while \"" << caption() << "\" waits for input; cancelling it";
+    if (stalls_ == 1)
+        ADD_FAILURE() << "the script has ended while \"" << caption() << "\" waits for input; cancelling it";
     if (platform::isDialogWindow(d)) {
         if (stalls_ < 3) SendMessage(d, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(d, IDCANCEL), BN_CLICKED));
         else EndDialog(d, IDCANCEL);
@@ -212,7 +213,9 @@ void ScriptedUser::replaceText(int id, std::string_view text) {
 
 void ScriptedUser::tab(bool backwards) {
     QWidget* target = keyTarget();
-    if (target) QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    if (target)
+        QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
 void ScriptedUser::key(int virtualKey) {
@@ -261,7 +264,8 @@ void ScriptedUser::scroll(int id, WORD code) {
     }
     // The button is let go: the end of the scroll action.
     HWND h = item(id);
-    SendMessage(GetParent(h), (platform::windowStyle(h) & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL, SB_ENDSCROLL, MAKELPARAM(0, h));
+    SendMessage(GetParent(h), (platform::windowStyle(h) & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL, SB_ENDSCROLL,
+                MAKELPARAM(0, h));
 }
 
 void ScriptedUser::closeBox() {
@@ -352,4 +356,4 @@ COLORREF ScriptedUser::pixel(int id, int x, int y) const {
     return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 
-}  // namespace platform::testing
+}   // namespace platform::testing
