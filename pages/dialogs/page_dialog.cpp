@@ -186,7 +186,7 @@ int16_t PageDialog::Command(WORD id, LPARAM lParam) {
         SetDlgItemText(hwnd, choiceField, listSpec);
         --busy;
         return 1;
-    case idHelp:
+    case IDHELP:
         showHelp(pageDialogHelpContext);
         return 1;
     default:

@@ -138,7 +138,7 @@ int16_t AcquisitionDialog::Command(WORD id, LPARAM) {
         EnableWindow(GetDlgItem(hwnd, singleButton), TRUE);
         EnableWindow(GetDlgItem(hwnd, doubleButton), TRUE);
         return 1;
-    case idHelp:
+    case IDHELP:
         showHelp(acquisitionHelpContext);
         return 1;
     default:

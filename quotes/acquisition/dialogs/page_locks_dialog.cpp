@@ -57,7 +57,7 @@ int16_t PageLocksDialog::Command(WORD id, LPARAM lParam) {
     case IDCANCEL:
         EndDialog(hwnd, 1);
         return 1;
-    case idHelp:
+    case IDHELP:
         showHelp(pageLocksHelpContext);
         return 1;
     default:
