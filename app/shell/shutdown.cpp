@@ -6,7 +6,7 @@
 #include "main_window.h"
 #include "print/fonts.h"
 #include "print/printer_device.h"
-#include "print/scan_peek.h"
+#include "app/framework/scan_peek.h"
 #include "win/dos.h"
 
 void shutdown(HWND frame) {

@@ -17,7 +17,7 @@
 #include "print/fonts.h"
 #include "print/print_strings.h"
 #include "print/printer_device.h"
-#include "print/scan_peek.h"
+#include "app/framework/scan_peek.h"
 #include "win/dos.h"
 
 HINSTANCE previousInstance;

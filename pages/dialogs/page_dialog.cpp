@@ -11,7 +11,7 @@
 #include "pages/draw_page.h"
 #include "pages/page_buffers.h"
 #include "print/printer_device.h"
-#include "print/scan_peek.h"
+#include "app/framework/scan_peek.h"
 #include "win/dos.h"
 #include "win/windows.h"
 

@@ -11,7 +11,7 @@
 #include "app/state/config.h"
 #include "pages/convert.h"
 #include "pages/page_buffers.h"
-#include "print/scan_peek.h"
+#include "app/framework/scan_peek.h"
 #include "win/dos.h"
 #include "win/windows.h"
 
