@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "text/text.h"
+
 namespace {
 
 struct Key {
@@ -22,8 +24,7 @@ struct Key {
 
 Key keyOf(HINSTANCE instance, LPCSTR name) {
     if (IS_INTRESOURCE(name)) return {instance, WORD(uintptr_t(name)), {}};
-    std::string upper;
-    for (const char* p = name; *p; ++p) upper.push_back(*p >= 'a' && *p <= 'z' ? char(*p - 32) : *p);
+    std::string upper = upperAscii(name);
     // "#100" names the numeric resource 100, as on Windows.
     if (upper.size() > 1 && upper[0] == '#') return {instance, WORD(std::strtoul(upper.c_str() + 1, nullptr, 10)), {}};
     return {instance, 0, upper};
