@@ -3,6 +3,7 @@
 #include "app/framework/about_dialog.h"
 #include "card/dialogs/card_setup_dialog.h"
 #include "card/dialogs/card_test_dialog.h"
+#include "depot/dialogs/depot_templates.h"
 #include "pages/dialogs/page_dialog.h"
 #include "pages/dialogs/text_pages_dialog.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
@@ -34,6 +35,7 @@ void registerProgramResources(HINSTANCE instance) {
     registerTextPagesTemplate(instance);
     registerPageDialogTemplate(instance);
     registerAcquisitionTemplate(instance);
+    registerDepotTemplates(instance);
     registerPrintStrings(instance);
 }
 
