@@ -12,14 +12,11 @@
 #include <map>
 #include <string>
 
-<<<<<<< HEAD
-#include "text/text.h"
-=======
 #include "palette_image.h"
 #include "system_icons.h"
+#include "text/text.h"
 #include "user_control.h"
 #include "window_core.h"
->>>>>>> main
 
 namespace {
 

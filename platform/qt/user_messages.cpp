@@ -12,11 +12,8 @@
 #include <map>
 
 #include "platform/clock.h"
-<<<<<<< HEAD
 #include "text/text.h"
-=======
 #include "user_control.h"
->>>>>>> main
 #include "win/kernel.h"
 #include "window_core.h"
 
