@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "app/framework/messages.h"
-#include "app/framework/text.h"
-#include "app/shell/config.h"
+#include "text/text.h"
+#include "app/state/config.h"
 #include "win/dos.h"
 #include "win/windows.h"
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "ansi.h"
-#include "cardemu/card_backend.h"
 #include "platform/help.h"
 #include "platform/printers.h"
 #include "win/windows.h"
@@ -21,7 +20,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kurslupe"));
     platform::registerPrinterDrivers();
-    cardemu::registerPortBackend();
     platform::help::installViewer();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
