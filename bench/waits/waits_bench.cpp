@@ -19,7 +19,7 @@
 
 #include "app/framework/dialog_base.h"
 #include "card/card_config.h"
-#include "cardemu/demo_service.h"
+#include "demo/demo_service.h"
 #include "cardemu/emulated_card.h"
 #include "demo_acquisition.h"
 #include "pages/dialogs/page_dialog.h"
@@ -71,12 +71,14 @@ std::tm hostLocalTime(uint64_t) {
 // apart from the time the program took to notice it.
 class WatchedCard : public platform::ports::Backend {
 public:
-    WatchedCard() : card(std::make_unique<cardemu::DemoService>(hostLocalTime), [] { return platform::clock::nowMicros(); }) {}
+    WatchedCard() : card(std::make_unique<demo::DemoService>(hostLocalTime), [] { return platform::clock::nowMicros(); }) {}
     BYTE read(WORD port) override {
         const BYTE value = card.read(port);
         const bool searching = card.chip().searching(0);
         if (searching && !wasSearching) requested = platform::clock::nowMicros();
-        if (!searching && wasSearching) arrivals.push_back(double(card.foundMicros(0) - requested) / 1000.0);
+        // The packet that brought the page may have been due a fraction of a packet before
+        // the request was written, as the card works the broadcast off at each transfer.
+        if (!searching && wasSearching) arrivals.push_back((double(card.foundMicros(0)) - double(requested)) / 1000.0);
         wasSearching = searching;
         return value;
     }
@@ -222,7 +224,7 @@ void wholeAcquisition(benchmark::State& state) {
     for (auto _ : state) {
         const std::string drive = demoacquisition::prepareDrive();
         platform::clock::useReal();
-        demoacquisition::installCard(std::make_unique<cardemu::DemoService>(hostLocalTime));
+        demoacquisition::installCard(std::make_unique<demo::DemoService>(hostLocalTime));
         Meter meter;
         const int result = demoacquisition::runAcquisition();
         state.counters["cpu_percent"] = meter.cpuPercent();
