@@ -16,12 +16,37 @@ std::array<bool, 256>& keys() {
     return down;
 }
 
+bool isInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu: return true;
+    default: return false;
+    }
+}
+
+// Input for a disabled top-level window (its menus included) goes nowhere, as on Windows; the
+// window itself stays as it is drawn.
+bool refusedInput(QObject* target, QEvent* event) {
+    if (!isInput(event->type()) || !target->isWidgetType()) return false;
+    Window* w = windowOf(handleOf(static_cast<QWidget*>(target)->window()));
+    while (w && (w->style & WS_CHILD)) w = windowOf(w->parent);
+    return w && (w->style & WS_DISABLED);
+}
+
 // Sees every key and mouse button on its way: the key state, and the keys of the dialog
 // manager at the widget that has the focus.
 class InputFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* target, QEvent* event) override {
+        if (refusedInput(target, event)) return true;
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             auto* key = static_cast<QKeyEvent*>(event);
             bool press = event->type() == QEvent::KeyPress;

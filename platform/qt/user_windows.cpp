@@ -471,7 +471,9 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     bool wasDisabled = (w->style & WS_DISABLED) != 0;
     if (enable) w->style &= ~WS_DISABLED;
     else w->style |= WS_DISABLED;
-    if (w->widget) w->widget->setEnabled(enable != 0);
+    // A disabled top-level window only refuses input (user_keyboard.cpp) and keeps its drawing;
+    // a control the program disables is drawn disabled.
+    if (w->widget && (w->style & WS_CHILD)) w->widget->setEnabled(enable != 0);
     if (wasDisabled == !enable) return wasDisabled;
     SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
     return wasDisabled;

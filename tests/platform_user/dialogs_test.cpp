@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 #include <QWidget>
 
@@ -53,11 +54,8 @@ struct Trace {
 };
 Trace* trace = nullptr;
 
-BOOL recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG || message == WM_COMMAND || message == WM_VSCROLL || message == WM_DRAWITEM ||
-        message == WM_RBUTTONDOWN)
-        trace->events.push_back({message, wParam, HIWORD(lParam), GetFocus()});
-    if (trace->handler) return trace->handler(hwnd, message, wParam, lParam);
+// What the recording procedure does without a handler: OK and Cancel end the dialog.
+BOOL recordingProcDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
         EndDialog(hwnd, wParam == IDOK ? 11 : 22);
         return TRUE;
@@ -65,7 +63,17 @@ BOOL recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return message == WM_INITDIALOG;
 }
 
+BOOL recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG || message == WM_COMMAND || message == WM_VSCROLL || message == WM_DRAWITEM ||
+        message == WM_RBUTTONDOWN)
+        trace->events.push_back({message, wParam, HIWORD(lParam), GetFocus()});
+    if (trace->handler) return trace->handler(hwnd, message, wParam, lParam);
+    return recordingProcDefault(hwnd, message, wParam, lParam);
+}
+
 FARPROC proc() { return reinterpret_cast<FARPROC>(&recordingProc); }
+
+
 
 const DialogTemplate form{500,
                           "Formular",
@@ -965,4 +973,43 @@ TEST_F(Dialogs, TopLevelWindowsReportTheFrameAndDialogRoles) {
     EXPECT_EQ(frameRole, QAccessible::Window);
     EXPECT_EQ(dialogRole, QAccessible::Dialog);
     EXPECT_EQ(dialogName, "Formular");
+}
+
+// A window disabled under a dialog or message box only refuses input: its controls and its
+// menu bar look as they did, and a click on a menu title opens nothing.
+TEST_F(Dialogs, DisabledOwnersKeepTheirDrawingAndRefuseInput) {
+    static const MenuTemplate menu{102, {{"Datei", {{110, "Beenden"}}}}};
+    RegisterMenu(app, menu);
+    HWND frame = makeFrame(LoadMenu(app, MAKEINTRESOURCE(102)));
+    auto* bar = platform::widgetOf(frame)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QImage barBefore = bar->grab().toImage(), barDuring, radioBefore, radioDuring;
+    std::vector<std::pair<WPARAM, WORD>> selects;
+    menuSelects = &selects;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_COMMAND && w == 998 && l != 0) {
+            radioBefore = platform::widgetOf(GetDlgItem(h, 200))->grab().toImage();
+            platform::setMessageBoxHook([&](const platform::MessageBoxInfo&) {
+                radioDuring = platform::widgetOf(GetDlgItem(h, 200))->grab().toImage();
+                return IDOK;
+            });
+            MessageBox(h, "Kurse Speichern ?", "Meldung", MB_OK);
+            platform::setMessageBoxHook({});
+            return TRUE;
+        }
+        return recordingProcDefault(h, m, w, l);
+    };
+    ScriptedUser user;
+    user.then([&] {
+            barDuring = bar->grab().toImage();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions()[0]).center());
+        })
+        .then([&] { user.click(998); })
+        .then([&] { user.click(IDOK); });
+    EXPECT_EQ(user.run([&] { return runForm(frame); }), 11);
+    menuSelects = nullptr;
+    EXPECT_TRUE(selects.empty()) << "the menu of the disabled frame opened";
+    EXPECT_EQ(barDuring, barBefore);
+    ASSERT_FALSE(radioBefore.isNull());
+    EXPECT_EQ(radioDuring, radioBefore);
 }
