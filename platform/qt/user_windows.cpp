@@ -21,7 +21,7 @@ namespace platform::qt {
 namespace {
 
 std::vector<std::unique_ptr<Window>>& table() {
-    static std::vector<std::unique_ptr<Window>> windows(1);   // handle 0 is no window
+    static std::vector<std::unique_ptr<Window>> windows(1);  // handle 0 is no window
     return windows;
 }
 
@@ -65,7 +65,7 @@ LRESULT builtinEntry(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return w ? builtinProc(w, message, wParam, lParam) : 0;
 }
 
-}   // namespace
+}  // namespace
 
 Window* windowOf(HWND hwnd) {
     auto& t = table();
@@ -203,7 +203,7 @@ void ensureApplication() {
     new QApplication(argc, argv);
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt
 
 using namespace platform::qt;
 
@@ -212,7 +212,7 @@ using namespace platform::qt;
 BOOL RegisterClass(const WNDCLASS* wc) {
     ensureBuiltinClasses();
     if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return FALSE;
-    if (findClass(wc->lpszClassName)) return FALSE;   // already registered, as on Windows
+    if (findClass(wc->lpszClassName)) return FALSE;  // already registered, as on Windows
     auto c = std::make_unique<ClassInfo>();
     c->name = wc->lpszClassName;
     c->wc = *wc;
@@ -366,7 +366,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 1;
         }
         if (w->kind == Kind::Generic || w->kind == Kind::Frame) {
-            if (!w->cls || !w->cls->wc.hbrBackground) return 0;   // no brush: the procedure paints
+            if (!w->cls || !w->cls->wc.hbrBackground) return 0;  // no brush: the procedure paints
         }
         eraseSurface(w, w->surface.rect());
         return 1;
@@ -614,4 +614,4 @@ QImage windowPicture(HWND hwnd) {
     return out;
 }
 
-}   // namespace platform
+}  // namespace platform

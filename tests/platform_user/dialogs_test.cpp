@@ -73,8 +73,6 @@ BOOL recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 FARPROC proc() { return reinterpret_cast<FARPROC>(&recordingProc); }
 
-
-
 const DialogTemplate form{500,
                           "Formular",
                           "Arial",
@@ -218,10 +216,12 @@ TEST_F(Dialogs, MissingTemplateGivesMinusOne) {
 LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 std::vector<std::pair<WPARAM, WORD>>* menuSelects = nullptr;
 std::vector<HWND>* idleFor = nullptr;  // the windows WM_ENTERIDLE named
+std::vector<WPARAM>* frameCommands = nullptr;
 
 LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_MENUSELECT && menuSelects) menuSelects->push_back({wParam, LOWORD(lParam)});
     if (message == WM_ENTERIDLE && idleFor) idleFor->push_back(HWND(LOWORD(lParam)));
+    if (message == WM_COMMAND && frameCommands) frameCommands->push_back(wParam);
     if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && (GetKeyState(VK_F1) & 0x8000))
         PostMessage(HWND(LOWORD(lParam)), WM_COMMAND, 998, 0);
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -1012,4 +1012,57 @@ TEST_F(Dialogs, DisabledOwnersKeepTheirDrawingAndRefuseInput) {
     EXPECT_EQ(barDuring, barBefore);
     ASSERT_FALSE(radioBefore.isNull());
     EXPECT_EQ(radioDuring, radioBefore);
+}
+
+// The menu from the keyboard, as on the old desktop: F10 or a lone Alt highlights the first
+// title, the arrows move, Down opens, Enter chooses, Esc leaves; the titles need no mnemonics.
+TEST(KeyboardMenus, F10ArrowsAndEnterChooseAnItemAndAltThenEscLeaves) {
+    static const MenuTemplate menu{103, {{"Datei", {{110, "Laden"}, {111, "Beenden"}}}, {"Test", {{120, "KQ Test"}}}}};
+    RegisterMenu(app, menu);
+    platform::clock::useVirtual();
+    HWND frame = makeFrame(LoadMenu(app, MAKEINTRESOURCE(103)));
+    auto* bar = platform::widgetOf(frame)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    std::vector<WPARAM> commands;
+    frameCommands = &commands;
+    QString afterF10, afterRight, afterAlt;
+    bool openAfterF10 = true, openAfterDown = false, barAfterEsc = true;
+    ScriptedUser user;
+    auto title = [&] { return bar->activeAction() ? bar->activeAction()->text() : QString(); };
+    user.then([&] { user.key(VK_F10); })
+        .then([&] {
+            afterF10 = title();
+            openAfterF10 = QApplication::activePopupWidget() != nullptr;
+            user.key(VK_RIGHT);
+        })
+        .then([&] {
+            afterRight = title();
+            user.key(VK_DOWN);
+        })
+        .then([&] {
+            openAfterDown = QApplication::activePopupWidget() != nullptr;
+            user.key(VK_RETURN);
+        })
+        .then([&] { QTest::keyClick(platform::widgetOf(frame), Qt::Key_Alt); })
+        .then([&] {
+            afterAlt = title();
+            user.key(VK_ESCAPE);
+        })
+        .then([&] {
+            barAfterEsc = bar->activeAction() != nullptr;
+            PostQuitMessage(0);
+        });
+    user.run([] {
+        MSG msg;
+        while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
+    });
+    frameCommands = nullptr;
+    EXPECT_EQ(afterF10, "Datei");
+    EXPECT_FALSE(openAfterF10);
+    EXPECT_EQ(afterRight, "Test");
+    EXPECT_TRUE(openAfterDown);
+    EXPECT_EQ(commands, (std::vector<WPARAM>{120}));
+    EXPECT_EQ(afterAlt, "Datei");
+    EXPECT_FALSE(barAfterEsc);
+    platform::resetWindows();
 }
