@@ -1,13 +1,20 @@
 #include "text.h"
 
+#include <charconv>
+
 namespace {
 
-unsigned char folded(char c) {
-    auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-}
+unsigned char folded(char c) { return static_cast<unsigned char>(upperAscii(c)); }
 
 }  // namespace
+
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+std::string upperAscii(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = upperAscii(c);
+    return upper;
+}
 
 int nameOrderN(const char* a, const char* b, int length) {
     for (int i = 0; i < length; ++i) {
@@ -38,4 +45,20 @@ int32_t readNumber(const char* text) {
         if (value > INT32_MAX) value = INT32_MAX;  // saturate rather than wrap on absurd input
     }
     return static_cast<int32_t>(negative ? -value : value);
+}
+
+double readDecimal(const char* text) {
+    while (*text == ' ') ++text;
+    const char* start = text;
+    if (*text == '-' || *text == '+') ++text;
+    const char* digits = text;
+    while (*text >= '0' && *text <= '9') ++text;
+    if (*text == '.')
+        for (++text; *text >= '0' && *text <= '9'; ++text) {
+        }
+    if (text == digits || (text == digits + 1 && *digits == '.')) return 0;
+    // from_chars rounds correctly and ignores the locale; it takes no plus sign.
+    double value = 0;
+    std::from_chars(*start == '+' ? start + 1 : start, text, value, std::chars_format::fixed);
+    return value;
 }

@@ -1,7 +1,13 @@
-// The program's two text rules, shared by every subsystem.
+// The program's text rules, shared by every library including the platform.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+// ASCII upper case: a to z become A to Z, every other byte (umlauts too) stays.
+char upperAscii(char c);
+std::string upperAscii(std::string_view text);
 
 // The one text comparison of the program, for every sort and search of names, keys, file
 // names and configuration texts: unsigned bytes, a to z counting as their capitals (umlauts
@@ -15,3 +21,8 @@ int nameOrderN(const char* a, const char* b, int length);
 // Reads a number from text: leading blanks skipped, an optional sign, then the decimal digits
 // up to the first other character. A text without digits reads as 0.
 int32_t readNumber(const char* text);
+
+// Reads a decimal number with a point: leading blanks skipped, an optional sign, the digits,
+// then optionally a point and more digits; the first other character ends it ("1,5" reads as
+// 1). A text without digits reads as 0.
+double readDecimal(const char* text);

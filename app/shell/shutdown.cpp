@@ -2,10 +2,11 @@
 
 #include "app/state/config.h"
 #include "app/state/last_day.h"
+#include "app/state/security_lists.h"
 #include "main_window.h"
 #include "print/fonts.h"
 #include "print/printer_device.h"
-#include "print/scan_peek.h"
+#include "app/framework/scan_peek.h"
 #include "win/dos.h"
 
 void shutdown(HWND frame) {
@@ -19,6 +20,7 @@ void shutdown(HWND frame) {
     }
     KillTimer(frame, statusTimerId);
     freeLastDayTables();
+    freeCurrentSeries();
     deleteFonts();
     delete printerDevice;
     printerDevice = nullptr;

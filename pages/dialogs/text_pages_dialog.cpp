@@ -78,7 +78,7 @@ int16_t TextPagesDialog::Command(WORD id, LPARAM lParam) {
     case IDCANCEL:
         EndDialog(hwnd, 2);
         return 1;
-    case idHelp:
+    case IDHELP:
         showHelp(textPagesHelpContext);
         return 1;
     default:

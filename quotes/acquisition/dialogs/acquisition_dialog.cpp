@@ -11,7 +11,7 @@
 #include "app/state/config.h"
 #include "pages/convert.h"
 #include "pages/page_buffers.h"
-#include "print/scan_peek.h"
+#include "app/framework/scan_peek.h"
 #include "win/dos.h"
 #include "win/windows.h"
 
@@ -138,7 +138,7 @@ int16_t AcquisitionDialog::Command(WORD id, LPARAM) {
         EnableWindow(GetDlgItem(hwnd, singleButton), TRUE);
         EnableWindow(GetDlgItem(hwnd, doubleButton), TRUE);
         return 1;
-    case idHelp:
+    case IDHELP:
         showHelp(acquisitionHelpContext);
         return 1;
     default:
@@ -187,11 +187,16 @@ int16_t AcquisitionDialog::startRun() {
         secondReception.reset();
         auto table = allocateOrEnd<QuoteTable>(1);
         QuoteParser parser(workRecords.get(), count, table[0]);
-        parser.parseQuotePages();
+        const bool received = parser.parseQuotePages();
         workRecords.reset();
         pageText.reset();
+        if (!received) {
+            // Merging nothing would save a day of zeros and value every depot position at 0.
+            showMessage("keine Börsenseite\nempfangen!", defaultCaption, MB_ICONSTOP);
+            return 1;
+        }
         merge.dialog = hwnd;
-        merge.mergeQuotes(table[0]);
+        merge.mergeQuotes(table[0], droppedRecords);
         return 1;
     }
     freeRunBuffers();
@@ -219,7 +224,12 @@ int16_t AcquisitionDialog::receptions(int& count) {
         count = firstCount;
         return 1;
     }
+    // The second reception reads the same subpages again: those that found no room are
+    // counted once.
+    const int firstDropped = droppedRecords;
+    droppedRecords = 0;
     if (!receivePages("2")) return 0;
+    droppedRecords = std::max(droppedRecords, firstDropped);
     const int secondCount = std::min<int>(lastRecordIndex + 1, pageRecordCapacity);
     std::copy(workRecords.get(), workRecords.get() + secondCount, secondReception.get());
     sortByKey(secondReception.get(), secondCount);
