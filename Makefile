@@ -55,7 +55,10 @@ fuzz: deps
 	cmake --build --preset fuzz -j $(JOBS)
 	tools/fuzz/run_all.sh build-fuzz $(FUZZ_SECONDS) $(JOBS)
 
-run: build
+# `make run` builds only what it runs (tests and benchmarks are built by `make test` and `make
+# bench`), one progress line per step.
+run: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target kq_i kq_prepare_drive -- --no-print-directory
 	$(BUILD)/tools/kq_prepare_drive
 	$(BUILD)/app/kq_i
 
