@@ -102,6 +102,8 @@ int16_t PageDialog::InitDialog() {
     }
 
     for (int id : {int(IDOK), startButton, allButton, subpagesButton}) enable(hwnd, id, false);
+    pageChecked = false;
+    subpageChecked = true;
     checkButton(hwnd, showBox, true);
     checkButton(hwnd, storedShowBox, true);
     waiting = 0;
@@ -220,7 +222,8 @@ void PageDialog::checkField(WORD id) {
         SendMessage(hwnd, WM_NEXTDLGCTL, WPARAM(field), TRUE);
         SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
     }
-    enable(hwnd, startButton, !bad);
+    (isPage ? pageChecked : subpageChecked) = !bad;
+    enable(hwnd, startButton, pageChecked && subpageChecked);
 }
 
 void PageDialog::requestBoxClicked(WORD id) {
