@@ -32,7 +32,6 @@ private:
     bool checkAddress();           // false after resetting a wrong address
     bool checkWait();              // false after resetting an empty text or one with a non-digit
     bool changed(int id) const;    // the user typed into the field
-    void focusField(int id);
 };
 
 void registerCardSetupTemplate(HINSTANCE instance);
