@@ -7,7 +7,7 @@ BUILD    ?= build
 JOBS     ?= $(shell nproc)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6printsupport6 \
             fonts-liberation fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev \
-            libzvbi-dev libmspack-dev poppler-utils xvfb xauth
+            libzvbi-dev libmspack-dev mscompress desktop-file-utils poppler-utils xvfb xauth
 
 .PHONY: all deps configure build test run bench screenshots clean
 

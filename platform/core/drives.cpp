@@ -315,6 +315,21 @@ std::map<char, std::string> map() {
     return out;
 }
 
+std::map<char, unsigned>& fixedFreeSpace() {
+    static std::map<char, unsigned> fixed;
+    return fixed;
+}
+
+bool startOnDriveOf(const std::string& hostFile) {
+    std::string real = core::realPath(hostFile);
+    if (real.empty()) return false;
+    for (int drive = 0; drive < 26; ++drive) {
+        std::string root = core::driveRoot(drive);
+        if (!root.empty() && core::within(real, root)) return core::setCurrentDrive(drive);
+    }
+    return false;
+}
+
 std::string hostPath(const std::string& dosPath) {
     auto p = core::parsePath(dosPath);
     if (!p) return {};

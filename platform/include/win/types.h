@@ -37,7 +37,7 @@ typedef HANDLE HFONT;
 typedef HANDLE HBITMAP;
 typedef HANDLE HRGN;
 typedef HANDLE HGLOBAL;
-typedef HANDLE HFILE;
+typedef int HFILE;          // Win16 file handles are plain ints, negative for errors
 
 // A procedure address as the Win16 interface passes it around; callers cast to and from
 // the real signature (window, dialog, abort and driver entry procedures).
