@@ -33,6 +33,7 @@ LRESULT installerFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     switch (message) {
     case WM_CREATE:
         frameWindow = hwnd;
+        startConversationState();
         onCreate(hwnd, reinterpret_cast<CREATESTRUCT*>(lParam)->hInstance);
         return 0;
     case WM_PAINT:

@@ -61,6 +61,11 @@ void endWithServer() {
 
 }  // namespace
 
+void startConversationState() {
+    serverWindow = 0;
+    ddeState = 0;
+}
+
 void registerWithProgramManager(char targetLetter) {
     initiate();
     execute(targetLetter);

@@ -6,6 +6,9 @@
 
 extern HWND frameWindow;
 
+// No partner and idle, as when the frame is made.
+void startConversationState();
+
 // Initiates the conversation and sends the group commands for the program on `targetLetter`.
 void registerWithProgramManager(char targetLetter);
 

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -170,7 +171,7 @@ public:
         std::string exec = commandLineFor(dosPath, settings_);
         if (exec.empty()) return false;
         std::string name = arguments.size() > 1 && !arguments[1].empty() ? arguments[1] : baseNameOf(dosPath);
-        std::string entry = "[Desktop Entry]\nType=Application\nVersion=1.5\nName=" + escapedValue(utf8(name)) +
+        std::string entry = "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + escapedValue(utf8(name)) +
                             "\nExec=" + escapedValue(exec) + "\nTerminal=false\nCategories=Office;Finance;X-" + group_ +
                             ";\n";
         std::string host = platform::drives::hostPath(dosPath);
@@ -220,7 +221,14 @@ std::vector<std::string> splitCommandLine(const std::string& exec) {
     std::string value;
     for (size_t i = 0; i < exec.size(); ++i) {
         if (exec[i] == '\\' && i + 1 < exec.size()) {
-            char next = exec[++i];
+            // Escapes of the value format; any other backslash belongs to the Exec quoting.
+            char next = exec[i + 1];
+            const char* known = "sntr\\";
+            if (!std::strchr(known, next)) {
+                value += exec[i];
+                continue;
+            }
+            ++i;
             value += next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
         } else {
             value += exec[i];

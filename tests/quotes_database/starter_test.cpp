@@ -227,12 +227,19 @@ TEST_F(Starter, InstallationFilesMatchTheDriveSet) {
     fs::create_directories(root / "kq_inst/kq_in");
     ASSERT_TRUE(starter::writeInstallationFiles("C:\\kq_inst\\kq_in"));
     const std::pair<const char*, const char*> same[] = {
-        {"bp_daten.qxs", "kq_daten/bp_daten.qxs"},         {"mn_daten.qxs", "kq_daten/muenchen/mn_daten.qxs"},
+        {"mn_daten.qxs", "kq_daten/muenchen/mn_daten.qxs"},
         {"mn_lday.qld", "kq_daten/muenchen/mn_lday.qld"},  {"erstes.qxd", "kq_daten/depot/erstes.qxd"},
         {"erstes.qxa", "kq_daten/depot/erstes.qxa"},       {"1010000.pag", "kq_daten/kq_seite/1010000.pag"},
         {"1140000.pag", "kq_daten/kq_seite/1140000.pag"}, {"kq_card.ini", "kq_syst/kq_card.ini"},
     };
     for (auto [installed, placed] : same) EXPECT_EQ(bytes(std::string("kq_inst/kq_in/") + installed), bytes(placed)) << installed;
+
+    // An installed drive carries the files of München alone, and its table names no other exchange.
+    ExchangeTable installed;
+    ASSERT_EQ(readExchangeTable("C:\\kq_inst\\kq_in\\bp_daten.qxs", installed), ReadResult::ok);
+    ASSERT_EQ(installed.entries.size(), 1u);
+    EXPECT_STREQ(installed.entries[0].directory, "muenchen");
+    EXPECT_STREQ(installed.entries[0].prefix, "mn");
 }
 
 }  // namespace

@@ -459,8 +459,9 @@ bool writeInstallationFiles(const std::string& directory, std::string* failed) {
     Writer w(failed);
     std::string path = in + "kq_card.ini";
     w.step(path, [&] { return writeConfiguration(path, 'C'); });
+    // The set carries the files of München alone, so its exchange table names no other.
     path = in + "bp_daten.qxs";
-    w.step(path, [&] { return writeExchangeTable(path.c_str(), exchangeTableOf(all)); });
+    w.step(path, [&] { return writeExchangeTable(path.c_str(), exchangeTableOf({all[0]})); });
     path = in + "mn_daten.qxs";
     w.step(path, [&] { return writeDataFile(path.c_str(), dataFileOf(all[0])); });
     path = in + "mn_lday.qld";
