@@ -7,9 +7,10 @@ BUILD    ?= build
 JOBS     ?= $(shell nproc)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6printsupport6 \
             fonts-liberation fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev \
-            libzvbi-dev libmspack-dev mscompress desktop-file-utils poppler-utils xvfb xauth
+            libzvbi-dev libmspack-dev mscompress poppler-utils xvfb xauth python3 \
+            desktop-file-utils appstream file
 
-.PHONY: all deps configure build test run bench screenshots clean
+.PHONY: all deps configure build test sanitize run bench screenshots package clean
 
 all: build
 
@@ -37,6 +38,13 @@ build: configure
 test: build
 	ctest --preset $(PRESET)
 
+# The sanitizer suite: every test again in the debug build under ASan, UBSan and LeakSanitizer,
+# failing on any report.
+sanitize: deps
+	@[ -f build-debug/CMakeCache.txt ] || cmake --preset debug
+	cmake --build --preset debug -j $(JOBS)
+	tools/sanitize/check_reports.sh debug $(JOBS) build-debug/sanitize.log
+
 run: build
 	$(BUILD)/tools/kq_prepare_drive
 	$(BUILD)/app/kq_i
@@ -46,6 +54,12 @@ bench: build
 
 screenshots: build
 	cmake --build --preset $(PRESET) --target screenshots
+
+# `make package`: the Debian package build/package/kurslupe_<version>_<arch>.deb, checked with lintian.
+package: build
+	@command -v lintian >/dev/null || $(MAKE) deps PACKAGES=lintian
+	cd $(BUILD) && cpack -G DEB
+	lintian --no-tag-display-limit $(BUILD)/package/kurslupe_*.deb || true
 
 clean:
 	rm -rf $(BUILD)

@@ -87,6 +87,26 @@ std::string archivePathOf(const std::string& depotPath) {
 
 namespace {
 
+// The name beside a file that differs only in the first character of its extension
+// ("ERSTES.QXD" -> "ERSTES.$XD"); such names never match the listings' patterns.
+std::string sideName(const std::string& path, char mark) {
+    size_t slash = path.find_last_of("\\/:");
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot + 1 == path.size())
+        return path + "." + mark;
+    std::string side = path;
+    side[dot + 1] = mark;
+    return side;
+}
+
+// Reads the counted records, as many as the file's length holds; false only when reading failed.
+template <typename Record>
+bool readAllThere(File& f, long long start, int count, std::vector<Record>& records) {
+    if (readCounted(f, start, count, records)) return true;
+    long long there = std::max(0LL, (f.length() - start) / (long long)Record::size);
+    return records.size() == size_t(std::min<long long>(std::max(0, count), there));
+}
+
 template <typename Record>
 bool writeWhole(const char* path, DepotFileHeader header, const CostSettings* costs,
                 const std::vector<Record>& records) {
@@ -96,10 +116,34 @@ bool writeWhole(const char* path, DepotFileHeader header, const CostSettings* co
     header.encode(bytes.data());
     if (costs) costs->encode(bytes.data() + DepotFileHeader::size);
     appendRecords(bytes, records);
-    return writeWholeFile(path, bytes);
+    return replaceWholeFile(path, bytes);
 }
 
 }  // namespace
+
+bool replaceWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
+    const std::string fresh = sideName(path, '$'), backup = sideName(path, '~');
+    dos::unlink(fresh.c_str());
+    if (!writeWholeFile(fresh.c_str(), bytes)) {
+        dos::unlink(fresh.c_str());
+        return false;
+    }
+    const bool existed = dos::access(path, 0) == 0;
+    if (existed) {
+        dos::unlink(backup.c_str());
+        if (dos::rename(path, backup.c_str()) != 0) {
+            dos::unlink(fresh.c_str());
+            return false;
+        }
+    }
+    if (dos::rename(fresh.c_str(), path) != 0) {
+        if (existed) dos::rename(backup.c_str(), path);
+        dos::unlink(fresh.c_str());
+        return false;
+    }
+    if (existed) dos::unlink(backup.c_str());
+    return true;
+}
 
 bool createDepot(const char* path, const CostSettings& costs) {
     return writeWhole<DepotPosition>(path, DepotFileHeader{}, &costs, {});
@@ -115,8 +159,9 @@ bool loadDepot(const char* path, DepotFileHeader& header, CostSettings& costs, s
     if (!f.read(head, sizeof head)) return false;
     header = DepotFileHeader::decode(head);
     costs = CostSettings::decode(head + depotCostsOffset);
-    readCounted(f, depotPositionsOffset, header.count, positions);
-    return true;
+    if (readAllThere(f, depotPositionsOffset, header.count, positions)) return true;
+    positions.clear();
+    return false;
 }
 
 bool rewriteDepot(const char* path, DepotFileHeader header, const CostSettings& costs,
@@ -146,38 +191,18 @@ bool loadArchive(const char* path, DepotFileHeader& header, std::vector<ArchiveR
     uint8_t head[DepotFileHeader::size];
     if (!f.read(head, sizeof head)) return false;
     header = DepotFileHeader::decode(head);
-    readCounted(f, DepotFileHeader::size, header.count, records);
-    return true;
+    if (readAllThere(f, DepotFileHeader::size, header.count, records)) return true;
+    records.clear();
+    return false;
 }
 
 bool appendArchive(const char* path, const ArchiveRecord& record) {
-    uint8_t bytes[ArchiveRecord::size];
-    record.encode(bytes);
-    if (dos::access(path, 0) != 0) {
-        DepotFileHeader header;
-        header.count = 1;
-        uint8_t head[DepotFileHeader::size];
-        header.encode(head);
-        File f(path, "wb");
-        if (!f) return false;
-        bool ok = f.write(head, sizeof head) && f.write(bytes, sizeof bytes);
-        return f.close() && ok;
-    }
-    File f(path, "r+b");
-    if (!f) return false;
-    uint8_t head[DepotFileHeader::size];
-    if (!f.read(head, sizeof head)) return false;
-    DepotFileHeader header = DepotFileHeader::decode(head);
-    if (header.count < 0 || header.count == INT16_MAX) return false;
-    // Right behind the counted records: a record left over from an earlier failed append is
-    // overwritten rather than counted.
-    long at = long(DepotFileHeader::size + ArchiveRecord::size * size_t(header.count));
-    if (f.length() < at) return false;   // the count names records that are not there
-    if (!f.seek(at) || !f.write(bytes, sizeof bytes) || dos::fflush(f.get()) != 0) return false;
-    ++header.count;
-    header.encode(head);
-    bool ok = f.seek(0) && f.write(head, sizeof head);
-    return f.close() && ok;
+    DepotFileHeader header;
+    std::vector<ArchiveRecord> records;
+    if (dos::access(path, 0) == 0 && !loadArchive(path, header, records)) return false;
+    if (records.size() >= size_t(maxArchiveRecords)) return false;
+    records.push_back(record);
+    return rewriteArchive(path, header, records);
 }
 
 bool rewriteArchive(const char* path, DepotFileHeader header, const std::vector<ArchiveRecord>& records) {

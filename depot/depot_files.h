@@ -31,7 +31,11 @@
 //   156 char[11]  sale date text as typed
 //   167 byte      reserved (kept as read)
 //
-// Every operation opens, transfers and closes the file within the call.
+// Every operation opens, transfers and closes the file within the call. Whole files are
+// replaced safely: the new content goes to "NAME.$XD" (the extension's first character
+// replaced by "$"), the old file is renamed to "NAME.~XD", the new one takes its name, and only
+// then the old one is deleted; a failed step puts the old file back, so a file is always
+// either wholly old or wholly new and its count equals the records that follow.
 #pragma once
 
 #include <cstddef>
@@ -91,8 +95,15 @@ struct ArchiveRecord {
     static ArchiveRecord decode(const uint8_t* in);
 };
 
+// The 16-bit count bounds an archive; it is read and written whole, so it has no other limit.
+constexpr int maxArchiveRecords = INT16_MAX;
+
 constexpr size_t depotCostsOffset = DepotFileHeader::size;
 constexpr size_t depotPositionsOffset = DepotFileHeader::size + CostSettings::size;   // 56
+
+// Replaces the file at `path` by `bytes` through a fresh file beside it and the renames above;
+// false (and the file as it was) when a step fails.
+bool replaceWholeFile(const char* path, const std::vector<uint8_t>& bytes);
 
 // The archive of a depot: the last three characters of its path replaced by "qxa".
 std::string archivePathOf(const std::string& depotPath);
@@ -103,7 +114,7 @@ bool createDepot(const char* path, const CostSettings& costs);
 
 // Header, cost block and the positions. A count that the file's length does not hold is
 // bounded to the complete positions there. False (and everything empty) when the file cannot
-// be opened or is shorter than header and cost block.
+// be opened, is shorter than header and cost block, or cannot be read.
 bool loadDepot(const char* path, DepotFileHeader& header, CostSettings& costs, std::vector<DepotPosition>& positions);
 
 // Truncates the file and writes header, costs and the positions in the given order; the
@@ -118,9 +129,9 @@ bool writeCosts(const char* path, CostSettings& costs, DepotFileHeader* header =
 // ---- archive --------------------------------------------------------------------------------
 bool loadArchive(const char* path, DepotFileHeader& header, std::vector<ArchiveRecord>& records);
 
-// Adds one record at the end. An existing archive gets the record right behind its counted
-// records first and its count raised only after that write succeeded, so the count never
-// names a record that is not there. A missing archive is created with count 1.
+// Adds one record at the end through a whole-file replace; a missing archive is created with
+// count 1. False, with the archive as it was, when it exists but cannot be read whole, when
+// it already holds maxArchiveRecords, or when the replace fails.
 bool appendArchive(const char* path, const ArchiveRecord& record);
 
 bool rewriteArchive(const char* path, DepotFileHeader header, const std::vector<ArchiveRecord>& records);

@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/framework/scan_peek.h"
 #include "print_document.h"
 #include "print_strings.h"
 #include "printer_device.h"
-#include "scan_peek.h"
-#include "app/framework/dialog_base.h"
 
 namespace {
 
@@ -55,8 +54,8 @@ bool PrinterDevice::print(PrintDocument* document) {
     Job job;
     job.dc = createPrinterDC();
     if (!job.dc) return false;
-    Escape(job.dc, SETABORTPROC, 0, reinterpret_cast<LPCSTR>(scanPeekInstance ? scanPeekInstance
-                                                                         : reinterpret_cast<FARPROC>(&SCANPEEKMSG)),
+    Escape(job.dc, SETABORTPROC, 0,
+           reinterpret_cast<LPCSTR>(scanPeekInstance ? scanPeekInstance : reinterpret_cast<FARPROC>(&SCANPEEKMSG)),
            nullptr);
     job.pageSize = {GetDeviceCaps(job.dc, HORZSIZE), GetDeviceCaps(job.dc, VERTSIZE)};
     job.band = {0, 0, job.pageSize.cx, job.pageSize.cy};
@@ -103,8 +102,8 @@ void PrinterDevice::reportPrintError(PrintDocument* document) {
     char format[41];
     char caption[40];
     char text[128];
-    LoadString(programInstance, printAbortedText, format, sizeof format);
-    LoadString(programInstance, printErrorCaption, caption, sizeof caption);
+    LoadString(printStringsInstance(), printAbortedText, format, sizeof format);
+    LoadString(printStringsInstance(), printErrorCaption, caption, sizeof caption);
     std::snprintf(text, sizeof text, format, document->title);
     MessageBox(0, text, caption, MB_ICONHAND);
 }

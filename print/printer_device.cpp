@@ -4,14 +4,16 @@
 #include <cstring>
 #include <string>
 
-#include "app/framework/text.h"
+#include "app/framework/scan_peek.h"
 #include "printer_profile.h"
+#include "text/text.h"
 
 PrinterDevice* printerDevice = nullptr;
 
 namespace {
 
-
+// The queue drain stops a job once its user aborted it.
+bool userAbortedJob() { return printerDevice && printerDevice->userAbort; }
 
 char* copyText(const std::string& text) {
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
@@ -28,7 +30,10 @@ bool sameName(const char* held, const char* given) { return held && given && nam
 
 }  // namespace
 
-PrinterDevice::PrinterDevice() { setDevice(); }
+PrinterDevice::PrinterDevice() {
+    setUserAbortCheck(&userAbortedJob);
+    setDevice();
+}
 
 PrinterDevice::~PrinterDevice() { clearDevice(); }
 
@@ -51,10 +56,8 @@ void PrinterDevice::setDevice(const char* deviceName, const char* driverName, co
     clearDevice();
 
     PrinterNames names;
-    if (deviceName)
-        names = {deviceName, driverName ? driverName : "", portName ? portName : ""};
-    else
-        names = readDefaultPrinter("", 79, true);
+    if (deviceName) names = {deviceName, driverName ? driverName : "", portName ? portName : ""};
+    else names = readDefaultPrinter("", 79, true);
     device = copyText(names.device);
     driver = copyText(names.driver);
     port = copyText(names.port);

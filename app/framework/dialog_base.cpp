@@ -25,7 +25,7 @@ int16_t DialogBase::Command(WORD id, LPARAM) {
     case IDCANCEL:
         EndDialog(hwnd, dialogCancel);
         return 1;
-    case idHelp:
+    case IDHELP:
         return 0;
     default:
         return 1;

@@ -44,7 +44,6 @@ BOOL DLGPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // cannot be created.
 int runModal(HWND parent, DialogBase* dialog);
 
-// Conventional end values.
+// Conventional end values; the Help button is IDHELP (998) of win/bwcc.h.
 constexpr int dialogOk = 1;
 constexpr int dialogCancel = 2;
-constexpr WORD idHelp = 998;

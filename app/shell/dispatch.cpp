@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/framework/messages.h"
+#include "app/state/handover.h"
 #include "dialog_chains.h"
-#include "handover.h"
 #include "main_window.h"
 #include "win/dos.h"
 

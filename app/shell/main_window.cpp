@@ -154,7 +154,7 @@ void onMenuSelect(WPARAM item, LPARAM lParam) {
 
 void onEnterIdle(WPARAM wParam, LPARAM lParam) {
     if (wParam == MSGF_DIALOGBOX && (GetKeyState(VK_F1) & 0x8000))
-        PostMessage(static_cast<HWND>(LOWORD(lParam)), WM_COMMAND, idHelp, 0);
+        PostMessage(static_cast<HWND>(LOWORD(lParam)), WM_COMMAND, IDHELP, 0);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "shutdown.h"
 
-#include "config.h"
-#include "last_day.h"
+#include "app/state/config.h"
+#include "app/state/last_day.h"
 #include "main_window.h"
 #include "print/fonts.h"
 #include "print/printer_device.h"
-#include "print/scan_peek.h"
+#include "app/framework/scan_peek.h"
 #include "win/dos.h"
 
 void shutdown(HWND frame) {

@@ -9,14 +9,14 @@
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
 #include "app/framework/dialog_base.h"
 #include "app/framework/messages.h"
-#include "config.h"
-#include "last_day.h"
+#include "app/state/config.h"
+#include "app/state/last_day.h"
 #include "main_resources.h"
 #include "main_window.h"
 #include "print/fonts.h"
 #include "print/print_strings.h"
 #include "print/printer_device.h"
-#include "print/scan_peek.h"
+#include "app/framework/scan_peek.h"
 #include "win/dos.h"
 
 HINSTANCE previousInstance;

@@ -8,7 +8,7 @@
 
 #include "card/card_config.h"
 #include "card/card_device.h"
-#include "cardemu/demo_service.h"
+#include "demo/demo_service.h"
 #include "cardemu/emulated_card.h"
 #include "platform/clock.h"
 #include "platform/ports.h"
@@ -37,7 +37,7 @@ public:
 
 std::shared_ptr<cardemu::EmulatedCard> installDemoCard()
 {
-    auto card = std::make_shared<cardemu::EmulatedCard>(std::make_unique<cardemu::DemoService>(today),
+    auto card = std::make_shared<cardemu::EmulatedCard>(std::make_unique<demo::DemoService>(today),
                                                         [] { return platform::clock::nowMicros(); });
     platform::ports::install(std::make_shared<CardPorts>(card));
     portBase = 0x300;

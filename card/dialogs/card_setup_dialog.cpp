@@ -5,8 +5,8 @@
 
 #include "app/framework/drive_buttons.h"
 #include "app/framework/messages.h"
-#include "app/framework/text.h"
-#include "app/shell/config.h"
+#include "text/text.h"
+#include "app/state/config.h"
 #include "win/dos.h"
 #include "win/windows.h"
 

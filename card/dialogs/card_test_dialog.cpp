@@ -32,7 +32,7 @@ int16_t CardTestDialog::Command(WORD id, LPARAM) {
         clearPageMemory();
         showMessage("RAM auf der KQ-Karte\nwurde gelöscht.", defaultCaption, MB_OK);
         return 1;
-    case idHelp:
+    case IDHELP:
         showHelp(cardTestHelpContext);
         return 1;
     default:

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "app/framework/messages.h"
-#include "app/framework/text.h"
-#include "app/shell/handover.h"
+#include "text/text.h"
+#include "app/state/handover.h"
 #include "page_printout.h"
 #include "pages/draw_page.h"
 #include "pages/page_buffers.h"
 #include "print/printer_device.h"
-#include "print/scan_peek.h"
+#include "app/framework/scan_peek.h"
 #include "win/dos.h"
 #include "win/windows.h"
 
@@ -186,7 +186,7 @@ int16_t PageDialog::Command(WORD id, LPARAM lParam) {
         SetDlgItemText(hwnd, choiceField, listSpec);
         --busy;
         return 1;
-    case idHelp:
+    case IDHELP:
         showHelp(pageDialogHelpContext);
         return 1;
     default:

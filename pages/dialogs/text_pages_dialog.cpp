@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/framework/messages.h"
-#include "app/framework/text.h"
-#include "app/shell/handover.h"
+#include "text/text.h"
+#include "app/state/handover.h"
 #include "win/dos.h"
 #include "win/windows.h"
 
@@ -78,7 +78,7 @@ int16_t TextPagesDialog::Command(WORD id, LPARAM lParam) {
     case IDCANCEL:
         EndDialog(hwnd, 2);
         return 1;
-    case idHelp:
+    case IDHELP:
         showHelp(textPagesHelpContext);
         return 1;
     default:

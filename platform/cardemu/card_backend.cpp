@@ -13,6 +13,7 @@ namespace cardemu {
 namespace {
 
 std::weak_ptr<EmulatedCard> lastCard;
+DemoSourceFactory demoSource;
 
 // The local time at a moment of the platform clock (a packet is planned a little before or
 // after the present when the card works off its backlog).
@@ -62,14 +63,15 @@ CardSettings cardSettingsFromConfig()
     return s;
 }
 
-std::unique_ptr<PacketSource> openSource(const std::string& sourceText, DemoService::LocalTime localTime,
+void setDemoSource(DemoSourceFactory factory) { demoSource = std::move(factory); }
+
+std::unique_ptr<PacketSource> openSource(const std::string& sourceText, LocalTime localTime,
                                          double packetsPerSecond, int subpageCycles, std::string* error)
 {
     if (sourceText == "demo" || sourceText.empty()) {
-        DemoService::Options options;
-        options.packetsPerSecond = packetsPerSecond;
-        options.cyclesPerSubpage = subpageCycles;
-        return std::make_unique<DemoService>(localTime ? localTime : platformLocalTime, options);
+        if (demoSource) return demoSource(localTime ? localTime : platformLocalTime, packetsPerSecond, subpageCycles);
+        if (error) *error = "no demo broadcast in this program";
+        return nullptr;
     }
     if (sourceText.rfind("tti:", 0) == 0) return openTtiDirectory(sourceText.substr(4), error, localTime ? localTime : platformLocalTime);
     if (sourceText.rfind("t42:", 0) == 0) return openT42File(sourceText.substr(4), error);

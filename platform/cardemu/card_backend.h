@@ -12,11 +12,12 @@
 // it answers on the bus, reports no video and no text signal, and never finds a page.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "demo_service.h"
 #include "emulated_card.h"
+#include "packet_source.h"
 
 namespace cardemu {
 
@@ -30,8 +31,14 @@ struct CardSettings {
 
 CardSettings cardSettingsFromConfig();
 
+// The broadcast behind the source "demo": the program's own content, which the program hands
+// to the platform at start (without it the source "demo" opens no broadcast).
+using DemoSourceFactory =
+    std::function<std::unique_ptr<PacketSource>(LocalTime localTime, double packetsPerSecond, int subpageCycles)>;
+void setDemoSource(DemoSourceFactory factory);
+
 // "demo", "tti:<dir>", "t42:<file>" or "none"; nullptr (with the reason) otherwise.
-std::unique_ptr<PacketSource> openSource(const std::string& sourceText, DemoService::LocalTime localTime,
+std::unique_ptr<PacketSource> openSource(const std::string& sourceText, LocalTime localTime,
                                          double packetsPerSecond, int subpageCycles, std::string* error);
 
 // A card from the settings on the platform clock.

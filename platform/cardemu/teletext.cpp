@@ -1,6 +1,7 @@
 #include "teletext.h"
 
 #include <bit>
+#include <cstdio>
 
 namespace cardemu {
 
@@ -114,6 +115,23 @@ uint8_t toTeletextGerman(unsigned char c)
     case 0xDF: return 0x7E;  // ß
     default: return c < 0x80 ? c : 0x20;
     }
+}
+
+std::string teletextRow(const std::string& text)
+{
+    std::string row(40, ' ');
+    for (size_t i = 0; i < 40 && i < text.size(); ++i) row[i] = char(toTeletextGerman((unsigned char)text[i]));
+    return row;
+}
+
+std::string headerText(int page, const std::tm& t, const char* service)
+{
+    char buffer[80];
+    std::snprintf(buffer, sizeof buffer, "%03X  %-10.10s  %02d.%02d. %02d:%02d:%02d", page, service, t.tm_mday % 100,
+                  (t.tm_mon + 1) % 100, t.tm_hour % 100, t.tm_min % 100, t.tm_sec % 100);
+    std::string text(buffer);
+    text.resize(32, ' ');
+    return text;
 }
 
 }  // namespace cardemu

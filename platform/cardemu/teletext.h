@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace cardemu {
@@ -56,5 +57,13 @@ inline uint16_t subcodeOfSubpage(int n) { return uint16_t((n / 10) << 4 | n % 10
 // Windows-1252 text to the 7-bit codes of the German national option (Ä Ö Ü ä ö ü ß on
 // 0x5B-0x5D, 0x7B-0x7E); other characters above 0x7F become blanks.
 uint8_t toTeletextGerman(unsigned char c);
+
+// Rows of a page as 7-bit codes: Windows-1252 text (control codes below 0x20 kept), German
+// national option, filled with blanks or cut to 40 characters.
+std::string teletextRow(const std::string& text);
+
+// The 32 header bytes for a page (magazine and page digits as hex, 0x432) at a time:
+// "432  BAYERNTEXT  22.12. 14:03:11".
+std::string headerText(int page, const std::tm& time, const char* service = "BAYERNTEXT");
 
 }  // namespace cardemu

@@ -20,7 +20,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "demo_service.h"
 #include "packet_source.h"
 
 namespace cardemu {
@@ -142,7 +141,7 @@ private:
             const TtiSubpage& sub = page.subpages[page.next];
             page.next = (page.next + 1) % page.subpages.size();
             const int magazine = page.number >> 8;
-            const std::string header = teletextRow(DemoService::headerText(page.number, local, "VIDEOTEXT"));
+            const std::string header = teletextRow(headerText(page.number, local, "VIDEOTEXT"));
             cycle.push_back(makeHeaderPacket(magazine, page.number & 0xFF, sub.subcode, sub.control,
                                              reinterpret_cast<const uint8_t*>(header.data())));
             for (int r = 1; r <= 23; ++r)

@@ -1,10 +1,13 @@
 // DOS file and directory services, drives, directory search and the BIOS equipment word.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -22,50 +25,62 @@ using Op = platform::faults::Operation;
 
 struct Resolved {
     core::DosPath dos;
-    core::HostTarget target;
+    core::HostNode target;
     std::string canonical;
 };
 
-std::optional<Resolved> resolvePath(const char* path) {
+std::optional<Resolved> resolvePath(const char* path, bool followLast = true) {
     if (!path) return std::nullopt;
     auto dos = core::parsePath(path);
     if (!dos) return std::nullopt;
-    auto target = core::resolve(*dos);
+    auto target = core::locate(*dos, followLast);
     if (!target) return std::nullopt;
-    return Resolved{*dos, *target, core::canonicalText(*dos)};
+    std::string canonical = core::canonicalText(*dos);
+    return Resolved{std::move(*dos), std::move(*target), std::move(canonical)};
+}
+
+// Renames without replacing: the check that the new name is free is part of the rename.
+int renameNoReplace(const core::HostNode& from, const core::HostNode& to) {
+    if (::renameat2(from.parent.get(), from.name.c_str(), to.parent.get(), to.name.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without the flag: a hard link cannot replace either, then the old name goes.
+    if (::linkat(from.parent.get(), from.name.c_str(), to.parent.get(), to.name.c_str(), 0) != 0) return -1;
+    return ::unlinkat(from.parent.get(), from.name.c_str(), 0) == 0 ? 0 : -1;
 }
 
 }  // namespace
 
 namespace dos {
 
+// unlink and rename act on a link itself, never on what it points to.
 int unlink(const char* path) {
-    auto r = resolvePath(path);
+    auto r = resolvePath(path, false);
     if (!r || !r->target.exists || r->target.isDirectory) return -1;
     if (core::takeFault(Op::unlink, r->canonical)) return -1;
     // A read-only file cannot be deleted, as on DOS.
-    if (core::readOnly(r->target.host)) return -1;
-    return ::unlink(r->target.host.c_str()) == 0 ? 0 : -1;
+    if (!r->target.isLink && core::readOnlyMode(r->target.mode)) return -1;
+    return ::unlinkat(r->target.parent.get(), r->target.name.c_str(), 0) == 0 ? 0 : -1;
 }
 
 int rename(const char* from, const char* to) {
-    auto a = resolvePath(from);
-    auto b = resolvePath(to);
+    auto a = resolvePath(from, false);
+    auto b = resolvePath(to, false);
     if (!a || !b || !a->target.exists || b->target.exists) return -1;
     if (a->dos.drive != b->dos.drive || a->dos.parts.empty() || b->dos.parts.empty()) return -1;
     if (core::takeFault(Op::rename, a->canonical) || core::takeFault(Op::rename, b->canonical)) return -1;
-    return ::rename(a->target.host.c_str(), b->target.host.c_str()) == 0 ? 0 : -1;
+    return renameNoReplace(a->target, b->target);
 }
 
 int mkdir(const char* path) {
     auto r = resolvePath(path);
     if (!r || r->target.exists || r->dos.parts.empty()) return -1;
     if (core::takeFault(Op::mkdir, r->canonical)) return -1;
-    return ::mkdir(r->target.host.c_str(), 0777) == 0 ? 0 : -1;
+    return ::mkdirat(r->target.parent.get(), r->target.name.c_str(), 0777) == 0 ? 0 : -1;
 }
 
 int rmdir(const char* path) {
-    auto r = resolvePath(path);
+    auto r = resolvePath(path, false);
     if (!r || !r->target.exists || !r->target.isDirectory || r->dos.parts.empty()) return -1;
     // The current directory of a drive cannot be removed.
     const auto& cwd = core::currentDirectory(r->dos.drive);
@@ -73,7 +88,7 @@ int rmdir(const char* path) {
         std::equal(r->dos.parts.begin(), r->dos.parts.end(), cwd.begin(),
                    [](const std::string& x, const std::string& y) { return core::equalNoCase(x, y); }))
         return -1;
-    return ::rmdir(r->target.host.c_str()) == 0 ? 0 : -1;
+    return ::unlinkat(r->target.parent.get(), r->target.name.c_str(), AT_REMOVEDIR) == 0 ? 0 : -1;
 }
 
 int chdir(const char* path) {
@@ -89,7 +104,9 @@ int chdir(const char* path) {
 int access(const char* path, int mode) {
     auto r = resolvePath(path);
     if (!r || !r->target.exists) return -1;
-    if ((mode & 2) && (core::readOnly(r->target.host) || ::access(r->target.host.c_str(), W_OK) != 0)) return -1;
+    if ((mode & 2) && (core::readOnlyMode(r->target.mode) ||
+                       ::faccessat(r->target.parent.get(), r->target.name.c_str(), W_OK, 0) != 0))
+        return -1;
     return 0;
 }
 
@@ -217,8 +234,10 @@ int findfirst(const char* pattern, ffblk* block, int attributes) {
     if (!dos || dos->parts.empty()) return -1;
     std::string mask = dos->parts.back();
     dos->parts.pop_back();
-    auto dir = core::resolve(*dos);
+    auto dir = core::locate(*dos);
     if (!dir || !dir->exists || !dir->isDirectory) return -1;
+    core::HostFd listed = core::openDirectory(*dir);
+    if (!listed) return -1;
 
     Search search;
     bool wantDirs = attributes & FA_DIREC;
@@ -226,7 +245,7 @@ int findfirst(const char* pattern, ffblk* block, int attributes) {
     if (wantDirs && !dos->parts.empty()) {
         // Every directory but the root holds "." and ".." first.
         struct stat st {};
-        ::stat(dir->host.c_str(), &st);
+        ::fstat(listed.get(), &st);
         for (const char* dots : {".", ".."}) {
             if (!allNames && mask != dots) continue;
             Found f{dots, char(FA_DIREC), 0, 0, 0};
@@ -236,20 +255,18 @@ int findfirst(const char* pattern, ffblk* block, int attributes) {
     }
     std::vector<Found> names;
     std::set<std::string> seen;
-    const std::string root = core::driveRoot(dos->drive);
-    for (const core::HostEntry& e : core::listDirectory(dir->host)) {
+    for (const core::HostEntry& e : core::listDirectory(listed.get())) {
         if (e.ansiName.empty() || !core::validName(e.ansiName)) continue;
         if (e.ansiName.back() == '.') continue;
         if (!core::wildcardMatch(mask, e.ansiName)) continue;
-        std::string host = dir->host + "/" + e.hostName;
         struct stat st {};
-        if (::lstat(host.c_str(), &st) != 0) continue;
+        if (::fstatat(listed.get(), e.hostName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISLNK(st.st_mode)) {
-            // Links that lead out of the drive are not part of it.
-            char real[PATH_MAX];
-            if (!::realpath(host.c_str(), real) || ::stat(real, &st) != 0) continue;
-            std::string r = real;
-            if (root != "/" && r != root && r.compare(0, root.size() + 1, root + "/") != 0) continue;
+            // A link shows as what it points to, and not at all when that is outside the drive.
+            core::DosPath entry = *dos;
+            entry.parts.push_back(e.ansiName);
+            auto node = core::locate(entry);
+            if (!node || !node->exists || ::fstatat(node->parent.get(), node->name.c_str(), &st, 0) != 0) continue;
         }
         bool isDir = S_ISDIR(st.st_mode);
         if (isDir && !wantDirs) continue;

@@ -2,16 +2,21 @@
 //
 // Lookup is case-insensitive per component, because the old programs spell the same file in
 // lower case in one place and capitals in another. A new file or directory is created with its
-// name exactly as the program typed it. Every resolved path is checked against the drive's
-// canonical root after following symbolic links, so nothing is reached outside the drive.
+// name exactly as the program typed it. Paths are walked from the drive's root one directory
+// descriptor at a time, never letting the kernel follow a link: the platform follows links
+// itself and only within the drive, so nothing outside it is reached, not even by a link
+// swapped in while the program works.
 #include "platform/drives.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 
 #include "internal.h"
@@ -229,9 +234,28 @@ std::string canonicalText(const DosPath& path) {
     return out;
 }
 
-std::vector<HostEntry> listDirectory(const std::string& hostDirectory) {
+HostFd& HostFd::operator=(HostFd&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+HostFd::~HostFd() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int HostFd::release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+namespace {
+
+std::vector<HostEntry> listOpenDirectory(DIR* dir) {
     std::vector<HostEntry> out;
-    DIR* dir = ::opendir(hostDirectory.c_str());
     if (!dir) return out;
     while (dirent* e = ::readdir(dir)) {
         std::string name = e->d_name;
@@ -243,61 +267,159 @@ std::vector<HostEntry> listDirectory(const std::string& hostDirectory) {
     return out;
 }
 
-std::optional<HostTarget> resolve(const DosPath& path) {
-    const std::string root = driveRoot(path.drive);
-    if (root.empty()) return std::nullopt;
-    std::string cur = root;
-    HostTarget out;
-    if (path.parts.empty()) {
-        out.host = root;
-        out.exists = out.isDirectory = true;
-        return out;
-    }
-    for (size_t i = 0; i < path.parts.size(); ++i) {
-        const std::string& part = path.parts[i];
-        bool last = i + 1 == path.parts.size();
-        const std::string base = cur == "/" ? "" : cur;
-        // The spellings the programs use (as typed, capitals, small letters) are tried
-        // directly; only a name in mixed case on the host needs the directory read.
-        std::optional<HostEntry> hit;
-        std::string lowered = part;
-        for (char& c : lowered)
-            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        for (const std::string& spelling : {part, upperAscii(part), lowered}) {
-            struct stat probe {};
-            std::string hostName = ansiToUtf8(spelling);
-            if (::lstat((base + "/" + hostName).c_str(), &probe) == 0) {
-                hit = HostEntry{hostName, spelling};
-                break;
-            }
-        }
-        if (!hit)
-            for (HostEntry& e : listDirectory(cur))
-                if (!e.ansiName.empty() && equalNoCase(e.ansiName, part)) {
-                    hit = std::move(e);
-                    break;
-                }
-        const HostEntry* found = hit ? &*hit : nullptr;
-        if (!found) {
-            if (!last) return std::nullopt;
-            out.host = (cur == "/" ? "" : cur) + "/" + ansiToUtf8(part);
-            return out;
-        }
-        std::string real = realPath((cur == "/" ? "" : cur) + "/" + found->hostName);
-        if (real.empty() || !within(real, root)) return std::nullopt;
-        struct stat st {};
-        if (::stat(real.c_str(), &st) != 0) return std::nullopt;
-        bool dir = S_ISDIR(st.st_mode);
-        if (!last) {
-            if (!dir) return std::nullopt;
-            cur = real;
-            continue;
-        }
-        out.host = real;
-        out.exists = true;
-        out.isDirectory = dir;
+HostFd openSubdirectory(int parent, const std::string& name) {
+    return HostFd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// One component still to walk: a DOS name (looked up case-insensitively) or a piece of a
+// link's target (a host name, taken exactly).
+struct Step {
+    std::string text;
+    bool fromLink = false;
+};
+
+std::vector<Step> linkSteps(std::string_view target) {
+    std::vector<Step> out;
+    while (!target.empty()) {
+        size_t slash = target.find('/');
+        std::string_view piece = target.substr(0, slash);
+        target = slash == std::string_view::npos ? std::string_view() : target.substr(slash + 1);
+        if (!piece.empty() && piece != ".") out.push_back({std::string(piece), true});
     }
     return out;
+}
+
+std::optional<std::string> readLink(int parent, const std::string& name) {
+    char buffer[PATH_MAX];
+    ssize_t n = ::readlinkat(parent, name.c_str(), buffer, sizeof buffer);
+    if (n <= 0 || size_t(n) >= sizeof buffer) return std::nullopt;
+    return std::string(buffer, size_t(n));
+}
+
+// The host name of a DOS component in a directory: the spellings the programs use (as typed,
+// capitals, small letters) are tried directly; only a name in mixed case on the host needs
+// the directory read.
+std::optional<std::string> findEntry(int dir, const std::string& part) {
+    std::string lowered = part;
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    for (const std::string& spelling : {part, upperAscii(part), lowered}) {
+        struct stat probe {};
+        std::string hostName = ansiToUtf8(spelling);
+        if (::fstatat(dir, hostName.c_str(), &probe, AT_SYMLINK_NOFOLLOW) == 0) return hostName;
+    }
+    for (HostEntry& e : listDirectory(dir))
+        if (!e.ansiName.empty() && equalNoCase(e.ansiName, part)) return std::move(e.hostName);
+    return std::nullopt;
+}
+
+constexpr int maxLinks = 40;   // as the kernel allows, so that a loop of links ends
+
+}  // namespace
+
+std::vector<HostEntry> listDirectory(const std::string& hostDirectory) {
+    return listOpenDirectory(::opendir(hostDirectory.c_str()));
+}
+
+std::vector<HostEntry> listDirectory(int directoryFd) {
+    int copy = ::openat(directoryFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (copy < 0) return {};
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) ::close(copy);
+    return listOpenDirectory(dir);
+}
+
+HostFd openDirectory(const HostNode& node) {
+    if (!node.exists || !node.isDirectory) return HostFd();
+    return openSubdirectory(node.parent.get(), node.name);
+}
+
+std::optional<HostNode> locate(const DosPath& path, bool followLast) {
+    const std::string root = driveRoot(path.drive);
+    if (root.empty()) return std::nullopt;
+    std::vector<HostFd> dirs;           // the root, then every directory walked into
+    std::vector<std::string> names;     // host names of the directories below the root
+    dirs.emplace_back(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dirs.back()) return std::nullopt;
+    auto hostOf = [&](const std::string& last) {
+        std::string out = root == "/" ? "" : root;
+        for (const auto& n : names) out += "/" + n;
+        return last == "." ? (out.empty() ? "/" : out) : out + "/" + last;
+    };
+    auto here = [&](std::string name) {   // the node for an entry of the innermost directory
+        HostNode node;
+        node.host = hostOf(name);
+        node.name = std::move(name);
+        node.parent = std::move(dirs.back());
+        return node;
+    };
+
+    std::deque<Step> pending;
+    for (const auto& part : path.parts) pending.push_back({part});
+    int links = 0;
+    std::string finalName = ".";   // the entry the walk ends on; "." is the directory reached
+    while (!pending.empty()) {
+        Step step = std::move(pending.front());
+        pending.pop_front();
+        bool last = pending.empty();
+        if (step.text == "..") {   // only a link's target holds ".."; above the root is outside
+            if (dirs.size() == 1) return std::nullopt;
+            dirs.pop_back();
+            names.pop_back();
+            finalName = ".";
+            continue;
+        }
+        int dir = dirs.back().get();
+        std::optional<std::string> name = step.fromLink ? std::optional(step.text) : findEntry(dir, step.text);
+        struct stat st {};
+        if (!name || ::fstatat(dir, name->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            // A missing last name is a file to create, unless a link named it (it would dangle).
+            if (!last || step.fromLink) return std::nullopt;
+            return here(ansiToUtf8(step.text));
+        }
+        if (S_ISLNK(st.st_mode) && (!last || followLast)) {
+            auto target = readLink(dir, *name);
+            if (!target || ++links > maxLinks) return std::nullopt;
+            std::string_view rest = *target;
+            if (rest.front() == '/') {
+                if (!within(std::string(rest), root)) return std::nullopt;
+                rest.remove_prefix(root == "/" ? 0 : root.size());
+                dirs.resize(1);
+                names.clear();
+            }
+            auto steps = linkSteps(rest);
+            pending.insert(pending.begin(), steps.begin(), steps.end());
+            finalName = ".";
+            continue;
+        }
+        if (!last) {
+            if (!S_ISDIR(st.st_mode)) return std::nullopt;
+            HostFd sub = openSubdirectory(dir, *name);
+            if (!sub) return std::nullopt;
+            dirs.push_back(std::move(sub));
+            names.push_back(*name);
+            continue;
+        }
+        finalName = *name;
+        break;
+    }
+    if (finalName == ".") {
+        // The walk ended on a directory itself: the root, or a link's target such as "..".
+        struct stat st {};
+        if (::fstat(dirs.back().get(), &st) != 0) return std::nullopt;
+        HostNode node = here(".");
+        node.exists = node.isDirectory = true;
+        node.mode = st.st_mode;
+        return node;
+    }
+    struct stat st {};
+    if (::fstatat(dirs.back().get(), finalName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    HostNode node = here(finalName);
+    node.exists = true;
+    node.isDirectory = S_ISDIR(st.st_mode);
+    node.isLink = S_ISLNK(st.st_mode);
+    node.mode = st.st_mode;
+    return node;
 }
 
 }  // namespace platform::core
@@ -333,7 +455,7 @@ bool startOnDriveOf(const std::string& hostFile) {
 std::string hostPath(const std::string& dosPath) {
     auto p = core::parsePath(dosPath);
     if (!p) return {};
-    auto t = core::resolve(*p);
+    auto t = core::locate(*p);
     return t ? t->host : std::string();
 }
 

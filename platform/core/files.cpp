@@ -3,7 +3,9 @@
 // Text mode writes "\n" as "\r\n" and reads "\r\n" back as "\n"; a lone "\r" passes unchanged
 // and Ctrl-Z ends reading. ftell and fseek work on byte offsets of the file in both modes, so
 // a position taken with ftell can always be sought back to.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -77,6 +79,31 @@ bool putBytes(dos::FILE* f, const char* data, size_t size) {
     return std::fwrite(data + start, 1, size - start, f->host) == size - start;
 }
 
+// Opens the entry in its directory as one step with the check: never through a link (one
+// swapped in since the path was walked makes the open fail), a new file only as new.
+std::FILE* openHost(const platform::core::HostNode& target, char kind, bool plus) {
+    bool writes = kind != 'r' || plus;
+    int flags = (plus ? O_RDWR : writes ? O_WRONLY : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC;
+    if (kind == 'a') flags |= O_APPEND;
+    if (!target.exists) {
+        if (kind == 'r') return nullptr;
+        flags |= O_CREAT | O_EXCL;
+    }
+    int fd = ::openat(target.parent.get(), target.name.c_str(), flags, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    // A read-only file stays as it is, as on DOS; "w" empties a file only once it is known writable.
+    bool usable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                  !(writes && target.exists && platform::core::readOnlyMode(st.st_mode));
+    if (usable && kind == 'w' && target.exists) usable = ::ftruncate(fd, 0) == 0;
+    std::string hostMode(1, kind == 'r' ? 'r' : kind == 'a' ? 'a' : 'w');
+    if (plus) hostMode += '+';
+    hostMode += 'b';
+    std::FILE* host = usable ? ::fdopen(fd, hostMode.c_str()) : nullptr;
+    if (!host) ::close(fd);
+    return host;
+}
+
 }  // namespace
 
 namespace dos {
@@ -94,18 +121,14 @@ FILE* fopen(const char* path, const char* mode) {
     }
     auto dosPath = platform::core::parsePath(path);
     if (!dosPath || dosPath->parts.empty()) return nullptr;
-    auto target = platform::core::resolve(*dosPath);
+    auto target = platform::core::locate(*dosPath);
     if (!target || target->isDirectory) return nullptr;
     std::string canonical = platform::core::canonicalText(*dosPath);
     bool writes = kind != 'r' || plus;
     if (!writes && takeFault(Op::openRead, canonical)) return nullptr;
     if (writes && takeFault(Op::openWrite, canonical)) return nullptr;
     if (kind != 'r' && !target->exists && takeFault(Op::create, canonical)) return nullptr;
-    if (writes && target->exists && platform::core::readOnly(target->host)) return nullptr;
-    std::string hostMode(1, kind);
-    if (plus) hostMode += '+';
-    hostMode += 'b';
-    std::FILE* host = std::fopen(target->host.c_str(), hostMode.c_str());
+    std::FILE* host = openHost(*target, kind, plus);
     if (!host) return nullptr;
     auto* f = new FILE;
     f->host = host;

@@ -38,17 +38,44 @@ std::optional<DosPath> parsePath(std::string_view path, bool wildLast = false);
 
 std::string canonicalText(const DosPath& path);   // "C:\KQ_DATEN\X.QXD"
 
-struct HostTarget {
-    std::string host;       // host path of the file (as found, or as it would be created)
+// A descriptor that closes itself.
+class HostFd {
+public:
+    HostFd() = default;
+    explicit HostFd(int fd) : fd_(fd) {}
+    HostFd(HostFd&& other) noexcept : fd_(other.release()) {}
+    HostFd& operator=(HostFd&& other) noexcept;
+    HostFd(const HostFd&) = delete;
+    HostFd& operator=(const HostFd&) = delete;
+    ~HostFd();
+    int get() const { return fd_; }
+    int release();
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// The entry a DOS path names: the directory holding it, opened component by component from
+// the drive's root without following any link the kernel could be made to follow, and the
+// entry's host name in it. Operations on the entry go through `parent` and `name`, so the
+// check of the path and the use of the entry are one step.
+struct HostNode {
+    HostFd parent;
+    std::string name;       // host name in `parent` (as found, or as it would be created); "." for the root
+    std::string host;       // host path, for the platform's own use and messages
     bool exists = false;
     bool isDirectory = false;
+    bool isLink = false;    // only when the last link was not followed
+    unsigned mode = 0;      // st_mode of the entry when it exists
 };
 
 // Resolves every component case-insensitively on the host. All parent directories must exist;
-// the last component may be missing (then the host path carries the name as typed). nullopt
-// when the path leaves its drive's directory (also through a symbolic link) or a parent is
-// missing.
-std::optional<HostTarget> resolve(const DosPath& path);
+// the last component may be missing (then `name` is the name as typed). Symbolic links are
+// followed by the platform itself, one component at a time, and only as long as they stay
+// within the drive; with `followLast` false a link as the last component is the entry itself.
+// nullopt when the path leaves its drive's directory, a link dangles or a parent is missing.
+std::optional<HostNode> locate(const DosPath& path, bool followLast = true);
 
 // Host root of a drive (0 = A), "" when unmapped.
 std::string driveRoot(int drive);
@@ -60,6 +87,8 @@ struct HostEntry {
     std::string ansiName;   // the same in Windows-1252
 };
 std::vector<HostEntry> listDirectory(const std::string& hostDirectory);
+std::vector<HostEntry> listDirectory(int directoryFd);   // the descriptor stays open
+HostFd openDirectory(const HostNode& node);              // the node's directory itself
 
 // ---- faults -----------------------------------------------------------------------------
 // True (and one fault used up) when an injected fault matches this operation on this path.
@@ -109,4 +138,5 @@ int highestDrive();                // highest mapped drive number (0 = A), -1 wh
 // The DOS read-only attribute of a host file: no write permission for its owner (by the
 // mode bits, so that it holds for every user, root included).
 bool readOnly(const std::string& hostPath);
+inline bool readOnlyMode(unsigned mode) { return !(mode & 0200); }
 }  // namespace platform::core

@@ -66,6 +66,9 @@ std::optional<std::string> utf8ToAnsi(std::string_view utf8) {
             if ((d & 0xC0) != 0x80) return std::nullopt;
             cp = (cp << 6) | (d & 0x3F);
         }
+        // Only the shortest form is UTF-8: "\xC0\xAE" is no dot, and such a name no DOS name.
+        constexpr uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < shortest[len]) return std::nullopt;
         auto a = ansiOf(cp);
         if (!a) return std::nullopt;
         out += *a;

@@ -165,6 +165,9 @@ std::string locate(const std::string& name) {
     if (QCoreApplication::instance()) {
         std::string found = findIn(QCoreApplication::applicationDirPath().toStdString());
         if (!found.empty()) return found;
+        // An installed program keeps its help file in the shared data folder of its prefix.
+        found = findIn(QCoreApplication::applicationDirPath().toStdString() + "/../share/kurslupe");
+        if (!found.empty()) return found;
     }
     std::string found = findIn(platform::dataDirectory());
     if (!found.empty()) return found;

@@ -1,11 +1,6 @@
-// The host entry of kq_i: the program has the printers and the teletext card of the machine.
-#include "cardemu/card_backend.h"
+// The host entry of kq_i: the program has the printers of the machine. It puts no card behind
+// the ports: a program that wants the emulated card registers it itself.
 #include "host.h"
 #include "platform/printers.h"
 
-int main(int argc, char** argv) {
-    return platform::runWinMain(argc, argv, [] {
-        platform::registerPrinterDrivers();
-        cardemu::registerPortBackend();
-    });
-}
+int main(int argc, char** argv) { return platform::runWinMain(argc, argv, [] { platform::registerPrinterDrivers(); }); }

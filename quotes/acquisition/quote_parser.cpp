@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/framework/text.h"
+#include "text/text.h"
 #include "quotes/acquisition/exchange_pages.h"
 #include "win/dos.h"
 

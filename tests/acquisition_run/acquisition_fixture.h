@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/framework/dialog_base.h"
-#include "app/framework/text.h"
-#include "app/shell/config.h"
-#include "app/shell/last_day.h"
+#include "text/text.h"
+#include "app/state/config.h"
+#include "app/state/last_day.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/faults.h"

@@ -7,8 +7,8 @@
 #include "acquisition_fixture.h"
 #include "demo_acquisition.h"
 #include "card/card_config.h"
-#include "cardemu/demo_securities.h"
-#include "cardemu/demo_service.h"
+#include "demo/demo_securities.h"
+#include "demo/demo_service.h"
 #include "cardemu/emulated_card.h"
 #include "platform/ports.h"
 #include "quotes/database/new_names_file.h"
@@ -28,7 +28,7 @@ public:
 class ChangingSource : public cardemu::PacketSource {
 public:
     ChangingSource(std::set<std::string> known, std::function<bool()> secondPhase)
-        : inner(std::make_unique<cardemu::DemoService>(virtualLocalTime)), known(std::move(known)),
+        : inner(std::make_unique<demo::DemoService>(virtualLocalTime)), known(std::move(known)),
           secondPhase(std::move(secondPhase)) {}
 
     bool nextPacket(cardemu::Packet& packet, uint64_t micros) override {
@@ -94,10 +94,10 @@ protected:
         std::vector<TestSecurity> securities;
         std::vector<LastDayEntry> lastDay;
         int16_t number = 0;
-        for (const cardemu::DemoSecurity& s : cardemu::demoSecurities()) {
+        for (const demo::DemoSecurity& s : demo::demoSecurities()) {
             ++number;
             if (!s.inStarterData) continue;
-            const Price price = cardemu::demoPrice(s, 1996, 5, 14);
+            const Price price = demo::demoPrice(s, 1996, 5, 14);
             securities.push_back({s.name, std::string(s.marketCode, 4), number, price, price, {price}});
             lastDay.push_back({number, price});
             numbers[padName(s.name) + std::string(s.marketCode, 4)] = number;
@@ -106,7 +106,7 @@ protected:
         writeData({yesterday}, securities);
         setLastDay(lastDay);
         before = get(dataFile);
-        for (const cardemu::DemoPage& p : cardemu::DemoService::buildPages(1996, 5, 15))
+        for (const demo::DemoPage& p : demo::DemoService::buildPages(1996, 5, 15))
             subpages[p.number] = int(p.subpages.size());
     }
     void TearDown() override {
@@ -119,7 +119,7 @@ protected:
     // The question the demo broadcast should bring with the pages in `skipped` locked.
     static std::string expectedQuestion(const std::set<int>& skipped) {
         int newcomers = 0, missing = 0;
-        for (const cardemu::DemoSecurity& s : cardemu::demoSecurities()) {
+        for (const demo::DemoSecurity& s : demo::demoSecurities()) {
             const bool received = s.inBroadcast && !skipped.count(s.page);
             if (received && !s.inStarterData) ++newcomers;
             if (!received && s.inStarterData) ++missing;
@@ -214,11 +214,11 @@ TEST_F(RunTest, ReadsEverySubpageOnceMergesAndSavesThenCloses) {
     ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
     EXPECT_EQ(file.tables.dates, (std::vector<PackedDate>{yesterday, 19960515}));
     EXPECT_EQ(get(backupFile), before);
-    for (const cardemu::DemoSecurity& s : cardemu::demoSecurities()) {
+    for (const demo::DemoSecurity& s : demo::demoSecurities()) {
         if (!s.inStarterData) continue;
         const int row = file.tables.rowOf(numbers.at(padName(s.name) + std::string(s.marketCode, 4)));
         ASSERT_GE(row, 0);
-        EXPECT_EQ(file.rows[row].back(), s.inBroadcast ? cardemu::demoPrice(s, 1996, 5, 15) : 0) << s.name;
+        EXPECT_EQ(file.rows[row].back(), s.inBroadcast ? demo::demoPrice(s, 1996, 5, 15) : 0) << s.name;
     }
 }
 
@@ -295,7 +295,7 @@ TEST_F(RunTest, AbbruchWithoutARunClosesAndHelpOpensItsTopic) {
     useDemoCard();
     AcquisitionDialog dialog;
     ScriptedUser user;
-    user.then([&] { user.click(idHelp); }).then([&] { user.click(IDCANCEL); });
+    user.then([&] { user.click(IDHELP); }).then([&] { user.click(IDCANCEL); });
     EXPECT_EQ(user.run([&] { return runModal(0, &dialog); }), 1);
     ASSERT_EQ(platform::recordedWinHelpCalls().size(), 1u);
     EXPECT_EQ(platform::recordedWinHelpCalls()[0].file, "KQ_HELP.HLP");

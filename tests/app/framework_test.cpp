@@ -22,7 +22,7 @@ const DialogTemplate testTemplate{
         {"EDIT", nameEdit, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 8, 100, 12},
         {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP, 8, 50, 40, 20},
         {"BorBtn", IDCANCEL, "", WS_TABSTOP, 58, 50, 40, 20},
-        {"BorBtn", idHelp, "", WS_TABSTOP, 108, 50, 40, 20},
+        {"BorBtn", IDHELP, "", WS_TABSTOP, 108, 50, 40, 20},
     }};
 
 // Accepts OK only with a name; offers help at context 777; counts the button commands that reach it.
@@ -41,8 +41,8 @@ public:
         return 0;
     }
     int16_t Command(WORD id, LPARAM lParam) override {
-        if (id == IDOK || id == IDCANCEL || id == idHelp) ++commands;
-        if (id == idHelp) {
+        if (id == IDOK || id == IDCANCEL || id == IDHELP) ++commands;
+        if (id == IDHELP) {
             showHelp(777);
             return 1;
         }
@@ -132,7 +132,7 @@ TEST_F(FrameworkTest, RejectedOkKeepsTheDialogOpen) {
 TEST_F(FrameworkTest, HelpButtonAndF1OpenTheSameTopic) {
     ProbeDialog dialog;
     ScriptedUser user;
-    user.then([&] { user.click(idHelp); }).then([&] { user.pressF1(); }).then([&] { user.click(IDCANCEL); });
+    user.then([&] { user.click(IDHELP); }).then([&] { user.pressF1(); }).then([&] { user.click(IDCANCEL); });
     EXPECT_EQ(user.run([&] { return runModal(mainWindow, &dialog); }), 2);
     const auto& calls = platform::recordedWinHelpCalls();
     ASSERT_EQ(calls.size(), 2u);
@@ -150,7 +150,7 @@ TEST_F(FrameworkTest, SecondDialogGetsEverythingAndTheFirstNothingMore) {
     user.run([&] { return runModal(mainWindow, &first); });
     int firstCommands = first.commands;
 
-    user.then([&] { user.click(idHelp); }).then([&] { user.click(IDCANCEL); });
+    user.then([&] { user.click(IDHELP); }).then([&] { user.click(IDCANCEL); });
     user.run([&] { return runModal(mainWindow, &second); });
 
     EXPECT_EQ(first.inits, 1);

@@ -2,7 +2,7 @@
 // the delete commands.
 #include <cstring>
 
-#include "app/shell/handover.h"
+#include "app/state/handover.h"
 #include "app/shell/main_window.h"
 #include "platform/clock.h"
 #include "app/framework/dialog_base.h"

@@ -1,6 +1,8 @@
 // Fonts, the printer device of win.ini, and the print job on the test driver.
 #include <cstring>
 
+#include "app/framework/dialog_base.h"
+#include "app/framework/scan_peek.h"
 #include "platform/libraries.h"
 #include "platform/printers.h"
 #include "platform/testdriver.h"
@@ -8,7 +10,6 @@
 #include "print/print_document.h"
 #include "print/print_strings.h"
 #include "print/printer_device.h"
-#include "app/framework/dialog_base.h"
 #include "shell_fixture.h"
 
 using platform::testing::ScriptedUser;
@@ -166,4 +167,22 @@ TEST_F(PrinterTest, SpoolerErrorsStopTheJobAndAreReportedOnce) {
         EXPECT_EQ(user.messageBoxes().size(), c.messages);
         for (int escape : platform::testdriver::escapes()) EXPECT_NE(escape, ENDDOC);
     }
+}
+
+TEST_F(PrinterTest, QueueDrainDispatchesAndReportsTheUserAbortOfTheJob) {
+    writeWinIni("[windows]\r\ndevice=Testdrucker,TESTDRV,LPT1:\r\n");
+    printerDevice = new PrinterDevice();
+    ScriptedUser user;
+    user.run([] {
+        PostMessage(0, WM_NULL, 0, 0);
+        EXPECT_TRUE(drainMessages());
+        MSG left;
+        EXPECT_FALSE(PeekMessage(&left, 0, 0, 0, PM_NOREMOVE));
+        printerDevice->userAbort = 1;
+        EXPECT_FALSE(drainMessages());
+        EXPECT_FALSE(SCANPEEKMSG(0, 0));
+        printerDevice->userAbort = 0;
+        EXPECT_TRUE(drainMessages());
+        return 0;
+    });
 }

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/framework/dialog_base.h"
-#include "app/shell/config.h"
-#include "app/shell/last_day.h"
+#include "app/state/config.h"
+#include "app/state/last_day.h"
 #include "app/shell/main_window.h"
 #include "app/shell/shutdown.h"
 #include "app/shell/startup.h"

@@ -1,8 +1,8 @@
 // Start-up: the configuration file, the working drive, the last-day tables, and the way back.
 #include <cstring>
 
-#include "app/shell/config.h"
-#include "app/shell/last_day.h"
+#include "app/state/config.h"
+#include "app/state/last_day.h"
 #include "app/shell/shutdown.h"
 #include "quotes/database/exchange_table.h"
 #include "quotes/database/last_day_file.h"

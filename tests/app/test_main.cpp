@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "cardemu/card_backend.h"
+#include "demo/demo_card.h"
 #include "platform/printers.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     platform::registerPrinterDrivers();
-    cardemu::registerPortBackend();   // as the program does: the emulated card with the demo broadcast
+    demo::registerDemoCard();   // as the program does: the emulated card with the demo broadcast
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     std::filesystem::remove_all(settings);

@@ -14,12 +14,13 @@
 #include "card/card_config.h"
 #include "card/card_device.h"
 #include "card_test_platform.h"
-#include "cardemu/demo_securities.h"
-#include "cardemu/demo_service.h"
+#include "demo/demo_securities.h"
+#include "demo/demo_service.h"
 #include "cardemu/emulated_card.h"
 #include "emulator_fixture.h"
 
 using namespace cardemu;
+using namespace demo;
 using cardtest::EmulatorTest;
 using cardtest::decemberSeventh1996;
 
@@ -180,32 +181,57 @@ TEST(DemoSecurities, TableFitsThePagesAndGivesNewAndMissingNames)
     EXPECT_GE(missing, 3);
 }
 
-TEST(DemoSecurities, DayPriceIsDeterministicWithSmallDailyMoves)
+TEST(DemoSecurities, DayPriceIsDeterministicWithSmallDailyMovesBesideTheCrashAndTheSplits)
 {
+    // Twenty years day by day: a few percent a day, except the crash's falling days and a
+    // split, which halves the price.
+    const int32_t first = dayNumber(1986, 1, 1), last = dayNumber(2006, 1, 1);
+    int crashDays = 0, splits = 0;
     for (const DemoSecurity& s : demoSecurities()) {
-        int32_t previous = demoPrice(s, 1996, 1, 1);
-        for (int offset = 1; offset < 400; ++offset) {
-            std::tm t{};
-            t.tm_year = 96;
-            t.tm_mon = 0;
-            t.tm_mday = 1 + offset;
-            std::mktime(&t);
-            const int32_t price = demoPrice(s, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-            EXPECT_EQ(price % demoPriceStep(s.page), 0);
-            EXPECT_LE(std::abs(price - previous), std::max<int32_t>(previous * 4 / 100, 2 * demoPriceStep(s.page)))
-                << s.name << " day " << offset;
-            EXPECT_LT(std::abs(price - s.basePrice), s.basePrice / 5 + demoPriceStep(s.page));
+        SCOPED_TRACE(s.name);
+        const PriceModel model = demoPriceModel(s);
+        const int32_t step = demoPriceStep(s.page);
+        int32_t previous = modelPrice(model, first);
+        for (int32_t day = first + 1; day < last; ++day) {
+            const int32_t price = modelPrice(model, day);
+            ASSERT_EQ(price % step, 0);
+            ASSERT_GE(price, step);
+            ASSERT_LT(price, s.basePrice * 3) << day;
+            ASSERT_GT(price, s.basePrice / 5) << day;
+            const int32_t move = std::abs(price - previous), allowed = std::max<int32_t>(previous * 4 / 100, 2 * step);
+            if (isSplitDay(model, day)) {
+                EXPECT_NEAR(double(price) / previous, 0.5, 0.04) << day;
+                ++splits;
+            } else if (isCrashDay(day)) {
+                EXPECT_LE(move, previous * 9 / 100 + 2 * step) << day;
+                crashDays += price < previous;
+            } else {
+                ASSERT_LE(move, allowed) << day;
+            }
             previous = price;
         }
-        EXPECT_EQ(demoPrice(s, 1996, 12, 7), demoPrice(s, 1996, 12, 7));
+        EXPECT_EQ(demoPrice(s, 1996, 12, 7), modelPrice(model, dayNumber(1996, 12, 7)));
     }
-    EXPECT_EQ(demoDayNumber(1900, 1, 1), 0);
-    EXPECT_EQ(demoDayNumber(1996, 12, 7) - demoDayNumber(1996, 12, 6), 1);
-    EXPECT_EQ(demoDayNumber(1997, 3, 1) - demoDayNumber(1997, 2, 28), 1);
-    EXPECT_EQ(demoDayNumber(1996, 3, 1) - demoDayNumber(1996, 2, 28), 2);
+    EXPECT_GT(crashDays, 0);
+    EXPECT_GT(splits, 0);
+    EXPECT_EQ(dayNumber(1900, 1, 1), 0);
+    EXPECT_EQ(dayNumber(1996, 12, 7) - dayNumber(1996, 12, 6), 1);
+    EXPECT_EQ(dayNumber(1997, 3, 1) - dayNumber(1997, 2, 28), 1);
+    EXPECT_EQ(dayNumber(1996, 3, 1) - dayNumber(1996, 2, 28), 2);
 }
 
-// Where each layout puts name and price: the columns the quote parser reads.
+TEST(DemoSecurities, HolidaysAreTheFixedOnesAndTheEasterDays)
+{
+    struct Case {
+        int y, m, d;
+        bool holiday;
+    };
+    const Case cases[] = {{1996, 1, 1, true},   {1996, 4, 5, true},   {1996, 4, 8, true},  {1996, 4, 9, false},
+                          {1996, 5, 1, true},   {1996, 12, 24, true}, {1996, 12, 27, false}, {1996, 12, 31, true},
+                          {2024, 3, 29, true},  {2024, 4, 1, true},   {2024, 3, 28, false}, {2026, 4, 3, true}};
+    for (const Case& c : cases) EXPECT_EQ(isHoliday(c.y, c.m, c.d), c.holiday) << c.y << "-" << c.m << "-" << c.d;
+}
+
 TEST(DemoService, EverySecurityStandsWhereItsPageLayoutIsRead)
 {
     const auto pages = DemoService::buildPages(1996, 12, 7);

@@ -11,11 +11,12 @@
 #include "card/card_config.h"
 #include "card/card_device.h"
 #include "card_test_platform.h"
-#include "cardemu/demo_service.h"
+#include "demo/demo_service.h"
 #include "cardemu/emulated_card.h"
 #include "emulator_fixture.h"
 
 using namespace cardemu;
+using namespace demo;
 using cardtest::EmulatorTest;
 using cardtest::decemberSeventh1996;
 

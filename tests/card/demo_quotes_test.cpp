@@ -12,7 +12,7 @@
 #include "card/card_config.h"
 #include "card/card_device.h"
 #include "cardemu/card_backend.h"
-#include "cardemu/demo_securities.h"
+#include "demo/demo_securities.h"
 #include "pages/convert.h"
 #include "platform/clock.h"
 #include "platform/ports.h"
@@ -79,12 +79,12 @@ TEST(DemoQuotes, EveryQuotedSecurityReachesTheQuoteTable)
         parsed[entry.substr(0, 25)] = entry.substr(25);
     }
     int quoted = 0;
-    for (const cardemu::DemoSecurity& s : cardemu::demoSecurities()) {
+    for (const demo::DemoSecurity& s : demo::demoSecurities()) {
         if (!s.inBroadcast) continue;
         ++quoted;
         char key[32], price[16];
         std::snprintf(key, sizeof key, "%-20s%s", s.name, s.marketCode);
-        std::snprintf(price, sizeof price, "%7d", cardemu::demoPrice(s, 1996, 12, 7));
+        std::snprintf(price, sizeof price, "%7d", demo::demoPrice(s, 1996, 12, 7));
         ASSERT_TRUE(parsed.count(key)) << key;
         EXPECT_EQ(parsed[key], price) << key;
     }

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "cardemu/card_backend.h"
+#include "demo/demo_card.h"
 #include "platform/clock.h"
 
 namespace cardtest {
@@ -24,7 +24,7 @@ inline void configureEmulatedCard(const std::string& source, const char* base, u
     day.tm_mday = 7;
     day.tm_hour = 18;
     platform::clock::setLocalTime(day);
-    cardemu::registerPortBackend();
+    demo::registerDemoCard();
 }
 
 }  // namespace cardtest

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "app/shell/config.h"
+#include "app/state/config.h"
 #include "card/dialogs/card_setup_dialog.h"
 #include "dialog_fixture.h"
 #include "win/dos.h"

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "app/shell/config.h"
+#include "app/state/config.h"
 #include "dialog_fixture.h"
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
 

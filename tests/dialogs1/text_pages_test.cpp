@@ -2,7 +2,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "app/shell/handover.h"
+#include "app/state/handover.h"
 #include "dialog_fixture.h"
 #include "pages/dialogs/text_pages_dialog.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/framework/dialog_base.h"
-#include "app/shell/handover.h"
+#include "app/state/handover.h"
 #include "card/card_config.h"
 #include "cardemu/emulated_card.h"
 #include "pages/dialogs/page_dialog.h"

@@ -126,7 +126,9 @@ TEST_F(Files, InjectedFaults) {
     using platform::faults::failNext;
 
     failNext(Operation::openRead, "\\kq_daten\\mn_daten.qxs");
-    EXPECT_NE(dos::fopen("\\kq_daten\\bp_daten.qxs", "rb"), nullptr);   // another file is not hit
+    dos::FILE* other = dos::fopen("\\kq_daten\\bp_daten.qxs", "rb");   // another file is not hit
+    EXPECT_NE(other, nullptr);
+    if (other) dos::fclose(other);
     EXPECT_EQ(dos::fopen("\\KQ_DATEN\\MN_DATEN.QXS", "rb"), nullptr);
     dos::FILE* f = dos::fopen("\\kq_daten\\mn_daten.qxs", "rb");          // used up
     ASSERT_NE(f, nullptr);

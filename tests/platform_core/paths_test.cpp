@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "fixture.h"
@@ -93,6 +95,83 @@ TEST_F(Paths, SymlinkOutOfTheDriveIsRefused) {
     for (int r = dos::findfirst("\\*.*", &block, dos::FA_DIREC); r == 0; r = dos::findnext(&block))
         names.push_back(std::string(block.ff_name) + ((block.ff_attrib & dos::FA_DIREC) ? "\\" : ""));
     EXPECT_EQ(names, (std::vector<std::string>{"INSIDE\\", "KQ_DATEN\\"}));
+}
+
+TEST_F(Paths, LinksAreDeletedAndRenamedThemselves) {
+    fs::create_symlink(root / "outside.txt", root / "C/OUT.TXT");
+    fs::create_symlink(root / "C/KQ_DATEN/DEPOT/ERSTES.QXD", root / "C/IN.TXT");
+    EXPECT_EQ(dos::fopen("\\out.txt", "wb"), nullptr);
+    EXPECT_EQ(dos::rename("\\out.txt", "\\kq_daten\\out.txt"), 0);
+    EXPECT_TRUE(fs::is_symlink(root / "C/KQ_DATEN/out.txt"));
+    EXPECT_EQ(dos::unlink("\\kq_daten\\out.txt"), 0);
+    EXPECT_FALSE(fs::is_symlink(root / "C/KQ_DATEN/out.txt"));
+    EXPECT_EQ(get("outside.txt"), "geheim");
+    EXPECT_EQ(dos::unlink("\\in.txt"), 0);
+    EXPECT_EQ(get("C/KQ_DATEN/DEPOT/ERSTES.QXD"), "1");
+    // A link to a folder is no folder to remove.
+    fs::create_directory_symlink(root / "C/KQ_DATEN/MUENCHEN", root / "C/M");
+    EXPECT_EQ(dos::rmdir("\\m"), -1);
+    EXPECT_TRUE(fs::is_directory(root / "C/KQ_DATEN/MUENCHEN"));
+}
+
+TEST_F(Paths, LinksWithinTheDriveAreFollowedOnlyWithinIt) {
+    fs::create_directory_symlink("../DEPOT", root / "C/KQ_DATEN/MUENCHEN/DEPOT");   // relative
+    fs::create_symlink("../../../outside.txt", root / "C/KQ_DATEN/MUENCHEN/RAUS.TXT");         // climbs out
+    fs::create_symlink("LOOP2", root / "C/LOOP1");
+    fs::create_symlink("LOOP1", root / "C/LOOP2");
+    EXPECT_EQ(platform::drives::hostPath("\\kq_daten\\muenchen\\depot\\zweites.qxd"),
+              (fs::canonical(root / "C/KQ_DATEN/DEPOT") / "zweites.qxd").string());
+    EXPECT_EQ(platform::drives::hostPath("\\kq_daten\\muenchen\\raus.txt"), "");
+    EXPECT_EQ(platform::drives::hostPath("\\loop1"), "");
+    dos::FILE* f = dos::fopen("\\kq_daten\\muenchen\\depot\\neu.qxd", "wb");   // created where the link leads
+    ASSERT_NE(f, nullptr);
+    dos::fclose(f);
+    EXPECT_TRUE(fs::exists(root / "C/KQ_DATEN/DEPOT/neu.qxd"));
+}
+
+// Another process swaps a folder of the drive for a link to outside while the program creates
+// files in it: every file lands in the drive or is not created.
+TEST_F(Paths, SwappedLinkNeverLeadsOutside) {
+    fs::create_directories(root / "C/WECHSEL");
+    fs::create_directories(root / "draussen");
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        const fs::path folder = root / "C/WECHSEL", link = root / "C/WECHSEL.TMP", aside = root / "C/WECHSEL.DIR";
+        std::error_code ec;
+        while (!stop) {
+            fs::rename(folder, aside, ec);
+            fs::create_directory_symlink(root / "draussen", link, ec);
+            fs::rename(link, folder, ec);
+            fs::remove(folder, ec);
+            fs::rename(aside, folder, ec);
+        }
+    });
+    int created = 0;
+    for (int i = 0; i < 4000; ++i) {
+        std::string name = "\\wechsel\\f" + std::to_string(i) + ".txt";
+        if (dos::FILE* f = dos::fopen(name.c_str(), "wb")) {
+            dos::fclose(f);
+            ++created;
+        }
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_GT(created, 0);
+    EXPECT_TRUE(fs::is_empty(root / "draussen"));
+}
+
+TEST_F(Paths, NamesInLongerUtf8FormsAreInvisible) {
+    put("C/AB\xC0\xAETXT", "versteckt");     // a dot in two bytes
+    put("C/CD\xE0\x80\xAETXT", "versteckt");  // and in three
+    EXPECT_EQ(dos::fopen("\\ab.txt", "rb"), nullptr);
+    EXPECT_EQ(dos::fopen("\\cd.txt", "rb"), nullptr);
+    dos::ffblk block;
+    std::vector<std::string> names;
+    for (int r = dos::findfirst("\\*.*", &block, 0); r == 0; r = dos::findnext(&block)) names.push_back(block.ff_name);
+    EXPECT_EQ(names, std::vector<std::string>{});
+    put("C/\xC3\x84RGER.TXT", "sichtbar");     // a proper umlaut stays visible
+    ASSERT_EQ(dos::findfirst("\\*.*", &block, 0), 0);
+    EXPECT_STREQ(block.ff_name, "\xC4RGER.TXT");
 }
 
 TEST_F(Paths, CurrentDirectoryPerDrive) {

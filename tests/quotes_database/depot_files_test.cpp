@@ -157,14 +157,14 @@ TEST_F(DepotFiles, AFailedAppendLeavesTheCountTrue) {
     ArchiveRecord r;
     r.bought = position("A", 1);
     ASSERT_TRUE(appendArchive(archivePath, r));
-    platform::faults::failNext(platform::faults::Operation::write, archivePath);
+    platform::faults::failNext(platform::faults::Operation::write, "\\kq_daten\\depot\\erstes.$xa");
     EXPECT_FALSE(appendArchive(archivePath, r));
     DepotFileHeader h;
     std::vector<ArchiveRecord> all;
     ASSERT_TRUE(loadArchive(archivePath, h, all));
     EXPECT_EQ(h.count, 1);
     EXPECT_EQ(all.size(), 1u);
-    platform::faults::failNext(platform::faults::Operation::create, archivePath);
+    platform::faults::failNext(platform::faults::Operation::create, "\\kq_daten\\depot\\erstes.$xa");
     std::filesystem::remove(root / archiveHost);
     EXPECT_FALSE(appendArchive(archivePath, r));
     EXPECT_FALSE(exists(archiveHost));

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <set>
 
-#include "app/framework/text.h"
-#include "cardemu/demo_securities.h"
+#include "demo/demo_securities.h"
+#include "text/text.h"
 #include "depot/depot_files.h"
 #include "pages/page_file.h"
 #include "quotes/database/change_file.h"
@@ -23,15 +23,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Prepared on Monday 23 December 1996: the history ends on Friday the 20th.
+constexpr PackedDate preparedOn = 19961223;
+
 class Starter : public ScratchDrive {
 protected:
     void SetUp() override {
         ScratchDrive::SetUp();
         fs::remove_all(root / "kq_daten");   // the set makes its own tree
         std::string failed;
-        ASSERT_TRUE(starter::writeStarterSet('C', &failed)) << failed;
+        ASSERT_TRUE(starter::writeStarterSet('C', preparedOn, &failed)) << failed;
     }
 };
+
+TEST(StarterDates, TheHistoryEndsOnTheLastTradingDayBeforePreparation) {
+    const std::pair<PackedDate, PackedDate> cases[] = {
+        {19961223, 19961220},   // Monday: the Friday before
+        {19961227, 19961223},   // after Christmas: 24 to 26 December are closed
+        {19970102, 19961230},   // New Year and 31 December are closed
+        {19960409, 19960404},   // Easter Monday and Good Friday are closed
+        {20261223, 20261222},
+    };
+    for (auto [prepared, last] : cases) EXPECT_EQ(starter::lastTradingDayBefore(prepared), last) << prepared;
+}
 
 TEST_F(Starter, EveryExchangeIsConsistent) {
     ExchangeTable exchanges;
@@ -48,8 +62,10 @@ TEST_F(Starter, EveryExchangeIsConsistent) {
         ASSERT_EQ(readDataFile(p.dataFile.c_str(), f), ReadResult::ok);
         const DataTables& t = f.tables;
         ASSERT_GE(t.securities.size(), 10u);
-        ASSERT_GE(t.dates.size(), 60u);
-        EXPECT_EQ(t.dates.back(), starter::lastDate);
+        ASSERT_GE(t.dates.size(), 2500u);
+        EXPECT_EQ(t.dates.back(), 19961220);
+        EXPECT_GT(t.dates.front(), 19861220);
+        EXPECT_LT(t.dates.front(), 19870101);
         for (size_t k = 1; k < t.dates.size(); ++k) ASSERT_LT(t.dates[k - 1], t.dates[k]);
         for (size_t i = 1; i < t.securities.size(); ++i)
             EXPECT_LT(nameOrder(t.securities[i - 1].name, t.securities[i].name), 0) << t.securities[i].name;
@@ -63,10 +79,13 @@ TEST_F(Starter, EveryExchangeIsConsistent) {
             EXPECT_LT(s.number, t.freeNumbers[0]);
             EXPECT_EQ(std::strlen(s.name), 20u);
             EXPECT_EQ(std::string(s.marketCode).substr(0, 2), upper);
-            const std::vector<Price>& prices = f.rows[row];
+            std::vector<Price> prices = f.rows[row];
             EXPECT_EQ(s.high, *std::max_element(prices.begin(), prices.end()));
+            std::erase(prices, 0);   // days without a price
             EXPECT_EQ(s.low, *std::min_element(prices.begin(), prices.end()));
             EXPECT_GT(s.low, 0);
+            EXPECT_GT(prices.size(), f.rows[row].size() * 95 / 100);
+            prices = f.rows[row];
             int highAt = int(std::find(t.dates.begin(), t.dates.end(), s.highDate) - t.dates.begin());
             ASSERT_LT(highAt, int(t.dates.size()));
             EXPECT_EQ(prices[highAt], s.high);
@@ -93,12 +112,41 @@ TEST_F(Starter, EveryExchangeIsConsistent) {
     }
 }
 
+// The history is the demo broadcast's price model, so a transfer the next day continues it.
+TEST_F(Starter, MunichHistoryIsTheDemoBroadcastsPriceOnEveryDay) {
+    DataFile f;
+    ASSERT_EQ(readDataFile("\\kq_daten\\muenchen\\mn_daten.qxs", f), ReadResult::ok);
+    int gaps = 0;
+    for (const auto& d : demo::demoSecurities()) {
+        if (!d.inStarterData) continue;
+        std::string name(d.name);
+        name.resize(20, ' ');
+        auto it = std::find_if(f.tables.securities.begin(), f.tables.securities.end(),
+                               [&](const SecurityEntry& s) { return name == s.name; });
+        ASSERT_NE(it, f.tables.securities.end()) << name;
+        const std::vector<Price>& row = f.rows[f.tables.rowOf(it->number)];
+        for (size_t k = 0; k < row.size(); ++k) {
+            const PackedDate date = f.tables.dates[k];
+            if (row[k] == 0) {
+                ++gaps;
+                continue;
+            }
+            ASSERT_EQ(row[k], demo::demoPrice(d, dateYear(date), dateMonth(date), dateDay(date))) << name << date;
+        }
+        // The crash of the model lies inside every ten years: some day falls by a fifth within eight days.
+        bool crash = false;
+        for (size_t k = 8; k < row.size() && !crash; ++k) crash = row[k] && row[k - 8] && row[k] < row[k - 8] * 4 / 5;
+        EXPECT_TRUE(crash) << name;
+    }
+    EXPECT_GT(gaps, 10);
+}
+
 TEST_F(Starter, MunichHoldsExactlyTheSecuritiesKnownToTheStarterData) {
     DataFile f;
     ASSERT_EQ(readDataFile("\\kq_daten\\muenchen\\mn_daten.qxs", f), ReadResult::ok);
     std::set<std::string> stored, expected;
     for (const SecurityEntry& s : f.tables.securities) stored.insert(s.name);
-    for (const auto& d : cardemu::demoSecurities()) {
+    for (const auto& d : demo::demoSecurities()) {
         std::string name(d.name);
         name.resize(20, ' ');
         if (d.inStarterData) {
@@ -190,7 +238,7 @@ std::map<std::string, std::string> tree(const fs::path& root) {
 TEST_F(Starter, SameBytesOnEveryRun) {
     fs::create_directories(root / "D");
     platform::drives::setMap({{'C', root.string()}, {'D', (root / "D").string()}});
-    ASSERT_TRUE(starter::writeStarterSet('D'));
+    ASSERT_TRUE(starter::writeStarterSet('D', preparedOn));
     auto second = tree(root / "D");
     fs::remove_all(root / "D");
     auto first = tree(root);
@@ -215,7 +263,7 @@ TEST_F(Starter, PrepareDriveWritesOnlyWithoutConfiguration) {
 
 TEST_F(Starter, AFailedWriteNamesItsFileAndLeavesNoConfiguration) {
     fs::remove(root / "kq_syst/kq_card.ini");
-    platform::faults::failNext(platform::faults::Operation::create, "C:\\kq_daten\\depot\\erstes.qxd");
+    platform::faults::failNext(platform::faults::Operation::create, "C:\\kq_daten\\depot\\erstes.$xd");   // a depot is written beside its place first
     fs::remove(root / "kq_daten/depot/erstes.qxd");
     std::string failed;
     EXPECT_FALSE(starter::writeStarterSet('C', &failed));
@@ -225,7 +273,7 @@ TEST_F(Starter, AFailedWriteNamesItsFileAndLeavesNoConfiguration) {
 
 TEST_F(Starter, InstallationFilesMatchTheDriveSet) {
     fs::create_directories(root / "kq_inst/kq_in");
-    ASSERT_TRUE(starter::writeInstallationFiles("C:\\kq_inst\\kq_in"));
+    ASSERT_TRUE(starter::writeInstallationFiles("C:\\kq_inst\\kq_in", preparedOn));
     const std::pair<const char*, const char*> same[] = {
         {"mn_daten.qxs", "kq_daten/muenchen/mn_daten.qxs"},
         {"mn_lday.qld", "kq_daten/muenchen/mn_lday.qld"},  {"erstes.qxd", "kq_daten/depot/erstes.qxd"},

@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "app/framework/dialog_base.h"
-#include "app/framework/text.h"
-#include "app/shell/config.h"
-#include "app/shell/last_day.h"
+#include "text/text.h"
+#include "app/state/config.h"
+#include "app/state/last_day.h"
 #include "card/card_config.h"
-#include "cardemu/demo_securities.h"
-#include "cardemu/demo_service.h"
+#include "demo/demo_securities.h"
+#include "demo/demo_service.h"
 #include "cardemu/emulated_card.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
@@ -72,7 +72,7 @@ std::string prepareDrive() {
     };
     std::vector<Known> known;
     int16_t number = 0;
-    for (const cardemu::DemoSecurity& s : cardemu::demoSecurities()) {
+    for (const demo::DemoSecurity& s : demo::demoSecurities()) {
         ++number;
         if (!s.inStarterData) continue;
         Known k;
@@ -82,7 +82,7 @@ std::string prepareDrive() {
         kq::bytes::setText(k.entry.marketCode, std::string(s.marketCode, 4).c_str());
         kq::bytes::setText(k.entry.currency, "DM ");
         k.entry.number = number;
-        k.price = cardemu::demoPrice(s, 1996, 5, 14);
+        k.price = demo::demoPrice(s, 1996, 5, 14);
         k.entry.high = k.entry.low = k.price;
         k.entry.highDate = k.entry.lowDate = 19960514;
         known.push_back(k);
@@ -114,7 +114,7 @@ void removeDrive(const std::string& folder) {
 void installCard(std::unique_ptr<cardemu::PacketSource> source) {
     platform::ports::install(std::make_shared<BusCard>(std::move(source)));
 }
-void installDemoCard() { installCard(std::make_unique<cardemu::DemoService>(virtualLocalTime)); }
+void installDemoCard() { installCard(std::make_unique<demo::DemoService>(virtualLocalTime)); }
 void removeCard() { platform::ports::install(nullptr); }
 
 #pragma GCC diagnostic push

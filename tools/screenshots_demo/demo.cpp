@@ -51,7 +51,7 @@ const DialogTemplate everyControl{
         {"BorShade", 0xFFFF, "", 2, 4, 132, 252, 2},
         {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 40, 140, 50, 22},
         {"BorBtn", IDCANCEL, "", WS_TABSTOP, 104, 140, 50, 22},
-        {"BorBtn", 998, "", WS_TABSTOP, 168, 140, 50, 22},
+        {"BorBtn", IDHELP, "", WS_TABSTOP, 168, 140, 50, 22},
     }};
 
 BOOL demoDialog(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -85,7 +85,7 @@ BOOL demoDialog(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_COMMAND:
         if (wParam == IDOK || wParam == IDCANCEL) EndDialog(hwnd, wParam);
-        if (wParam == 998) WinHelp(hwnd, "KQ_HELP.HLP", HELP_CONTEXT, 1);
+        if (wParam == IDHELP) WinHelp(hwnd, "KQ_HELP.HLP", HELP_CONTEXT, 1);
         return TRUE;
     default:
         return FALSE;

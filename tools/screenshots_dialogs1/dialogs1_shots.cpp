@@ -11,7 +11,7 @@
 #include <fstream>
 #include <functional>
 
-#include "app/shell/config.h"
+#include "app/state/config.h"
 #include "card/dialogs/card_setup_dialog.h"
 #include "card/dialogs/card_test_dialog.h"
 #include "pages/dialogs/text_pages_dialog.h"

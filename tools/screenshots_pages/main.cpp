@@ -14,7 +14,7 @@
 
 #include "app/framework/dialog_base.h"
 #include "card/card_config.h"
-#include "cardemu/demo_service.h"
+#include "demo/demo_service.h"
 #include "cardemu/emulated_card.h"
 #include "pages/dialogs/page_dialog.h"
 #include "platform/clock.h"
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     fs::create_directories(fs::path(platform::winIniPath()).parent_path());
     std::ofstream(platform::winIniPath(), std::ios::binary) << "[windows]\r\ndevice=PDF-Drucker,PDF,PDF:" << (root / "data").string() << "\r\n";
 
-    cardemu::EmulatedCard card(std::make_unique<cardemu::DemoService>(localAt), [] { return platform::clock::nowMicros(); });
+    cardemu::EmulatedCard card(std::make_unique<demo::DemoService>(localAt), [] { return platform::clock::nowMicros(); });
     platform::ports::install(std::make_shared<CardPorts>(card));
     portBase = 0x300;
     waitCount = 0;

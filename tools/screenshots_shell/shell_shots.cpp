@@ -15,7 +15,7 @@
 #include "app/shell/dialog_chains.h"
 #include "app/shell/main_window.h"
 #include "app/shell/startup.h"
-#include "cardemu/card_backend.h"
+#include "demo/demo_card.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/printers.h"
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     QDir(scratch.path()).mkpath("C");
     platform::drives::setMap({{'C', (scratch.path() + "/C").toStdString()}});
     platform::registerPrinterDrivers();
-    cardemu::registerPortBackend();
+    demo::registerDemoCard();
     if (!starter::writeStarterSet('C')) return 1;
 
     startUp(1, 0, SW_SHOWNORMAL);

@@ -1,15 +1,17 @@
 #include "starter_set.h"
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "app/framework/text.h"
-#include "cardemu/demo_securities.h"
+#include "demo/demo_securities.h"
+#include "text/text.h"
 #include "depot/depot_files.h"
 #include "pages/convert.h"
 #include "pages/page_file.h"
+#include "platform/clock.h"
 #include "quotes/database/change_file.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/exchange_table.h"
@@ -73,57 +75,65 @@ std::string padded(const char* name) {
     return s;
 }
 
-// The weekdays from firstDate to lastDate.
-std::vector<PackedDate> tradingDays() {
-    static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};   // 1996 is a leap year
+int daysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+PackedDate nextDay(PackedDate date) {
+    int y = dateYear(date), m = dateMonth(date), d = dateDay(date) + 1;
+    if (d > daysInMonth(y, m)) d = 1, ++m;
+    if (m > 12) m = 1, ++y;
+    return packDate(y, m, d);
+}
+
+bool isTradingDay(PackedDate date) {
+    const int y = dateYear(date), m = dateMonth(date), d = dateDay(date);
+    return demo::dayNumber(y, m, d) % 7 < 5 && !demo::isHoliday(y, m, d);   // day 0 was a Monday
+}
+
+int32_t dayNumberOf(PackedDate date) { return demo::dayNumber(dateYear(date), dateMonth(date), dateDay(date)); }
+
+// The trading days of the ten years up to the last one before `preparedOn`.
+std::vector<PackedDate> tradingDays(PackedDate preparedOn) {
+    const PackedDate last = lastTradingDayBefore(preparedOn);
+    int firstDay = dateDay(last);
+    if (dateMonth(last) == 2 && firstDay == 29) firstDay = 28;
     std::vector<PackedDate> days;
-    for (int y = dateYear(firstDate), m = dateMonth(firstDate), d = dateDay(firstDate);;) {
-        PackedDate date = packDate(y, m, d);
-        if (date > lastDate) break;
-        if (cardemu::demoDayNumber(y, m, d) % 7 < 5) days.push_back(date);   // day 0 was a Monday
-        if (++d > monthDays[m - 1]) d = 1, ++m;
-        if (m > 12) m = 1, ++y;
-    }
+    for (PackedDate d = nextDay(packDate(dateYear(last) - historyYears, dateMonth(last), firstDay)); d <= last; d = nextDay(d))
+        if (isTradingDay(d)) days.push_back(d);
     return days;
 }
 
-// A price history for an invented security: a slow wave and a daily wobble, like the demo
-// broadcast's, from a small hash so that it is the same on every machine.
-uint32_t mix(uint32_t a, uint32_t b) {
-    uint64_t z = (uint64_t(a) << 32 | b) + 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return uint32_t(z ^ (z >> 31));
+std::vector<Price> history(const demo::PriceModel& model, const std::vector<PackedDate>& days) {
+    std::vector<Price> prices;
+    for (PackedDate k : days) {
+        const int32_t day = dayNumberOf(k);
+        prices.push_back(demo::hasNoPrice(model, day) ? 0 : demo::modelPrice(model, day));
+    }
+    return prices;
 }
 
-Price inventedPrice(const Invented& s, int index, PackedDate date) {
-    int32_t day = cardemu::demoDayNumber(dateYear(date), dateMonth(date), dateDay(date));
-    int32_t period = 45 + index * 11 % 40;
-    int32_t t = (day + index * 17) % period;
-    int32_t tri = t < period / 2 ? t : period - t;
-    int64_t wave = int64_t(tri) * 4000 / period - 1000;
-    int64_t noise = int64_t(mix(uint32_t(index), uint32_t(day)) % 25) - 12;
-    int64_t p = s.basePrice + s.basePrice * wave * 10 / 100000 + s.basePrice * noise / 1000;
-    return Price(std::max<int64_t>(p, 1));
-}
+// Berlin and Frankfurt on the demo securities' price model, with seeds of their own.
+demo::PriceModel inventedModel(const Invented& s, uint32_t seed) { return {seed, s.basePrice, 1, seed % 5 == 3}; }
 
-std::vector<Exchange> exchanges() {
-    const std::vector<PackedDate> days = tradingDays();
+std::vector<Exchange> exchanges(const std::vector<PackedDate>& days) {
     Exchange munich{"München", "muenchen", "mn",
                     {market("Alle Werte", ""), market("Amtlicher Handel", "VI"), market("Geregelter Markt", "VA"),
                      market("Freiverkehr", "KM"), market("Ungeregelter Handel", "GM"), market("Auslandswerte", "FA"),
                      market("Optionsscheine", "OA"), market("Fonds", "DA")},
                     {}};
-    for (const cardemu::DemoSecurity& d : cardemu::demoSecurities()) {
+    for (const demo::DemoSecurity& d : demo::demoSecurities()) {
         if (!d.inStarterData) continue;
         Security s{padded(d.name), std::string(d.marketCode, 4), {}};
-        for (PackedDate k : days) s.prices.push_back(cardemu::demoPrice(d, dateYear(k), dateMonth(k), dateDay(k)));
+        s.prices = history(demo::demoPriceModel(d), days);
         munich.securities.push_back(std::move(s));
     }
     auto invented = [&](Exchange e, const Invented* list, size_t n) {
         for (size_t i = 0; i < n; ++i) {
             Security s{padded(list[i].name), list[i].marketCode, {}};
-            for (PackedDate k : days) s.prices.push_back(inventedPrice(list[i], int(i) + (e.prefix[0] == 'f' ? 50 : 0), k));
+            s.prices = history(inventedModel(list[i], uint32_t(i) + (e.prefix[0] == 'f' ? 250 : 200)), days);
             e.securities.push_back(std::move(s));
         }
         return e;
@@ -139,11 +149,23 @@ std::vector<Exchange> exchanges() {
     return {munich, berlin, frankfurt};
 }
 
+struct Starter {
+    std::vector<PackedDate> days;
+    std::vector<Exchange> exchanges;
+};
+
+Starter starterData(PackedDate preparedOn) {
+    Starter all;
+    all.days = tradingDays(preparedOn);
+    all.exchanges = exchanges(all.days);
+    return all;
+}
+
 // The data file of an exchange: numbers in list order, the security table by name.
-DataFile dataFileOf(const Exchange& e) {
+DataFile dataFileOf(const Exchange& e, const std::vector<PackedDate>& days) {
     DataFile f;
     f.tables.markets = e.markets;
-    f.tables.dates = tradingDays();
+    f.tables.dates = days;
     for (size_t i = 0; i < e.securities.size(); ++i) {
         const Security& s = e.securities[i];
         SecurityEntry entry;
@@ -151,10 +173,12 @@ DataFile dataFileOf(const Exchange& e) {
         kq::bytes::setText(entry.text, "           ");
         kq::bytes::setText(entry.marketCode, s.marketCode.c_str());
         entry.number = int16_t(i);
-        entry.high = entry.low = s.prices.front();
-        entry.highDate = entry.lowDate = f.tables.dates.front();
+        entry.high = 0;
+        entry.low = 999999999;
         for (size_t k = 0; k < s.prices.size(); ++k) {
-            // As a transfer would have kept them: the latest of equal extremes wins.
+            // As a transfer would have kept them: the latest of equal extremes wins, days
+            // without a price do not count.
+            if (s.prices[k] == 0) continue;
             if (s.prices[k] >= entry.high) entry.high = s.prices[k], entry.highDate = f.tables.dates[k];
             if (s.prices[k] <= entry.low) entry.low = s.prices[k], entry.lowDate = f.tables.dates[k];
         }
@@ -205,33 +229,46 @@ struct Purchase {
     int exchange;
     const char* name;
     int quantity;
-    int dayIndex;   // into the trading days
+    int daysBack;   // trading days before the last one
 };
 
-DepotPosition buy(const std::vector<Exchange>& all, const Purchase& p) {
-    const Exchange& e = all[p.exchange];
-    std::string name = padded(p.name);
-    size_t i = 0;
-    while (i < e.securities.size() && e.securities[i].name != name) ++i;
+const Security* find(const Starter& all, int exchange, const char* name, int16_t* number) {
+    const Exchange& e = all.exchanges[exchange];
+    const std::string key = padded(name);
+    for (size_t i = 0; i < e.securities.size(); ++i)
+        if (e.securities[i].name == key) {
+            *number = int16_t(i);
+            return &e.securities[i];
+        }
+    return nullptr;
+}
+
+// The trading day `daysBack` before the last, or the nearest earlier one with a price.
+size_t pricedDay(const Security& s, int daysBack) {
+    size_t k = s.prices.size() - 1 - size_t(daysBack);
+    while (k > 0 && s.prices[k] == 0) --k;
+    return k;
+}
+
+DepotPosition buy(const Starter& all, const Purchase& p) {
     DepotPosition pos;
-    if (i == e.securities.size()) return pos;   // caught by the starter test
-    const Security& s = e.securities[i];
-    PackedDate day = tradingDays()[p.dayIndex];
-    kq::bytes::setText(pos.name, s.name.c_str());
-    kq::bytes::setText(pos.marketCode, s.marketCode.c_str());
-    pos.securityNumber = int16_t(i);
+    const Security* s = find(all, p.exchange, p.name, &pos.securityNumber);
+    if (!s) return pos;   // caught by the starter test
+    const size_t k = pricedDay(*s, p.daysBack);
+    kq::bytes::setText(pos.name, s->name.c_str());
+    kq::bytes::setText(pos.marketCode, s->marketCode.c_str());
     pos.quantity = p.quantity;
     pos.purchaseCosts = starterCosts;
-    pos.purchasePrice = s.prices[p.dayIndex] / 100.0;
+    pos.purchasePrice = s->prices[k] / 100.0;
     pos.purchaseSum = purchaseTotal(p.quantity * pos.purchasePrice, starterCosts);
-    kq::bytes::setText(pos.purchaseDate, dateText(day).c_str());
+    kq::bytes::setText(pos.purchaseDate, dateText(all.days[k]).c_str());
     return pos;
 }
 
-std::vector<DepotPosition> depotPositions(const std::vector<Exchange>& all) {
+std::vector<DepotPosition> depotPositions(const Starter& all) {
     const Purchase purchases[] = {
-        {0, "ISARWERKE", 20, 3}, {0, "SEILBAHN AG", 5, 30}, {0, "HOPFENLAND", 50, 61},
-        {0, "LECHKRAFT", 30, 95}, {1, "SPREEWALD AG", 100, 12}, {2, "MAINKRAFT", 25, 40},
+        {0, "ISARWERKE", 20, 1900}, {0, "SEILBAHN AG", 5, 1210}, {0, "HOPFENLAND", 50, 640},
+        {0, "LECHKRAFT", 30, 180}, {1, "SPREEWALD AG", 100, 950}, {2, "MAINKRAFT", 25, 420},
     };
     std::vector<DepotPosition> positions;
     for (const Purchase& p : purchases) positions.push_back(buy(all, p));
@@ -240,22 +277,23 @@ std::vector<DepotPosition> depotPositions(const std::vector<Exchange>& all) {
     return positions;
 }
 
-std::vector<ArchiveRecord> archiveRecords(const std::vector<Exchange>& all) {
+std::vector<ArchiveRecord> archiveRecords(const Starter& all) {
     struct Sale {
         Purchase bought;
-        int saleIndex;
+        int saleDaysBack;
     };
-    const Sale sales[] = {{{0, "BIERKELLER", 10, 5}, 58}, {{2, "TAUNUSBAU", 40, 20}, 101}};
+    const Sale sales[] = {{{0, "BIERKELLER", 10, 2300}, 1500}, {{2, "TAUNUSBAU", 40, 1100}, 300}};
     std::vector<ArchiveRecord> records;
     for (const Sale& s : sales) {
         ArchiveRecord r;
         r.bought = buy(all, s.bought);
         r.bought.purchaseSum = partCostBasis(s.bought.quantity, r.bought.purchasePrice, r.bought.purchaseCosts);
-        const Exchange& e = all[s.bought.exchange];
+        const Security& sold = all.exchanges[s.bought.exchange].securities[size_t(r.bought.securityNumber)];
+        const size_t k = pricedDay(sold, s.saleDaysBack);
         r.saleCosts = starterCosts;
-        r.salePrice = e.securities[size_t(r.bought.securityNumber)].prices[s.saleIndex] / 100.0;
+        r.salePrice = sold.prices[k] / 100.0;
         r.saleProceeds = netSaleValue(s.bought.quantity * r.salePrice, starterCosts);
-        kq::bytes::setText(r.saleDate, dateText(tradingDays()[s.saleIndex]).c_str());
+        kq::bytes::setText(r.saleDate, dateText(all.days[k]).c_str());
         records.push_back(r);
     }
     return records;
@@ -404,10 +442,31 @@ ExchangeTable exchangeTableOf(const std::vector<Exchange>& all) {
 
 }  // namespace
 
-bool writeStarterSet(char drive, std::string* failed) {
+PackedDate today() {
+    const std::time_t now = platform::clock::localNow();
+    std::tm local{};
+    localtime_r(&now, &local);
+    return packDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+PackedDate lastTradingDayBefore(PackedDate day) {
+    int y = dateYear(day), m = dateMonth(day), d = dateDay(day);
+    do {
+        if (--d == 0) {
+            if (--m == 0) m = 12, --y;
+            d = daysInMonth(y, m);
+        }
+    } while (!isTradingDay(packDate(y, m, d)));
+    return packDate(y, m, d);
+}
+
+bool writeStarterSet(char drive, std::string* failed) { return writeStarterSet(drive, today(), failed); }
+
+bool writeStarterSet(char drive, PackedDate preparedOn, std::string* failed) {
     const std::string root = std::string(1, drive) + ":";
     const std::string data = root + "\\kq_daten";
-    const std::vector<Exchange> all = exchanges();
+    const Starter starter = starterData(preparedOn);
+    const std::vector<Exchange>& all = starter.exchanges;
     Writer w(failed);
     for (const char* dir : {"\\kq_daten", "\\kq_daten\\depot", "\\kq_daten\\kq_seite", "\\kq_daten\\kq_text", "\\kq_syst"})
         w.directory(root + dir);
@@ -422,19 +481,19 @@ bool writeStarterSet(char drive, std::string* failed) {
         if (!w.ok()) break;
         ExchangePaths p = exchangePaths(e.directory, e.prefix);
         auto on = [&](const std::string& relative) { return root + relative; };
-        w.step(on(p.dataFile), [&] { return writeDataFile(on(p.dataFile).c_str(), dataFileOf(e)); });
+        w.step(on(p.dataFile), [&] { return writeDataFile(on(p.dataFile).c_str(), dataFileOf(e, starter.days)); });
         w.step(on(p.lastDayFile), [&] { return writeLastDayFile(on(p.lastDayFile).c_str(), lastDayOf(e)); });
         NewNamesFile noNames;
-        noNames.transferDate = lastDate;
+        noNames.transferDate = starter.days.back();
         w.step(on(p.newNamesFile), [&] { return writeNewNamesFile(on(p.newNamesFile).c_str(), noNames); });
         w.step(on(p.missingFile), [&] { return writeMissingFile(on(p.missingFile).c_str(), {}); });
         w.step(on(p.winnersFile), [&] { return writeChangeFile(on(p.winnersFile).c_str(), {}); });
         w.step(on(p.losersFile), [&] { return writeChangeFile(on(p.losersFile).c_str(), {}); });
     }
     path = data + "\\depot\\erstes.qxd";
-    w.step(path, [&] { return rewriteDepot(path.c_str(), {}, starterCosts, depotPositions(all)); });
+    w.step(path, [&] { return rewriteDepot(path.c_str(), {}, starterCosts, depotPositions(starter)); });
     path = data + "\\depot\\erstes.qxa";
-    w.step(path, [&] { return rewriteArchive(path.c_str(), {}, archiveRecords(all)); });
+    w.step(path, [&] { return rewriteArchive(path.c_str(), {}, archiveRecords(starter)); });
     path = data + "\\kq_seite\\1010000.pag";
     w.step(path, [&] { return writePage(path, 101, indexPage()); });
     path = data + "\\kq_seite\\1140000.pag";
@@ -454,7 +513,12 @@ bool prepareDrive(char drive, bool* written, std::string* failed) {
 }
 
 bool writeInstallationFiles(const std::string& directory, std::string* failed) {
-    const std::vector<Exchange> all = exchanges();
+    return writeInstallationFiles(directory, today(), failed);
+}
+
+bool writeInstallationFiles(const std::string& directory, PackedDate preparedOn, std::string* failed) {
+    const Starter starter = starterData(preparedOn);
+    const std::vector<Exchange>& all = starter.exchanges;
     const std::string in = directory + "\\";
     Writer w(failed);
     std::string path = in + "kq_card.ini";
@@ -463,13 +527,13 @@ bool writeInstallationFiles(const std::string& directory, std::string* failed) {
     path = in + "bp_daten.qxs";
     w.step(path, [&] { return writeExchangeTable(path.c_str(), exchangeTableOf({all[0]})); });
     path = in + "mn_daten.qxs";
-    w.step(path, [&] { return writeDataFile(path.c_str(), dataFileOf(all[0])); });
+    w.step(path, [&] { return writeDataFile(path.c_str(), dataFileOf(all[0], starter.days)); });
     path = in + "mn_lday.qld";
     w.step(path, [&] { return writeLastDayFile(path.c_str(), lastDayOf(all[0])); });
     path = in + "erstes.qxd";
-    w.step(path, [&] { return rewriteDepot(path.c_str(), {}, starterCosts, depotPositions(all)); });
+    w.step(path, [&] { return rewriteDepot(path.c_str(), {}, starterCosts, depotPositions(starter)); });
     path = in + "erstes.qxa";
-    w.step(path, [&] { return rewriteArchive(path.c_str(), {}, archiveRecords(all)); });
+    w.step(path, [&] { return rewriteArchive(path.c_str(), {}, archiveRecords(starter)); });
     path = in + "1010000.pag";
     w.step(path, [&] { return writePage(path, 101, indexPage()); });
     path = in + "1140000.pag";

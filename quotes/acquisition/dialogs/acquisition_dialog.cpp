@@ -7,11 +7,11 @@
 #include <string>
 
 #include "app/framework/messages.h"
-#include "app/framework/text.h"
-#include "app/shell/config.h"
+#include "text/text.h"
+#include "app/state/config.h"
 #include "pages/convert.h"
 #include "pages/page_buffers.h"
-#include "print/scan_peek.h"
+#include "app/framework/scan_peek.h"
 #include "win/dos.h"
 #include "win/windows.h"
 
@@ -138,7 +138,7 @@ int16_t AcquisitionDialog::Command(WORD id, LPARAM) {
         EnableWindow(GetDlgItem(hwnd, singleButton), TRUE);
         EnableWindow(GetDlgItem(hwnd, doubleButton), TRUE);
         return 1;
-    case idHelp:
+    case IDHELP:
         showHelp(acquisitionHelpContext);
         return 1;
     default:

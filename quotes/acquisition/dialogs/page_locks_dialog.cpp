@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/framework/messages.h"
-#include "app/shell/config.h"
+#include "app/state/config.h"
 #include "win/windows.h"
 
 PageLocksDialog::PageLocksDialog() : DialogBase(pageLocksTemplateId) {}
@@ -57,7 +57,7 @@ int16_t PageLocksDialog::Command(WORD id, LPARAM lParam) {
     case IDCANCEL:
         EndDialog(hwnd, 1);
         return 1;
-    case idHelp:
+    case IDHELP:
         showHelp(pageLocksHelpContext);
         return 1;
     default:

@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "app/framework/messages.h"
-#include "app/framework/text.h"
-#include "app/shell/last_day.h"
-#include "print/scan_peek.h"
+#include "text/text.h"
+#include "app/state/last_day.h"
+#include "app/framework/scan_peek.h"
 #include "quotes/database/data_file_replace.h"
 #include "quotes/database/exchange_table.h"
 #include "win/dos.h"

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "depot/depot_files.h"   // CostSettings
+
 // One point of a quote series: a day and its price in hundredths.
 struct SeriesPoint {
     int16_t year, month, day;
@@ -32,4 +34,5 @@ extern int16_t fileDialogMode;     // what the file dialogs do
 extern int16_t costDialogMode;     // 1 new depot, 2 opened depot
 extern int16_t depotOpenMode;      // 1 new depot, 2 opened depot
 extern char currentDepotPath[160]; // drive, directory and name in capitals
+extern CostSettings currentCosts;  // buy and sale costs of the open or new depot, all zero at start
 extern char selectedPageFile[13];  // last name picked in a stored-pages list

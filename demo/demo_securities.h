@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <span>
 
-namespace cardemu {
+#include "price_model.h"
+
+namespace demo {
 
 struct DemoSecurity {
     const char* name;          // as on the page, Windows-1252
@@ -38,13 +40,12 @@ int demoNameWidth(int page);
 // 439, else 1.
 int32_t demoPriceStep(int page);
 
+// The price model of a security (price_model.h).
+PriceModel demoPriceModel(const DemoSecurity& security);
+
 // The price of a security on a calendar day, in hundredths of a DM, already rounded to the
-// step its page shows, always at least one step. A pure function of the security and the
-// date: the same day gives the same price everywhere; consecutive days differ by a few
-// percent at most.
+// step its page shows, always at least one step: its price model on that day, the same day
+// giving the same price everywhere.
 int32_t demoPrice(const DemoSecurity& security, int year, int month, int day);
 
-// Days since 1 January 1900 of a Gregorian date (the day counter behind demoPrice).
-int32_t demoDayNumber(int year, int month, int day);
-
-}  // namespace cardemu
+}  // namespace demo

@@ -1,7 +1,7 @@
 #include "last_day.h"
 
 #include "app/framework/messages.h"
-#include "app/framework/text.h"
+#include "text/text.h"
 #include "quotes/database/exchange_table.h"
 #include "win/dos.h"
 #include "win/windows.h"

@@ -16,16 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "packet_source.h"
+#include "cardemu/packet_source.h"
 
-namespace cardemu {
+namespace demo {
 
 struct DemoPage {
     int number = 0;                           // 100 to 899
     std::vector<std::vector<std::string>> subpages;   // per subpage rows 1 to 23 (index 0 = row 1), 40 bytes of 7-bit codes
 };
 
-class DemoService : public PacketSource {
+class DemoService : public cardemu::PacketSource {
 public:
     using LocalTime = cardemu::LocalTime;
 
@@ -38,13 +38,10 @@ public:
     explicit DemoService(LocalTime localTime);
     DemoService(LocalTime localTime, Options options);
 
-    bool nextPacket(Packet& packet, uint64_t microseconds) override;
+    bool nextPacket(cardemu::Packet& packet, uint64_t microseconds) override;
 
     // The pages as they are broadcast on a date (for tests and the documentation).
     static std::vector<DemoPage> buildPages(int year, int month, int day);
-    // The 32 header bytes for a page (magazine and page digits as hex, 0x432) at a time:
-    // "432  BAYERNTEXT  22.12. 14:03:11".
-    static std::string headerText(int page, const std::tm& time, const char* service = "BAYERNTEXT");
 
 private:
     void planCycle(uint64_t microseconds);
@@ -53,13 +50,9 @@ private:
     Options options;
     int cachedDate = -1;
     std::vector<DemoPage> pages;
-    std::vector<Packet> cycle;
+    std::vector<cardemu::Packet> cycle;
     size_t position = 0;
     uint64_t cycleIndex = 0;
 };
 
-// Rows of a page as 7-bit codes: Windows-1252 text (control codes below 0x20 kept), German
-// national option, filled with blanks or cut to 40 characters.
-std::string teletextRow(const std::string& text);
-
-}  // namespace cardemu
+}  // namespace demo

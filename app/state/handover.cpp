@@ -6,4 +6,5 @@ int16_t fileDialogMode;
 int16_t costDialogMode;
 int16_t depotOpenMode;
 char currentDepotPath[160];
+CostSettings currentCosts;
 char selectedPageFile[13];

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/framework/messages.h"
-#include "app/framework/text.h"
+#include "text/text.h"
 #include "win/dos.h"
 #include "win/windows.h"
 

@@ -6,7 +6,9 @@
 
 #include "demo_securities.h"
 
-namespace cardemu {
+namespace demo {
+
+using namespace cardemu;
 
 namespace {
 
@@ -128,23 +130,6 @@ std::vector<std::string> textRows(std::initializer_list<const char*> lines)
 
 }  // namespace
 
-std::string teletextRow(const std::string& text)
-{
-    std::string row(40, ' ');
-    for (size_t i = 0; i < 40 && i < text.size(); ++i) row[i] = char(toTeletextGerman((unsigned char)text[i]));
-    return row;
-}
-
-std::string DemoService::headerText(int page, const std::tm& t, const char* service)
-{
-    char buffer[80];
-    std::snprintf(buffer, sizeof buffer, "%03X  %-10.10s  %02d.%02d. %02d:%02d:%02d", page, service, t.tm_mday % 100,
-                  (t.tm_mon + 1) % 100, t.tm_hour % 100, t.tm_min % 100, t.tm_sec % 100);
-    std::string text(buffer);
-    text.resize(32, ' ');
-    return text;
-}
-
 std::vector<DemoPage> DemoService::buildPages(int year, int month, int day)
 {
     std::vector<DemoPage> result;
@@ -254,4 +239,4 @@ bool DemoService::nextPacket(Packet& packet, uint64_t microseconds)
     return true;
 }
 
-}  // namespace cardemu
+}  // namespace demo

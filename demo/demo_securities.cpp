@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace cardemu {
+namespace demo {
 
 namespace {
 
@@ -146,16 +146,6 @@ constexpr DemoSecurity securityTable[] = {
 constexpr std::array<const char*, 11> pageMarkets = {
     "MNVI1", "MNVI1", "MNVI1", "MNVA2", "MNKM3", "MNKM3", "MNKM3", "MNGM4", "MNFA5", "MNOA6", "MNDA7"};
 
-// A small integer hash (splitmix style), so that the day's noise is the same on every
-// machine and in every program that uses this table.
-uint32_t mix(uint32_t a, uint32_t b)
-{
-    uint64_t z = (uint64_t(a) << 32 | b) + 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return uint32_t(z ^ (z >> 31));
-}
-
 }  // namespace
 
 std::span<const DemoSecurity> demoSecurities() { return securityTable; }
@@ -174,34 +164,17 @@ int demoNameWidth(int page)
 
 int32_t demoPriceStep(int page) { return page >= 436 && page <= 439 ? 10 : 1; }
 
-int32_t demoDayNumber(int year, int month, int day)
-{
-    // Days from 1 March of year 0 (proleptic Gregorian), shifted to 1 January 1900.
-    int y = year - (month <= 2 ? 1 : 0);
-    int m = month <= 2 ? month + 9 : month - 3;
-    int32_t days = 365 * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + day - 1;
-    constexpr int32_t base1900 = 365 * 1899 + 1899 / 4 - 1899 / 100 + 1899 / 400 + (153 * 10 + 2) / 5;
-    return days - base1900;
-}
-
-int32_t demoPrice(const DemoSecurity& security, int year, int month, int day)
+PriceModel demoPriceModel(const DemoSecurity& security)
 {
     const uint32_t index = uint32_t(&security - securityTable) < std::size(securityTable)
                                ? uint32_t(&security - securityTable)
                                : mix(security.basePrice, security.page) % 997;
-    const int32_t dayNumber = demoDayNumber(year, month, day);
-    // A slow triangle wave of +-8 % with a period of 40 to 89 days ...
-    const int32_t period = 40 + int32_t(index * 7 % 50);
-    const int32_t t = int32_t((int64_t(dayNumber) + index * 13) % period);
-    const int32_t tri = t < period / 2 ? t : period - t;         // 0 .. period/2
-    const int64_t wave = int64_t(tri) * 4000 / period - 1000;    // -1000 .. 1000
-    // ... and a daily noise of +-1 %.
-    const int64_t noise = int64_t(mix(index, uint32_t(dayNumber)) % 21) - 10;
-    int64_t price = security.basePrice + security.basePrice * wave * 8 / 100000 + security.basePrice * noise / 1000;
-    const int32_t step = demoPriceStep(security.page);
-    price = (price + step / 2) / step * step;
-    if (price < step) price = step;
-    return int32_t(price);
+    return {index, security.basePrice, demoPriceStep(security.page), index % 9 == 4};
 }
 
-}  // namespace cardemu
+int32_t demoPrice(const DemoSecurity& security, int year, int month, int day)
+{
+    return modelPrice(demoPriceModel(security), dayNumber(year, month, day));
+}
+
+}  // namespace demo

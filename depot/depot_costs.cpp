@@ -1,0 +1,53 @@
+#include "depot_costs.h"
+
+#include <algorithm>
+#include <cstring>
+
+double provision(double v, const CostSettings& costs) {
+    return std::max(v * costs.provisionPercent / 100, costs.provisionMinimum);
+}
+
+double purchaseTotal(double v, const CostSettings& costs) {
+    return v + provision(v, costs) + v * costs.courtagePercent / 100 + costs.limitFee + costs.otherFees;
+}
+
+double netSaleValue(double v, const CostSettings& costs) {
+    return v - provision(v, costs) - v * costs.courtagePercent / 100 - costs.limitFee - costs.otherFees;
+}
+
+double partCostBasis(int32_t q, double purchasePrice, const CostSettings& purchaseCosts) {
+    const double v = double(q) * purchasePrice;
+    return v + v * purchaseCosts.provisionPercent / 100 + v * purchaseCosts.courtagePercent / 100 +
+           purchaseCosts.limitFee + purchaseCosts.otherFees;
+}
+
+double gainPercent(double gain, double purchaseSum) { return purchaseSum == 0 ? 0 : gain / purchaseSum * 100; }
+
+double currentPrice(const char* marketCode, int16_t securityNumber, const ExchangePrices& prices) {
+    static const char* const exchanges[3] = {"MN", "BN", "FM"};
+    for (int i = 0; i < 3; ++i) {
+        if (!std::strstr(marketCode, exchanges[i])) continue;
+        const LastDayTable* table = prices.tables[i];
+        return table ? table->priceOf(securityNumber) / 100.0 : 0.0;
+    }
+    return 0.0;
+}
+
+DepotValuation valueDepot(const std::vector<DepotPosition>& positions, const CostSettings& currentCosts,
+                          const ExchangePrices& prices) {
+    DepotValuation d;
+    for (const DepotPosition& p : positions) {
+        const double price = currentPrice(p.marketCode, p.securityNumber, prices);
+        const double value = netSaleValue(double(p.quantity) * price, currentCosts);
+        const double gain = value - p.purchaseSum;
+        d.price.push_back(price);
+        d.value.push_back(value);
+        d.gain.push_back(gain);
+        d.gainPercent.push_back(gainPercent(gain, p.purchaseSum));
+        d.totalPurchase += p.purchaseSum;
+        d.totalValue += value;
+        d.totalGain += gain;
+    }
+    d.totalGainPercent = gainPercent(d.totalGain, d.totalPurchase);
+    return d;
+}

@@ -1,0 +1,40 @@
+// The depot's money arithmetic: trading costs, current prices from the last-day tables and the
+// valuation of a depot. All values are DM in doubles, never rounded; rounding happens only
+// where a value is shown or printed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "depot_files.h"
+#include "quotes/database/last_day_file.h"
+
+// v is the traded value: quantity x price per piece.
+double provision(double v, const CostSettings& costs);   // max(percent of v, minimum)
+double purchaseTotal(double v, const CostSettings& costs);
+double netSaleValue(double v, const CostSettings& costs);
+// The cost basis of q pieces of a position: no minimum provision, the full fixed fees.
+double partCostBasis(int32_t q, double purchasePrice, const CostSettings& purchaseCosts);
+// gain / purchaseSum x 100, and 0 when the purchase sum is 0.
+double gainPercent(double gain, double purchaseSum);
+
+// The last-day tables of the exchanges "mn", "bn" and "fm", in this order; a table missing
+// (nullptr) or empty counts as empty.
+struct ExchangePrices {
+    const LastDayTable* tables[3] = {};
+};
+
+// The security's last-day price in DM, or 0 when its market code names none of "MN", "BN",
+// "FM" (tested in this order) or its number is not in that exchange's table.
+double currentPrice(const char* marketCode, int16_t securityNumber, const ExchangePrices& prices);
+
+// The depot window's results, one element per position in file order.
+struct DepotValuation {
+    std::vector<double> price, value, gain, gainPercent;
+    double totalPurchase = 0, totalValue = 0, totalGain = 0, totalGainPercent = 0;
+};
+
+// Values every position at its current price with the depot's current costs (not the
+// position's purchase costs).
+DepotValuation valueDepot(const std::vector<DepotPosition>& positions, const CostSettings& currentCosts,
+                          const ExchangePrices& prices);

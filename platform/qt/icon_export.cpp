@@ -1,0 +1,21 @@
+// Program icons as PNG files (platform/icons.h).
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+#include "platform/icons.h"
+
+namespace platform::qt {
+QPixmap iconPixmap(HICON icon);  // user_menus.cpp
+}
+
+namespace platform::icons {
+
+bool writePng(HICON icon, int size, const char* hostPath) {
+    QPixmap pixmap = platform::qt::iconPixmap(icon);
+    if (pixmap.isNull() || size <= 0) return false;
+    QImage scaled = pixmap.toImage().scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return scaled.save(QString::fromLocal8Bit(hostPath), "PNG");
+}
+
+}  // namespace platform::icons
