@@ -17,12 +17,12 @@ public:
 
     static constexpr int promptText = 2000;
     static constexpr int roleText = 3000;
-    static constexpr int firstDriveButton = 5000;   // button 5000 + n is drive n (0 = A)
+    static constexpr int firstDriveButton = 5000;  // button 5000 + n is drive n (0 = A)
     static constexpr int lastDriveButton = 5011;
 
 protected:
-    int checkedDriveNumber() const;   // 0 = A; the current drive when none is checked
-    int16_t openedOnDrive = 0;        // the drive current when the dialog opened
+    int checkedDriveNumber() const;  // 0 = A; the current drive when none is checked
+    int16_t openedOnDrive = 0;       // the drive current when the dialog opened
 };
 
 void registerDriveDialogTemplate(HINSTANCE instance);

@@ -9,8 +9,15 @@ constexpr DWORD radio = BS_AUTORADIOBUTTON | WS_TABSTOP;
 
 // Template 200: the prompt above the group of twelve drive buttons in two rows of six.
 const DialogTemplate driveDialogTemplate{
-    driveDialogTemplateId, "Laufwerk", "Helv", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    60, 40, 200, 124,
+    driveDialogTemplateId,
+    "Laufwerk",
+    "Helv",
+    8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    60,
+    40,
+    200,
+    124,
     {
         {"STATIC", DriveDialog::promptText, "Auf welches Laufwerk soll installiert werden?", SS_CENTER, 6, 8, 188, 10},
         {"STATIC", DriveDialog::roleText, "( Ziel )", SS_CENTER, 6, 20, 188, 10},

@@ -44,19 +44,11 @@ LRESULT installerFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         MoveWindow(installerMdiClient, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case WM_ENTERIDLE:
-        return 0;
-    case WM_DDE_ACK:
-        ddeAcknowledged(wParam, lParam);
-        return 0;
-    case WM_DDE_TERMINATE:
-        ddeTerminated(wParam);
-        return 0;
-    case WM_CLOSE:
-        closeConversation();
-        return 0;
-    default:
-        return DefFrameProc(hwnd, installerMdiClient, message, wParam, lParam);
+    case WM_ENTERIDLE: return 0;
+    case WM_DDE_ACK: ddeAcknowledged(wParam, lParam); return 0;
+    case WM_DDE_TERMINATE: ddeTerminated(wParam); return 0;
+    case WM_CLOSE: closeConversation(); return 0;
+    default: return DefFrameProc(hwnd, installerMdiClient, message, wParam, lParam);
     }
 }
 

@@ -38,7 +38,9 @@ int runQuestion(HWND frame) {
 
 void registerInstallerResources(HINSTANCE instance) {
     static const std::string pixels = diskettePixels();
-    static const IconResource icon{installerIconId, 32, 32,
+    static const IconResource icon{installerIconId,
+                                   32,
+                                   32,
                                    {RGB(0, 0, 128), RGB(192, 192, 192), RGB(255, 255, 255), RGB(0, 0, 255)},
                                    pixels.c_str()};
     RegisterIcon(instance, icon);
@@ -60,7 +62,8 @@ int runInstaller(HINSTANCE instance, HINSTANCE previous, int show) {
     PostQuitMessage(0);
     MSG message;
     while (GetMessage(&message, 0, 0, 0)) {
-        if (!TranslateMDISysAccel(installerMdiClient, &message) && !TranslateAccelerator(frame, accelerators, &message)) {
+        if (!TranslateMDISysAccel(installerMdiClient, &message) &&
+            !TranslateAccelerator(frame, accelerators, &message)) {
             TranslateMessage(&message);
             DispatchMessage(&message);
         }

@@ -14,7 +14,7 @@ constexpr const char* groupName = "VIDEOTEXT";
 constexpr DWORD terminateWaitMs = 3000;
 
 HWND serverWindow = 0;
-UINT ddeState = 0;   // 0 (idle), WM_DDE_INITIATE or WM_DDE_EXECUTE
+UINT ddeState = 0;  // 0 (idle), WM_DDE_INITIATE or WM_DDE_EXECUTE
 
 void ddeError(const char* text) { showMessage(text, errorCaption, MB_ICONEXCLAMATION); }
 

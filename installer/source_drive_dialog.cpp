@@ -16,10 +16,7 @@ int16_t SourceDriveDialog::Command(WORD id, LPARAM) {
         sourceDrive[1] = '\0';
         EndDialog(hwnd, dialogOk);
         return 1;
-    case IDCANCEL:
-        EndDialog(hwnd, dialogCancel);
-        return 1;
-    default:
-        return 1;
+    case IDCANCEL: EndDialog(hwnd, dialogCancel); return 1;
+    default: return 1;
     }
 }

@@ -7,14 +7,9 @@
 
 int16_t TargetDriveDialog::Command(WORD id, LPARAM) {
     switch (id) {
-    case IDOK:
-        install();
-        return 1;
-    case IDCANCEL:
-        EndDialog(hwnd, dialogCancel);
-        return 1;
-    default:
-        return 1;
+    case IDOK: install(); return 1;
+    case IDCANCEL: EndDialog(hwnd, dialogCancel); return 1;
+    default: return 1;
     }
 }
 
@@ -28,5 +23,6 @@ void TargetDriveDialog::install() {
     EndDialog(hwnd, dialogOk);
     // The wait is over: the arrow comes back before the last word.
     SetCursor(LoadCursor(0, IDC_ARROW));
-    if (copied) showMessage("Installation\n von Kurslupe\n V1.2\nbeendet!\nViel Spaß!", defaultCaption, MB_ICONEXCLAMATION);
+    if (copied)
+        showMessage("Installation\n von Kurslupe\n V1.2\nbeendet!\nViel Spaß!", defaultCaption, MB_ICONEXCLAMATION);
 }

@@ -5,8 +5,8 @@
 
 #include "app/framework/drive_buttons.h"
 #include "app/framework/messages.h"
-#include "text/text.h"
 #include "app/state/config.h"
+#include "text/text.h"
 #include "win/dos.h"
 #include "win/windows.h"
 
@@ -102,10 +102,7 @@ int16_t CardSetupDialog::Command(WORD id, LPARAM lParam) {
         EndDialog(hwnd, 1);
         return 1;
     }
-    case IDCANCEL:
-        EndDialog(hwnd, 1);
-        return 1;
-    default:
-        return 1;
+    case IDCANCEL: EndDialog(hwnd, 1); return 1;
+    default: return 1;
     }
 }

@@ -177,7 +177,7 @@ void getdfree(unsigned char drive, dfree* table) {
 namespace {
 
 struct Found {
-    std::string name;   // capitals, 8.3
+    std::string name;  // capitals, 8.3
     char attrib;
     unsigned short time, date;
     long size;
@@ -198,7 +198,7 @@ uint32_t nextSearchId = 1;
 constexpr size_t maxSearches = 64;
 
 void stamp(std::time_t when, unsigned short& time, unsigned short& date) {
-    std::tm t {};
+    std::tm t{};
     localtime_r(&when, &t);
     int year = std::clamp(t.tm_year + 1900, 1980, 2107);
     date = (unsigned short)(((year - 1980) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);

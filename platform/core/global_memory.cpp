@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr DWORD largestBlock = 16u << 20;   // far more than any block the programs ask for
+constexpr DWORD largestBlock = 16u << 20;  // far more than any block the programs ask for
 
 struct Block {
     std::vector<char> bytes;
@@ -46,7 +46,7 @@ HGLOBAL GlobalAlloc(UINT, DWORD bytes) {
     if (bytes > largestBlock) return 0;
     HGLOBAL handle = freeKey(blocks(), HGLOBAL(0x1000));
     if (handle == 0) return 0;
-    blocks()[handle].bytes.assign(bytes ? bytes : 1, '\0');   // always zero-filled
+    blocks()[handle].bytes.assign(bytes ? bytes : 1, '\0');  // always zero-filled
     return handle;
 }
 

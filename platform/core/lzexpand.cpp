@@ -19,7 +19,7 @@ namespace {
 // An open file of LZOpenFile. libmspack gets its address as the "file name" and as its file.
 struct LzFile {
     dos::FILE* stream = nullptr;
-    long written = 0;   // bytes written into it by the expansion
+    long written = 0;  // bytes written into it by the expansion
     bool failed = false;
 };
 
@@ -42,7 +42,7 @@ mspack_file* systemOpen(mspack_system*, const char* name, int) {
     return reinterpret_cast<mspack_file*>(const_cast<char*>(name));
 }
 
-void systemClose(mspack_file*) {}   // LZClose closes the stream
+void systemClose(mspack_file*) {}  // LZClose closes the stream
 
 int systemRead(mspack_file* file, void* buffer, int bytes) {
     LzFile* f = asFile(file);
@@ -74,8 +74,8 @@ void systemFree(void* p) { std::free(p); }
 
 void systemCopy(void* from, void* to, size_t bytes) { std::memmove(to, from, bytes); }
 
-mspack_system streamSystem{systemOpen, systemClose, systemRead, systemWrite, systemSeek, systemTell,
-                           systemMessage, systemAlloc, systemFree, systemCopy, nullptr};
+mspack_system streamSystem{systemOpen,    systemClose, systemRead, systemWrite, systemSeek, systemTell,
+                           systemMessage, systemAlloc, systemFree, systemCopy,  nullptr};
 
 LONG plainCopy(LzFile* source, LzFile* target) {
     char buffer[4096];

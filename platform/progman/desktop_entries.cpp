@@ -156,9 +156,15 @@ public:
             "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
             " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
             "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n"
-            "    <Name>" + group_ + "</Name>\n"
-            "    <Directory>" + group_ + ".directory</Directory>\n"
-            "    <Include><Category>X-" + group_ + "</Category></Include>\n"
+            "    <Name>" +
+            group_ +
+            "</Name>\n"
+            "    <Directory>" +
+            group_ +
+            ".directory</Directory>\n"
+            "    <Include><Category>X-" +
+            group_ +
+            "</Category></Include>\n"
             "  </Menu>\n</Menu>\n";
         return writeFile(fs::path(settings_.dataHome) / "desktop-directories" / (group_ + ".directory"), directory) &&
                writeFile(fs::path(settings_.configHome) / "menus" / "applications-merged" / (group_ + ".menu"), menu);
@@ -182,7 +188,7 @@ public:
 
 private:
     const Settings& settings_;
-    std::string& group_ = currentGroup;   // Program Manager keeps the group between conversations
+    std::string& group_ = currentGroup;  // Program Manager keeps the group between conversations
 };
 
 std::string homeFolder(const char* variable, const char* fallback) {

@@ -12,7 +12,7 @@ namespace platform::progman {
 namespace {
 
 constexpr const char* serviceName = "PROGMAN";
-constexpr WORD ackPositive = 0x8000;   // fAck of the DDEACK status word
+constexpr WORD ackPositive = 0x8000;  // fAck of the DDEACK status word
 
 HWND window = 0;
 Settings active;
@@ -50,14 +50,11 @@ LRESULT progmanProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DDE_INITIATE:
         if (wParam != hwnd) answerInitiate(hwnd, wParam, lParam);
         return 0;
-    case WM_DDE_EXECUTE:
-        answerExecute(hwnd, wParam, lParam);
-        return 0;
+    case WM_DDE_EXECUTE: answerExecute(hwnd, wParam, lParam); return 0;
     case WM_DDE_TERMINATE:
         if (IsWindow(wParam)) PostMessage(wParam, WM_DDE_TERMINATE, hwnd, 0);
         return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

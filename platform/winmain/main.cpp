@@ -3,4 +3,6 @@
 #include "host.h"
 #include "platform/printers.h"
 
-int main(int argc, char** argv) { return platform::runWinMain(argc, argv, [] { platform::registerPrinterDrivers(); }); }
+int main(int argc, char** argv) {
+    return platform::runWinMain(argc, argv, [] { platform::registerPrinterDrivers(); });
+}

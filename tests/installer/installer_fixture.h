@@ -47,7 +47,7 @@ protected:
         for (const CopyRow& row : copyTable) put(setFile(row), std::string("bytes of ") + row.source);
     }
     static std::string setFile(const CopyRow& row) {
-        std::string tail = row.source + 1;   // after the ':'
+        std::string tail = row.source + 1;  // after the ':'
         std::string path = "A";
         for (char c : tail) path += c == '\\' ? '/' : c;
         return path;
@@ -62,17 +62,20 @@ protected:
 
     // Source `from`, target `to` through both dialogs; the planned answers follow.
     ScriptedUser& chooseDrives(ScriptedUser& user, int from, int to) {
-        return user.then([&user, from] {
-                       user.click(5000 + from);
-                       user.click(IDOK);
-                   })
+        return user
+            .then([&user, from] {
+                user.click(5000 + from);
+                user.click(IDOK);
+            })
             .then([&user, to] {
                 user.click(5000 + to);
                 user.click(IDOK);
             });
     }
 
-    int runInstallation(ScriptedUser& user) { return user.run([] { return runInstaller(1, 0, SW_SHOWNORMAL); }); }
+    int runInstallation(ScriptedUser& user) {
+        return user.run([] { return runInstaller(1, 0, SW_SHOWNORMAL); });
+    }
 
     std::string ini(const char* section, const char* key) {
         std::string text = get("D/kq_syst/kq_card.ini");

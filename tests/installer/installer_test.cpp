@@ -12,7 +12,8 @@ namespace {
 TEST_F(InstallerTest, DriveDialogsOfferTheExistingDrivesAndCheckTheCurrentOne) {
     registerInstallerResources(1);
     programInstance = 1;
-    platform::drives::setMap({{'A', (root / "A").string()}, {'C', (root / "C").string()}, {'D', (root / "D").string()}});
+    platform::drives::setMap(
+        {{'A', (root / "A").string()}, {'C', (root / "C").string()}, {'D', (root / "D").string()}});
     dos::setdisk(3);
     struct Seen {
         std::string caption, prompt, role;
@@ -28,22 +29,29 @@ TEST_F(InstallerTest, DriveDialogsOfferTheExistingDrivesAndCheckTheCurrentOne) {
             seen.checked.push_back(user.checked(id));
         }
     };
-    const std::vector<bool> existing = {true, false, true, true, false, false, false, false, false, false, false, false};
+    const std::vector<bool> existing = {true,  false, true,  true,  false, false,
+                                        false, false, false, false, false, false};
     const std::vector<bool> onD = {false, false, false, true, false, false, false, false, false, false, false, false};
 
     Seen source, target;
     ScriptedUser user;
-    user.then([&] { look(user, source); user.click(IDCANCEL); });
+    user.then([&] {
+        look(user, source);
+        user.click(IDCANCEL);
+    });
     SourceDriveDialog sourceDialog;
     EXPECT_EQ(user.run([&] { return runModal(0, &sourceDialog); }), 2);
     EXPECT_EQ(source.caption, "Laufwerk");
     EXPECT_EQ(source.prompt, "Von welchem Laufwerk soll installiert werden?");
     EXPECT_EQ(source.role, "( Quelle )");
-    EXPECT_EQ(source.enabled, existing);   // one diskette drive: A, not B
+    EXPECT_EQ(source.enabled, existing);  // one diskette drive: A, not B
     EXPECT_EQ(source.checked, onD);
 
     ScriptedUser second;
-    second.then([&] { look(second, target); second.click(IDCANCEL); });
+    second.then([&] {
+        look(second, target);
+        second.click(IDCANCEL);
+    });
     TargetDriveDialog targetDialog;
     EXPECT_EQ(second.run([&] { return runModal(0, &targetDialog); }), 2);
     EXPECT_EQ(target.prompt, "Auf welches Laufwerk soll installiert werden?");
@@ -62,10 +70,14 @@ TEST_F(InstallerTest, CancelInEitherQuestionTouchesNothing) {
         if (cancelledQuestion == 1) {
             user.then([&] { user.click(IDCANCEL); });
         } else {
-            user.then([&] { user.click(5000); user.click(IDOK); }).then([&] {
-                user.click(5003);
-                user.click(IDCANCEL);
-            });
+            user.then([&] {
+                    user.click(5000);
+                    user.click(IDOK);
+                })
+                .then([&] {
+                    user.click(5003);
+                    user.click(IDCANCEL);
+                });
         }
         EXPECT_EQ(runInstallation(user), 0);
         EXPECT_TRUE(user.messageBoxes().empty());
@@ -105,9 +117,9 @@ TEST_F(InstallerTest, InstallsTreeFilesConfigurationAndGroup) {
     EXPECT_NE(program.find("KQ_DRIVES=D=" + fs::canonical(root / "D").string()), std::string::npos) << program;
     EXPECT_NE(program.find(fs::canonical(root / "D").string() + "/kq_syst/kq_i.exe"), std::string::npos);
     EXPECT_NE(help.find("KQ_DRIVES=D="), std::string::npos) << help;
-    EXPECT_NE(help.find("D:\\\\\\\\KQ_SYST\\\\\\\\KQ_HELP.HLP"), std::string::npos) << help;   // quoted, then escaped
-    EXPECT_EQ(platform::currentCursorId(), 32512);   // the arrow is back
-    EXPECT_EQ(dos::getdisk(), 2);                      // the drive of the start
+    EXPECT_NE(help.find("D:\\\\\\\\KQ_SYST\\\\\\\\KQ_HELP.HLP"), std::string::npos) << help;  // quoted, then escaped
+    EXPECT_EQ(platform::currentCursorId(), 32512);                                            // the arrow is back
+    EXPECT_EQ(dos::getdisk(), 2);                                                             // the drive of the start
 }
 
 TEST_F(InstallerTest, FreeSpaceOfTenMillionBytesIsEnough) {
@@ -156,7 +168,7 @@ TEST_F(InstallerTest, AnEarlierInstallationStopsTheCopyStage) {
         ScriptedUser user;
         chooseDrives(user, 0, 3).answer(IDOK);
         runInstallation(user);
-        EXPECT_EQ(boxTexts(user), (std::vector<std::string>{c.message}));   // and no final message
+        EXPECT_EQ(boxTexts(user), (std::vector<std::string>{c.message}));  // and no final message
         EXPECT_FALSE(there("D/kq_syst"));
         EXPECT_FALSE(there("data/applications"));
         platform::resetWindows();
@@ -172,10 +184,11 @@ TEST_F(InstallerTest, DirectoryErrorsStopWithTheirMessage) {
         Op operation;
         const char* path;
         const char* message;
-        const char* stays;   // made before the failure
+        const char* stays;  // made before the failure
     };
     const Case cases[] = {
-        {Op::mkdir, "D:\\kq_daten\\muenchen\\protokol", "kann Verzeichnis nicht anlegen | Meldung!", "D/kq_daten/muenchen/archiv"},
+        {Op::mkdir, "D:\\kq_daten\\muenchen\\protokol", "kann Verzeichnis nicht anlegen | Meldung!",
+         "D/kq_daten/muenchen/archiv"},
         {Op::chdir, "D:\\kq_daten\\muenchen", "kann Verzeichnis nicht ändern | Meldung!", "D/kq_daten/kq_text"},
         {Op::chdir, "D:\\", "kann Verzeichnis nicht ändern | Meldung!", nullptr},
     };
@@ -206,8 +219,10 @@ TEST_F(InstallerTest, FilesThatCouldNotBeCopiedAreNamed) {
     };
     const std::string list = "Folgende Dateien konnten nicht kopiert werden:";
     const Case cases[] = {
-        {{6, 10}, {list + "\n\\kq_daten\\muenchen\\mn_lday.qld\n\\kq_daten\\kq_seite\\1140000.pag | Meldung!",
-                   std::string(finalMessage) + " | Meldung"}, true},
+        {{6, 10},
+         {list + "\n\\kq_daten\\muenchen\\mn_lday.qld\n\\kq_daten\\kq_seite\\1140000.pag | Meldung!",
+          std::string(finalMessage) + " | Meldung"},
+         true},
         // Without the program there is nothing to start: no group and no success.
         {{0, 3}, {list + "\n\\kq_syst\\kq_i.exe\n\\kq_syst\\kq_card.ini | Meldung!"}, false},
     };

@@ -80,9 +80,9 @@ TEST_F(LzExpand, CompressedFilesExpandByteForByte) {
 
 TEST_F(LzExpand, TheFormatOfCompressReadsAsWell) {
     // "hello hello hello world\n" with the header COMPRESS -r writes: the replaced last letter (T) kept.
-    const unsigned char compressed[] = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33, 'A', 'T', 0x18, 0, 0, 0,
-                                        0xBF, 'h', 'e', 'l', 'l', 'o', ' ', 0xF0, 0xF9, 'w', 0x1F, 'o', 'r', 'l',
-                                        'd', '\n'};
+    const unsigned char compressed[] = {'S',  'Z',  'D',  'D', 0x88, 0xF0, 0x27, 0x33, 'A', 'T',
+                                        0x18, 0,    0,    0,   0xBF, 'h',  'e',  'l',  'l', 'o',
+                                        ' ',  0xF0, 0xF9, 'w', 0x1F, 'o',  'r',  'l',  'd', '\n'};
     put("A/hello.tx_", std::string(reinterpret_cast<const char*>(compressed), sizeof compressed));
     EXPECT_EQ(copy("A:\\hello.tx_", "C:\\hello.txt"), 24);
     EXPECT_EQ(get("C/hello.txt"), "hello hello hello world\n");
@@ -127,7 +127,9 @@ TEST_F(LzExpand, OpenAndDiskFailuresAreErrors) {
 }
 
 TEST_F(LzExpand, ACreatedProgramFileCanBeStarted) {
-    put("A/kq_i.ex_", "\x7F" "ELF");
+    put("A/kq_i.ex_",
+        "\x7F"
+        "ELF");
     ASSERT_EQ(copy("A:\\kq_i.ex_", "C:\\kq_i.exe"), 4);
     EXPECT_NE(fs::status(root / "C/kq_i.exe").permissions() & fs::perms::owner_exec, fs::perms::none);
     ASSERT_EQ(copy("A:\\kq_i.ex_", "C:\\kq_i.dat"), 4);

@@ -2,8 +2,8 @@
 // that the freedesktop.org validator accepts, and their command lines.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <strings.h>
+#include <cstdlib>
 
 #include <cstring>
 #include <filesystem>
@@ -47,7 +47,8 @@ protected:
     Settings settings;
 };
 
-const char* installCommands = "[CreateGroup(VIDEOTEXT)][AddItem(D:\\kq_syst\\kq_i.exe)][AddItem(D:\\kq_syst\\kq_help.hlp)]";
+const char* installCommands =
+    "[CreateGroup(VIDEOTEXT)][AddItem(D:\\kq_syst\\kq_i.exe)][AddItem(D:\\kq_syst\\kq_help.hlp)]";
 
 TEST_F(Progman, GroupCommandsBecomeValidDesktopEntries) {
     ASSERT_TRUE(platform::progman::execute(installCommands, settings));
@@ -88,13 +89,14 @@ TEST_F(Progman, OddFolderNamesSurviveTheCommandLine) {
 TEST_F(Progman, BadCommandsAreRefusedAndStayInsideTheMenuFolders) {
     const char* refused[] = {
         "[CreateGroup(VIDEOTEXT)][Reboot()]",
-        "[CreateGroup(VIDEOTEXT)][AddItem(X:\\kq_syst\\kq_i.exe)]",   // no such drive
+        "[CreateGroup(VIDEOTEXT)][AddItem(X:\\kq_syst\\kq_i.exe)]",  // no such drive
         "[CreateGroup(VIDEOTEXT)",
         "CreateGroup(VIDEOTEXT)",
     };
     for (const char* commands : refused) EXPECT_FALSE(platform::progman::execute(commands, settings)) << commands;
 
-    ASSERT_TRUE(platform::progman::execute("[CreateGroup(../../evil)][AddItem(D:\\kq_syst\\kq_i.exe, \"../x\")]", settings));
+    ASSERT_TRUE(
+        platform::progman::execute("[CreateGroup(../../evil)][AddItem(D:\\kq_syst\\kq_i.exe, \"../x\")]", settings));
     EXPECT_TRUE(there("data/applications/______evil/___x.desktop"));
     EXPECT_FALSE(there("evil.directory"));
 }
@@ -116,7 +118,7 @@ TEST_F(Progman, AnswersTheConversation) {
 
     ATOM other = GlobalAddAtom("WINWORD");
     SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, me, MAKELPARAM(other, other));
-    EXPECT_TRUE(received.empty());   // not asked for
+    EXPECT_TRUE(received.empty());  // not asked for
     ATOM progman = GlobalAddAtom("progman");
     SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, me, MAKELPARAM(progman, progman));
     ASSERT_EQ(received.size(), 1u);
@@ -133,8 +135,8 @@ TEST_F(Progman, AnswersTheConversation) {
     while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) DispatchMessage(&message);
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[1].first, UINT(WM_DDE_ACK));
-    EXPECT_EQ(LOWORD(received[1].second), 0x8000);   // done
-    EXPECT_EQ(HIWORD(received[1].second), block);    // handed back to be freed
+    EXPECT_EQ(LOWORD(received[1].second), 0x8000);  // done
+    EXPECT_EQ(HIWORD(received[1].second), block);   // handed back to be freed
     EXPECT_TRUE(there("data/applications/VIDEOTEXT/kq_i.desktop"));
     GlobalFree(block);
 }

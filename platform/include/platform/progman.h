@@ -20,9 +20,9 @@
 namespace platform::progman {
 
 struct Settings {
-    std::string dataHome;      // $XDG_DATA_HOME (or ~/.local/share)
-    std::string configHome;    // $XDG_CONFIG_HOME (or ~/.config)
-    std::string helpViewer;    // host path of the program that shows a help file
+    std::string dataHome;    // $XDG_DATA_HOME (or ~/.local/share)
+    std::string configHome;  // $XDG_CONFIG_HOME (or ~/.config)
+    std::string helpViewer;  // host path of the program that shows a help file
 };
 
 // The settings of this user, with the help viewer beside the running program.

@@ -26,7 +26,7 @@ enum : WORD {
 enum : int {
     LZERROR_BADINHANDLE = -1,
     LZERROR_BADOUTHANDLE = -2,
-    LZERROR_READ = -3,       // also a compressed file that is truncated or corrupt
+    LZERROR_READ = -3,  // also a compressed file that is truncated or corrupt
     LZERROR_WRITE = -4,
     LZERROR_GLOBALLOC = -5,
     LZERROR_GLOBLOCK = -6,
@@ -34,7 +34,7 @@ enum : int {
     LZERROR_UNKNOWNALG = -8,
 };
 
-int LZStart();                                           // 1, or LZERROR_GLOBALLOC
+int LZStart();  // 1, or LZERROR_GLOBALLOC
 void LZDone();
 // OF_READ opens an existing file, OF_CREATE creates (or empties) one; a handle, or a negative
 // LZERROR_* (szPathName then holds the path and nErrCode 2, "file not found").
