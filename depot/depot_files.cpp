@@ -119,7 +119,7 @@ bool writeWhole(const char* path, DepotFileHeader header, const CostSettings* co
     return replaceWholeFile(path, bytes);
 }
 
-}  // namespace
+}   // namespace
 
 bool replaceWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
     const std::string fresh = sideName(path, '$'), backup = sideName(path, '~');

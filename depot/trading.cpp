@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "text/text.h"
 #include "depot_costs.h"
+#include "text/text.h"
 #include "win/dos.h"
 
 BuyResult appendPosition(const char* path, DepotPosition position) {
@@ -15,8 +15,9 @@ BuyResult appendPosition(const char* path, DepotPosition position) {
     position.name[sizeof position.name - 1] = '\0';
     position.purchaseCosts = fileCosts;
     position.purchaseSum = purchaseTotal(double(position.quantity) * position.purchasePrice, fileCosts);
-    auto at = std::upper_bound(positions.begin(), positions.end(), position,
-                               [](const DepotPosition& a, const DepotPosition& b) { return nameOrder(a.name, b.name) < 0; });
+    auto at =
+        std::upper_bound(positions.begin(), positions.end(), position,
+                         [](const DepotPosition& a, const DepotPosition& b) { return nameOrder(a.name, b.name) < 0; });
     positions.insert(at, position);
     return rewriteDepot(path, header, fileCosts, positions) ? BuyResult::bought : BuyResult::notWritten;
 }

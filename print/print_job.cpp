@@ -86,7 +86,10 @@ bool PrinterDevice::print(PrintDocument* document) {
         } while (status > 0 && job.banding && !isEmpty(job.band));
         if (!job.banding && status > 0) status = static_cast<int16_t>(Escape(job.dc, NEWFRAME, 0, nullptr, nullptr));
         if (status > 0 && document->hasNextPage()) continue;
-        if (status > 0) Escape(job.dc, (job.banding && userAbort) ? ABORTDOC : ENDDOC, 0, nullptr, nullptr);
+        // The spooler may still refuse the whole document when it ends: that is the job's result too.
+        if (status > 0)
+            status = static_cast<int16_t>(
+                Escape(job.dc, (job.banding && userAbort) ? ABORTDOC : ENDDOC, 0, nullptr, nullptr));
         break;
     }
     DeleteDC(job.dc);

@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include <charconv>
+
 namespace {
 
 unsigned char folded(char c) {
@@ -38,4 +40,20 @@ int32_t readNumber(const char* text) {
         if (value > INT32_MAX) value = INT32_MAX;  // saturate rather than wrap on absurd input
     }
     return static_cast<int32_t>(negative ? -value : value);
+}
+
+double readDecimal(const char* text) {
+    while (*text == ' ') ++text;
+    const char* start = text;
+    if (*text == '-' || *text == '+') ++text;
+    const char* digits = text;
+    while (*text >= '0' && *text <= '9') ++text;
+    if (*text == '.')
+        for (++text; *text >= '0' && *text <= '9'; ++text) {
+        }
+    if (text == digits || (text == digits + 1 && *digits == '.')) return 0;
+    // from_chars rounds correctly and ignores the locale; it takes no plus sign.
+    double value = 0;
+    std::from_chars(*start == '+' ? start + 1 : start, text, value, std::chars_format::fixed);
+    return value;
 }

@@ -15,3 +15,8 @@ int nameOrderN(const char* a, const char* b, int length);
 // Reads a number from text: leading blanks skipped, an optional sign, then the decimal digits
 // up to the first other character. A text without digits reads as 0.
 int32_t readNumber(const char* text);
+
+// Reads a decimal number with a point: leading blanks skipped, an optional sign, the digits,
+// then optionally a point and more digits; the first other character ends it ("1,5" reads as
+// 1). A text without digits reads as 0.
+double readDecimal(const char* text);

@@ -4,11 +4,15 @@
 #include "app/framework/dialog_base.h"
 #include "card/dialogs/card_setup_dialog.h"
 #include "card/dialogs/card_test_dialog.h"
+#include "depot/dialogs/cost_dialog.h"
+#include "depot/dialogs/file_dialog.h"
+#include "depot/dialogs/rename_copy_dialog.h"
 #include "main_window.h"
 #include "pages/dialogs/page_dialog.h"
 #include "pages/dialogs/text_pages_dialog.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
+#include "quotes/database/dialogs/security_selection_box.h"
 
 namespace {
 
@@ -32,7 +36,7 @@ int runUnavailable(WORD templateId) { return runDialog<DialogBase>(templateId); 
 }  // namespace
 
 int runAbout() { return runDialog<DialogBase>(aboutTemplateId); }
-int runSelectionBox() { return runUnavailable(112); }
+int runSelectionBox() { return runDialog<SecuritySelectionBox>(); }
 int runQuoteCorrection() { return runUnavailable(114); }
 int runArchiveExport() { return runUnavailable(116); }
 int runArchiveImport() { return runUnavailable(118); }
@@ -46,9 +50,9 @@ int runProtocolReview() { return runUnavailable(110); }
 int runChartWindow() { return runUnavailable(124); }
 int runAverageSettings() { return runUnavailable(122); }
 int runWinnersLosers() { return runUnavailable(126); }
-int runCostDialog() { return runUnavailable(140); }
-int runFileDialog() { return runUnavailable(130); }
-int runRenameCopy() { return runUnavailable(132); }
+int runCostDialog() { return runDialog<CostDialog>(); }
+int runFileDialog() { return runDialog<FileDialog>(); }
+int runRenameCopy() { return runDialog<RenameCopyDialog>(); }
 int runDepotWindow() { return runUnavailable(134); }
 int runBuyDialog() { return runUnavailable(136); }
 int runSellDialog() { return runUnavailable(138); }

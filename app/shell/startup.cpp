@@ -3,10 +3,12 @@
 #include "app/framework/about_dialog.h"
 #include "card/dialogs/card_setup_dialog.h"
 #include "card/dialogs/card_test_dialog.h"
+#include "depot/dialogs/depot_templates.h"
 #include "pages/dialogs/page_dialog.h"
 #include "pages/dialogs/text_pages_dialog.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
+#include "quotes/database/dialogs/security_selection_box.h"
 #include "app/framework/dialog_base.h"
 #include "app/framework/messages.h"
 #include "app/state/config.h"
@@ -34,6 +36,11 @@ void registerProgramResources(HINSTANCE instance) {
     registerTextPagesTemplate(instance);
     registerPageDialogTemplate(instance);
     registerAcquisitionTemplate(instance);
+<<<<<<< HEAD
+    registerSelectionBoxTemplate(instance);
+=======
+    registerDepotTemplates(instance);
+>>>>>>> main
     registerPrintStrings(instance);
 }
 

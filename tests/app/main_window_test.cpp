@@ -2,10 +2,10 @@
 // the delete commands.
 #include <cstring>
 
-#include "app/state/handover.h"
-#include "app/shell/main_window.h"
-#include "platform/clock.h"
 #include "app/framework/dialog_base.h"
+#include "app/shell/main_window.h"
+#include "app/state/handover.h"
+#include "platform/clock.h"
 #include "shell_fixture.h"
 #include "user_control.h"
 #include "win/dos.h"
@@ -45,7 +45,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(MainWindowTest, FrameHasCaptionMenuAndBlueClient) {
     char caption[40];
@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, HintTableCoversEveryItem) {
 TEST_F(MainWindowTest, ClockAndMemoryComeWithTheTimer) {
     InvalidateRect(mainWindow, nullptr, TRUE);
     UpdateWindow(mainWindow);
-    EXPECT_EQ(inkIn(5, 95), 0);     // right after a repaint: bar and dividers only
+    EXPECT_EQ(inkIn(5, 95), 0);   // right after a repaint: bar and dividers only
     EXPECT_EQ(inkIn(140, 290), 0);
 
     platform::clock::advance(2000);
@@ -126,14 +126,27 @@ TEST_F(MainWindowTest, UnknownCommandDoesNothing) {
     EXPECT_TRUE(IsWindow(mainWindow));
 }
 
-TEST_F(MainWindowTest, CommandsWithoutTheirDialogEndTheirChain) {
-    ScriptedUser user;
-    for (WORD command : {104, 400, 500, 508, 600, 605, 102})
+// Quote correction, export and the charts begin with the selection box; only the correction
+// keeps the days without a price in the series.
+TEST_F(MainWindowTest, QuoteCommandsBeginWithTheSelectionBox) {
+    for (WORD command : {102, 104, 400, 405, 410}) {
+        SCOPED_TRACE(command);
+        std::string caption;
+        ScriptedUser user;
+        user.then([&] {
+                caption = user.caption();
+                user.selectLine(104, 0);
+            })
+            .then([&] { user.click(IDOK); });
         user.run([command] { SendMessage(mainWindow, WM_COMMAND, command, 0); });
-    EXPECT_TRUE(user.messageBoxes().empty());
-    EXPECT_EQ(currentSecurity.keepEmptyDays, 1);   // command 102 sets it, the others clear it first
-    user.run([] { SendMessage(mainWindow, WM_COMMAND, 400, 0); });
-    EXPECT_EQ(currentSecurity.keepEmptyDays, 0);
+        EXPECT_EQ(caption, "Wahl Box");
+        EXPECT_TRUE(user.messageBoxes().empty());
+        EXPECT_EQ(currentSecurity.keepEmptyDays, command == 102 ? 1 : 0);
+        EXPECT_GE(currentSecurity.seriesCount, 2500);
+        int empty = 0;
+        for (int i = 0; i < currentSecurity.seriesCount; ++i) empty += currentSecurity.series[i].price == 0;
+        if (command != 102) EXPECT_EQ(empty, 0);
+    }
 }
 
 TEST_F(MainWindowTest, MenuCommandsOpenTheirDialogs) {
@@ -142,7 +155,10 @@ TEST_F(MainWindowTest, MenuCommandsOpenTheirDialogs) {
         int closeWith;   // the card test closes only with its OK button
     };
     // "KQ RAM Löschen" and "KQ Test" open the same card test dialog.
-    const Case cases[] = {{200, IDOK}, {204, IDOK}, {202, IDCANCEL}, {302, IDCANCEL}, {304, IDCANCEL}, {109, IDCANCEL}, {300, IDCANCEL}};
+    const Case cases[] = {{200, IDOK},     {204, IDOK},     {202, IDCANCEL}, {302, IDCANCEL},
+                          {304, IDCANCEL}, {109, IDCANCEL}, {300, IDCANCEL}, {500, IDCANCEL},
+                          {502, IDCANCEL}, {504, IDCANCEL}, {506, IDCANCEL}, {508, IDCANCEL},
+                          {600, IDCANCEL}, {601, IDCANCEL}, {603, IDCANCEL}, {605, IDCANCEL}};
     std::vector<std::string> captions;
     for (const Case& c : cases) {
         ScriptedUser user;
@@ -153,10 +169,15 @@ TEST_F(MainWindowTest, MenuCommandsOpenTheirDialogs) {
         user.run([&] { SendMessage(mainWindow, WM_COMMAND, c.command, 0); });
         EXPECT_TRUE(user.messageBoxes().empty()) << c.command;
     }
-    ASSERT_EQ(captions.size(), 7u);
+    ASSERT_EQ(captions.size(), std::size(cases));
     EXPECT_EQ(captions[0], captions[1]);
     for (const auto& caption : captions) EXPECT_FALSE(caption.empty());
     EXPECT_NE(captions[2], captions[0]);
+    const std::vector<std::string> depotCaptions(captions.begin() + 7, captions.end());
+    EXPECT_EQ(depotCaptions,
+              (std::vector<std::string>{"Depot ", "Datei öffnen ...", "Depot umbenennen ...", "Depot kopieren ...",
+                                        "Depotdatei löschen ...", "Datei öffnen ...", "Depotarchiv umbenennen ...",
+                                        "Depotarchiv kopieren ...", "Archivdatei löschen ..."}));
 }
 
 TEST_F(MainWindowTest, HelpIndexFromTheMenu) {
@@ -182,10 +203,30 @@ TEST_F(MainWindowTest, DeleteCommandsReportTheOutcome) {
     });
 
     EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Datei\nC:\\KQ_DATEN\\DEPOT\\ALT.QXD\nist gelöscht!",
-                                                       "kann Datei\nC:\\KQ_DATEN\\DEPOT\\ALT.QXD\nnicht löschen !"}));
+                                                        "kann Datei\nC:\\KQ_DATEN\\DEPOT\\ALT.QXD\nnicht löschen !"}));
     for (const auto& box : user.messageBoxes()) {
         EXPECT_EQ(box.caption, "Meldung");
         EXPECT_EQ(box.flags, 0u);
     }
     EXPECT_NE(dos::access("\\kq_daten\\depot\\alt.qxd", 0), 0);
+}
+
+TEST_F(MainWindowTest, ArchiveDeleteCommandDeletesTheFileChosenInItsListing) {
+    dos::mkdir("\\kq_daten");
+    dos::mkdir("\\kq_daten\\depot");
+    for (const char* name : {"\\kq_daten\\depot\\alt.qxd", "\\kq_daten\\depot\\alt.qxa"})
+        dos::fclose(dos::fopen(name, "wb"));
+    ScriptedUser user;
+    user.then([&] { user.selectLine(2404, 0); })
+        .then([&] {
+            EXPECT_EQ(user.text(2400), "alt.qxa");
+            user.click(IDOK);
+        })
+        .answer(IDOK);
+    user.run([] { SendMessage(mainWindow, WM_COMMAND, 605, 0); });
+    EXPECT_EQ(boxTexts(user),
+              (std::vector<std::string>{"Datei\n" + std::string(currentDepotPath) + "\nist gelöscht!"}));
+    EXPECT_STREQ(currentDepotPath + 1, ":\\KQ_DATEN\\DEPOT\\ALT.QXA");
+    EXPECT_NE(dos::access("\\kq_daten\\depot\\alt.qxa", 0), 0);
+    EXPECT_EQ(dos::access("\\kq_daten\\depot\\alt.qxd", 0), 0);   // the depot stays
 }

@@ -169,6 +169,20 @@ TEST_F(PrinterTest, SpoolerErrorsStopTheJobAndAreReportedOnce) {
     }
 }
 
+TEST_F(PrinterTest, AJobTheSpoolerRefusesAtItsEndIsAFailureWithItsMessage) {
+    writeWinIni("[windows]\r\ndevice=Testdrucker,TESTDRV,LPT1:\r\n");
+    platform::testdriver::reset();
+    platform::testdriver::failEscape(ENDDOC, SP_OUTOFDISK);
+    delete printerDevice;
+    printerDevice = new PrinterDevice();
+    CountingPrintout printout("Seiten", 2, false);
+    ScriptedUser user;
+    user.answer(IDOK);
+    EXPECT_FALSE(user.run([&] { return printerDevice->print(&printout) ? 1 : 0; }));
+    EXPECT_EQ(printout.calls.size(), 2u);
+    EXPECT_EQ(boxTexts(user), std::vector<std::string>{"'Seiten' Druck abgebrochen."});
+}
+
 TEST_F(PrinterTest, QueueDrainDispatchesAndReportsTheUserAbortOfTheJob) {
     writeWinIni("[windows]\r\ndevice=Testdrucker,TESTDRV,LPT1:\r\n");
     printerDevice = new PrinterDevice();

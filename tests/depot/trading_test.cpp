@@ -104,7 +104,7 @@ TEST(CostArithmetic, CurrentPriceByExchangeOfTheMarketCode) {
         int16_t number;
         double price;
     } cases[] = {
-        {"MNAM", 3, 125.5}, {"MNAM", -4, 1.0}, {"MNAM", 5, 0},   {"xFMx", 3, 2.0},
+        {"MNAM", 3, 125.5}, {"MNAM", -4, 1.0}, {"MNAM", 5, 0},     {"xFMx", 3, 2.0},
         {"BNAM", 3, 0},     {"XXAM", 3, 0},    {"FMMN", 3, 125.5},   // "MN" is tested first
     };
     for (const Case& c : cases) EXPECT_EQ(currentPrice(c.code, c.number, prices), c.price) << c.code << c.number;
@@ -180,7 +180,8 @@ TEST_F(Trading, SellingMoreThanHeldNoneOrNothingTouchesNoFile) {
     ASSERT_EQ(appendPosition(depotPath, order("A", 50, 125.5)), BuyResult::bought);
     Depot d = load();
     for (SaleOrder s : {sale(0, 51), sale(0, 0), sale(0, -5), sale(1, 1), sale(-1, 1)})
-        EXPECT_EQ(sellPosition(depotPath, d.header, d.costs, d.positions, s), SaleResult::nothingSold) << s.index << " " << s.quantity;
+        EXPECT_EQ(sellPosition(depotPath, d.header, d.costs, d.positions, s), SaleResult::nothingSold)
+            << s.index << " " << s.quantity;
     EXPECT_EQ(size("erstes.qxa"), -1);
     EXPECT_EQ(load().positions[0].quantity, 50);
 }
@@ -236,7 +237,8 @@ TEST_P(TradingFaults, ASoldPositionIsInExactlyOneFile) {
         const size_t archivedBefore = archive().size();
         platform::faults::failNext(GetParam().operation, GetParam().path);
         SaleResult result = sellPosition(depotPath, d.header, d.costs, d.positions, sale(0, 10));
-        const bool readsArchive = GetParam().operation == Operation::openRead || GetParam().operation == Operation::read;
+        const bool readsArchive =
+            GetParam().operation == Operation::openRead || GetParam().operation == Operation::read;
         const bool reached = GetParam().inSale && (archiveThere || !readsArchive);
         EXPECT_EQ(platform::faults::pending(), reached ? 0 : 1);
         EXPECT_EQ(result == SaleResult::sold, !reached);
@@ -247,24 +249,26 @@ TEST_P(TradingFaults, ASoldPositionIsInExactlyOneFile) {
         const bool inArchive = archive().size() == archivedBefore + 1;
         EXPECT_NE(inDepot, inArchive) << "result " << int(result);
         EXPECT_EQ(inArchive, result == SaleResult::sold);
-        for (const char* side : {"erstes.$xd", "erstes.~xd", "erstes.$xa", "erstes.~xa"}) EXPECT_EQ(size(side), -1) << side;
+        for (const char* side : {"erstes.$xd", "erstes.~xd", "erstes.$xa", "erstes.~xa"})
+            EXPECT_EQ(size(side), -1) << side;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachStep, TradingFaults,
-                         ::testing::Values(FaultCase{"depotOpenRead", Operation::openRead, depotPath, true, false},
-                                           FaultCase{"depotRead", Operation::read, depotPath, true, false},
-                                           FaultCase{"freshDepotCreate", Operation::create, "\\kq_daten\\depot\\erstes.$xd", true, true},
-                                           FaultCase{"freshDepotWrite", Operation::write, "\\kq_daten\\depot\\erstes.$xd", true, true},
-                                           FaultCase{"depotRename", Operation::rename, depotPath, true, true},
-                                           FaultCase{"freshDepotRename", Operation::rename, "\\kq_daten\\depot\\erstes.$xd", true, true},
-                                           FaultCase{"archiveOpenRead", Operation::openRead, archivePath, false, true},
-                                           FaultCase{"archiveRead", Operation::read, archivePath, false, true},
-                                           FaultCase{"freshArchiveCreate", Operation::create, "\\kq_daten\\depot\\erstes.$xa", false, true},
-                                           FaultCase{"freshArchiveWrite", Operation::write, "\\kq_daten\\depot\\erstes.$xa", false, true},
-                                           FaultCase{"archiveRename", Operation::rename, archivePath, false, true},
-                                           FaultCase{"freshArchiveRename", Operation::rename, "\\kq_daten\\depot\\erstes.$xa", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, TradingFaults,
+    ::testing::Values(FaultCase{"depotOpenRead", Operation::openRead, depotPath, true, false},
+                      FaultCase{"depotRead", Operation::read, depotPath, true, false},
+                      FaultCase{"freshDepotCreate", Operation::create, "\\kq_daten\\depot\\erstes.$xd", true, true},
+                      FaultCase{"freshDepotWrite", Operation::write, "\\kq_daten\\depot\\erstes.$xd", true, true},
+                      FaultCase{"depotRename", Operation::rename, depotPath, true, true},
+                      FaultCase{"freshDepotRename", Operation::rename, "\\kq_daten\\depot\\erstes.$xd", true, true},
+                      FaultCase{"archiveOpenRead", Operation::openRead, archivePath, false, true},
+                      FaultCase{"archiveRead", Operation::read, archivePath, false, true},
+                      FaultCase{"freshArchiveCreate", Operation::create, "\\kq_daten\\depot\\erstes.$xa", false, true},
+                      FaultCase{"freshArchiveWrite", Operation::write, "\\kq_daten\\depot\\erstes.$xa", false, true},
+                      FaultCase{"archiveRename", Operation::rename, archivePath, false, true},
+                      FaultCase{"freshArchiveRename", Operation::rename, "\\kq_daten\\depot\\erstes.$xa", false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Trading, RemovingAnArchiveRecordKeepsTheOthersInOrder) {
     ASSERT_TRUE(createDepot(depotPath, costs));
@@ -283,4 +287,4 @@ TEST_F(Trading, RemovingAnArchiveRecordKeepsTheOthersInOrder) {
     EXPECT_EQ(size("erstes.qxa"), 16);
 }
 
-}  // namespace
+}   // namespace

@@ -324,7 +324,11 @@ TEST(PrinterDrivers, LibrariesExportTheDeviceModeEntryPointsAndUnknownDriversDoN
     td::reset();
     EXPECT_LT(LoadLibrary("NODRV.DRV"), 32);
     EXPECT_EQ(CreateDC("NODRV", "Irgendwas", "LPT1:", nullptr), 0);
-    EXPECT_EQ(CreateDC("CUPS", "Kein solcher Drucker", "LPT1:", nullptr), 0);
+    // A system printer the spooler does not have is refused when the document starts, as by a spooler.
+    HDC missing = CreateDC("CUPS", "Kein solcher Drucker", "LPT1:", nullptr);
+    ASSERT_NE(missing, 0);
+    EXPECT_EQ(startDoc(missing, "Seite"), SP_ERROR);
+    EXPECT_TRUE(DeleteDC(missing));
 
     HINSTANCE module = LoadLibrary("TESTDRV.DRV");
     ASSERT_GE(module, 32);

@@ -1,0 +1,80 @@
+#include "cost_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/framework/messages.h"
+#include "app/state/handover.h"
+#include "text/text.h"
+
+namespace {
+
+struct CostField {
+    int id;
+    double CostSettings::*field;
+    const char* format;
+};
+
+constexpr CostField fields[] = {
+    {CostDialog::provisionField, &CostSettings::provisionPercent, "%5.3f"},
+    {CostDialog::minimumField, &CostSettings::provisionMinimum, "%5.2f"},
+    {CostDialog::courtageField, &CostSettings::courtagePercent, "%5.3f"},
+    {CostDialog::limitFeeField, &CostSettings::limitFee, "%5.3f"},
+    {CostDialog::otherFeesField, &CostSettings::otherFees, "%5.3f"},
+};
+
+}   // namespace
+
+CostDialog::CostDialog() : DialogBase(costDialogTemplateId), openForm(costDialogMode == 2 || depotOpenMode == 2) {}
+
+int16_t CostDialog::InitDialog() {
+    if (openForm) {
+        DepotFileHeader header;
+        std::vector<DepotPosition> positions;
+        CostSettings costs;
+        if (loadDepot(currentDepotPath, header, costs, positions)) {
+            currentCosts = costs;
+            show();
+        }
+    }
+    return 1;
+}
+
+void CostDialog::show() {
+    for (const CostField& f : fields) {
+        char text[32];
+        std::snprintf(text, sizeof text, f.format, currentCosts.*f.field);
+        SetDlgItemText(hwnd, f.id, text);
+    }
+}
+
+void CostDialog::take(int id, int characters, CostSettings& costs) {
+    char text[16] = {};
+    GetDlgItemText(hwnd, id, text, characters + 1);
+    for (const CostField& f : fields)
+        if (f.id == id) costs.*f.field = readDecimal(text);
+}
+
+int16_t CostDialog::Command(WORD id, LPARAM lParam) {
+    HWND control = LOWORD(lParam);
+    if (control != 0 && HIWORD(lParam) == EN_KILLFOCUS) {
+        if (SendMessage(control, EM_GETMODIFY, 0, 0) && GetFocus() != control && GetActiveWindow() == hwnd)
+            take(id, typedCharacters, currentCosts);
+        return 1;
+    }
+    switch (id) {
+    case IDOK: ok(); return 1;
+    case IDCANCEL: EndDialog(hwnd, 2); return 1;
+    case IDHELP: showHelp(costDialogHelpContext); return 1;
+    default: return 1;
+    }
+}
+
+void CostDialog::ok() {
+    if (openForm) {
+        CostSettings costs = currentCosts;
+        for (const CostField& f : fields) take(f.id, okCharacters, costs);
+        if (writeCosts(currentDepotPath, costs)) currentCosts = costs;
+    }
+    EndDialog(hwnd, 1);
+}

@@ -1,0 +1,76 @@
+#include "file_choice.h"
+
+#include <cstring>
+
+#include "app/framework/messages.h"
+#include "app/state/config.h"
+#include "depot/file_names.h"
+#include "win/dos.h"
+
+namespace {
+
+constexpr UINT listing = DDL_READWRITE | DDL_DIRECTORY | DDL_DRIVES;
+
+std::string capitals(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return text;
+}
+
+}   // namespace
+
+FileChoiceDialog::FileChoiceDialog(WORD templateId, const FileChoiceMode& m) : DialogBase(templateId), mode(m) {}
+
+void FileChoiceDialog::open(bool withNewField) {
+    if (mode.caption) SetWindowText(hwnd, mode.caption);
+    copyText(listSpec, sizeof listSpec, std::string(mode.directory) + "*" + mode.extension);
+    list(listSpec);
+    if (withNewField) SetDlgItemText(hwnd, newField, listSpec);
+    // Last, since putting the pattern into the field counts as a change of it.
+    EnableWindow(GetDlgItem(hwnd, IDOK), FALSE);
+}
+
+void FileChoiceDialog::list(const char* spec) {
+    char buffer[80];
+    copyText(buffer, sizeof buffer, spec);
+    DlgDirList(hwnd, buffer, fileList, pathText, listing);
+    copyText(listSpec, sizeof listSpec, buffer);
+    SetDlgItemText(hwnd, fileField, listSpec);
+}
+
+bool FileChoiceDialog::listChosen(bool doubleClick) {
+    if (SendDlgItemMessage(hwnd, fileList, LB_GETCURSEL, 0, 0) == LB_ERR) return false;
+    char chosen[80] = {};
+    const bool folder = DlgDirSelect(hwnd, chosen, fileList) != 0;
+    if (folder && doubleClick) {
+        list((std::string(chosen) + listSpec).c_str());
+        return false;
+    }
+    SetDlgItemText(hwnd, fileField, folder ? (std::string(chosen) + listSpec).c_str() : chosen);
+    EnableWindow(GetDlgItem(hwnd, IDOK), TRUE);
+    return !folder;
+}
+
+std::string FileChoiceDialog::listedPath() const {
+    char path[80] = {};
+    GetDlgItemText(hwnd, pathText, path, sizeof path);
+    std::string text = capitals(path);
+    if (text.empty() || text.back() != '\\') text += '\\';
+    return text;
+}
+
+std::string FileChoiceDialog::checkedName(int id, bool complete) {
+    char typed[80] = {};
+    GetDlgItemText(hwnd, id, typed, sizeof typed);
+    std::string name = complete ? completedFileName(typed, mode.extension) : capitals(typed);
+    if (isPlainFileName(name)) return name;
+    showMessage(badFileNameMessage, rejectCaption, MB_OK | MB_ICONEXCLAMATION);
+    SendMessage(hwnd, WM_NEXTDLGCTL, static_cast<WPARAM>(GetDlgItem(hwnd, id)), TRUE);
+    SendDlgItemMessage(hwnd, id, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+    return {};
+}
+
+void FileChoiceDialog::end(int result) {
+    dos::setdisk(workDrive);
+    EndDialog(hwnd, result);
+}

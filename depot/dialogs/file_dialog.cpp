@@ -1,0 +1,61 @@
+#include "file_dialog.h"
+
+#include "app/framework/messages.h"
+#include "app/state/handover.h"
+#include "depot/file_names.h"
+
+namespace {
+
+constexpr const char* depotFolder = "\\kq_daten\\depot\\";
+
+FileChoiceMode modeOf(int16_t m) {
+    switch (m) {
+    case 1: return {"Speichern unter ...", depotFolder, ".QXD", 274};
+    case 2: return {"Datei öffnen ...", depotFolder, ".QXD", 275};
+    case 3: return {"Datei öffnen ...", depotFolder, ".QXA", 275};
+    case 4: return {"Speichern unter ...", "\\kq_daten\\kq_text\\", ".TXT", 297};
+    case 5: return {"Depotdatei löschen ...", depotFolder, ".QXD", 278};
+    case 6: return {"Archivdatei löschen ...", depotFolder, ".QXA", 278};
+    default: return {nullptr, depotFolder, ".QXD", 275};
+    }
+}
+
+// Save-as modes take a typed name; the others only a file chosen in the list.
+bool savesAs(int16_t m) { return m == 1 || m == 4; }
+
+}   // namespace
+
+FileDialog::FileDialog() : FileChoiceDialog(fileDialogTemplateId, modeOf(fileDialogMode)), dialogMode(fileDialogMode) {}
+
+int16_t FileDialog::InitDialog() {
+    open(false);
+    return 1;
+}
+
+int16_t FileDialog::Command(WORD id, LPARAM lParam) {
+    const WORD code = HIWORD(lParam);
+    switch (id) {
+    case fileList:
+        if (code == LBN_SELCHANGE) listChosen(false);
+        else if (code == LBN_DBLCLK && listChosen(true)) ok();
+        return 1;
+    case fileField:
+        if (code == EN_CHANGE) {
+            char text[80] = {};
+            GetDlgItemText(hwnd, fileField, text, sizeof text);
+            EnableWindow(GetDlgItem(hwnd, IDOK), savesAs(dialogMode) && text[0] != '\0');
+        }
+        return 1;
+    case IDOK: ok(); return 1;
+    case IDCANCEL: end(2); return 1;
+    case IDHELP: showHelp(mode.helpContext); return 1;
+    default: return 1;
+    }
+}
+
+void FileDialog::ok() {
+    const std::string name = checkedName(fileField, true);
+    if (name.empty()) return;
+    copyText(currentDepotPath, sizeof currentDepotPath, listedPath() + name);
+    end(1);
+}

@@ -1,0 +1,23 @@
+// The depot file dialog (template 130): picks a depot, archive or export file from a listing
+// or takes a typed name, and leaves its full path in currentDepotPath. fileDialogMode decides
+// caption, folder, extension, the rule of the OK button and the help context:
+//   1 new depot, 2 open depot, 3 open archive, 4 export text, 5 delete depot, 6 delete archive.
+#pragma once
+
+#include "file_choice.h"
+
+constexpr WORD fileDialogTemplateId = 130;
+
+class FileDialog : public FileChoiceDialog {
+public:
+    FileDialog();
+
+    int16_t InitDialog() override;
+    int16_t Command(WORD id, LPARAM lParam) override;
+
+private:
+    void ok();
+    int16_t dialogMode;
+};
+
+void registerFileDialogTemplate(HINSTANCE instance);

@@ -1,0 +1,87 @@
+#include "rename_copy_dialog.h"
+
+#include <string>
+
+#include "app/framework/messages.h"
+#include "app/state/handover.h"
+#include "depot/file_names.h"
+#include "text/text.h"
+#include "win/dos.h"
+
+namespace {
+
+constexpr const char* depotFolder = "\\kq_daten\\depot\\";
+
+FileChoiceMode modeOf(int16_t m) {
+    switch (m) {
+    case 1: return {"Depot umbenennen ...", depotFolder, ".QXD", 276};
+    case 2: return {"Depot kopieren ...", depotFolder, ".QXD", 277};
+    case 3: return {"Depotarchiv umbenennen ...", depotFolder, ".QXA", 276};
+    case 4: return {"Depotarchiv kopieren ...", depotFolder, ".QXA", 277};
+    default: return {nullptr, depotFolder, ".QXD", 276};
+    }
+}
+
+void tell(const std::string& text) { showSystemMessage(text.c_str(), defaultCaption, MB_OK | MB_ICONINFORMATION); }
+
+}   // namespace
+
+bool copyFile(const char* source, const char* target) {
+    if (nameOrder(source, target) == 0) return false;
+    dos::FILE* in = dos::fopen(source, "rb");
+    if (!in) return false;
+    dos::FILE* out = dos::fopen(target, "wb");
+    if (!out) {
+        dos::fclose(in);
+        return false;
+    }
+    char block[4096];
+    bool ok = true;
+    for (size_t n; ok && (n = dos::fread(block, 1, sizeof block, in)) > 0;) ok = dos::fwrite(block, 1, n, out) == n;
+    ok = ok && dos::ferror(in) == 0;
+    dos::fclose(in);
+    if (dos::fclose(out) != 0) ok = false;
+    if (!ok) dos::unlink(target);
+    return ok;
+}
+
+RenameCopyDialog::RenameCopyDialog()
+    : FileChoiceDialog(renameCopyTemplateId, modeOf(fileDialogMode)),
+      renames(fileDialogMode == 1 || fileDialogMode == 3) {}
+
+int16_t RenameCopyDialog::InitDialog() {
+    open(true);
+    return 1;
+}
+
+int16_t RenameCopyDialog::Command(WORD id, LPARAM lParam) {
+    const WORD code = HIWORD(lParam);
+    switch (id) {
+    case fileList:
+        if (code == LBN_SELCHANGE) listChosen(false);
+        else if (code == LBN_DBLCLK) listChosen(true);
+        return 1;
+    case fileField:
+        if (code == EN_CHANGE) EnableWindow(GetDlgItem(hwnd, IDOK), FALSE);
+        return 1;
+    case IDOK: ok(); return 1;
+    case IDCANCEL: end(2); return 1;
+    case IDHELP: showHelp(mode.helpContext); return 1;
+    default: return 1;
+    }
+}
+
+void RenameCopyDialog::ok() {
+    const std::string sourceName = checkedName(fileField, false);
+    if (sourceName.empty()) return;
+    const std::string targetName = checkedName(newField, true);
+    if (targetName.empty()) return;
+    const std::string path = listedPath(), source = path + sourceName, target = path + targetName;
+    copyText(currentDepotPath, sizeof currentDepotPath, source);
+    const std::string pair = "Datei\n" + source + "\nin\n" + target;
+    if (renames)
+        tell(dos::rename(source.c_str(), target.c_str()) == 0 ? pair + "\n umbenannt"
+                                                              : "Datei kann nicht umbenannt werden!");
+    else tell(copyFile(source.c_str(), target.c_str()) ? pair + "\nkopiert" : "Datei kann nicht kopiert werden!");
+    end(1);
+}
