@@ -36,11 +36,8 @@ void registerProgramResources(HINSTANCE instance) {
     registerTextPagesTemplate(instance);
     registerPageDialogTemplate(instance);
     registerAcquisitionTemplate(instance);
-<<<<<<< HEAD
     registerSelectionBoxTemplate(instance);
-=======
     registerDepotTemplates(instance);
->>>>>>> main
     registerPrintStrings(instance);
 }
 
