@@ -138,8 +138,7 @@ TEST_F(MainWindowTest, QuoteCommandsBeginWithTheSelectionBox) {
                 user.selectLine(104, 0);
             })
             .then([&] { user.click(IDOK); });
-        // The export goes on to ask for its file; that question is cancelled here.
-        if (command == 104) user.then([&] { user.click(IDCANCEL); });
+        if (command == 104) user.then([&] { user.click(IDCANCEL); });   // the export's file dialog
         user.run([command] { SendMessage(mainWindow, WM_COMMAND, command, 0); });
         EXPECT_EQ(caption, "Wahl Box");
         EXPECT_TRUE(user.messageBoxes().empty());
