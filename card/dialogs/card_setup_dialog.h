@@ -27,7 +27,6 @@ public:
 private:
     bool checkAddress();  // false after resetting a wrong address
     bool checkWait();     // false after resetting a text with a non-digit
-    void focusField(int id);
 };
 
 void registerCardSetupTemplate(HINSTANCE instance);
