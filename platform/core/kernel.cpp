@@ -1,4 +1,8 @@
 // KERNEL memory figures, procedure instances and the built-in libraries.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
@@ -11,30 +15,53 @@ namespace {
 
 namespace core = platform::core;
 
-DWORD availableMemory() {
+unsigned long long hostAvailableBytes() {
     std::ifstream in("/proc/meminfo");
     std::string name;
     unsigned long long kb = 0;
     std::string unit;
     while (in >> name >> kb) {
         std::getline(in, unit);
-        if (name == "MemAvailable:") {
-            unsigned long long bytes = kb * 1024;
-            return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : DWORD(bytes);
-        }
+        if (name == "MemAvailable:") return kb * 1024;
     }
     return 0;
 }
 
+// What the process may still map under its address-space limit (none: no bound).
+unsigned long long addressSpaceLeft() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return ~0ull;
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long pages = 0;
+    statm >> pages;
+    unsigned long long used = pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
+    return used < limit.rlim_cur ? limit.rlim_cur - used : 0;
+}
+
+DWORD availableMemory() {
+    unsigned long long bytes = hostAvailableBytes();
+    return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : DWORD(bytes);
+}
+
+}  // namespace
+
+namespace platform::core {
+
+DWORD freeSpaceForProgram() { return DWORD(std::min({hostAvailableBytes(), addressSpaceLeft(), largestFreeSpace})); }
+
+}  // namespace platform::core
+
+namespace {
+
 int liveInstances = 0;
 
 struct Library {
-    std::string fileName;   // capitals, as registered
-    std::map<std::string, FARPROC> entries;   // capitals
+    std::string fileName;                    // capitals, as registered
+    std::map<std::string, FARPROC> entries;  // capitals
     int loads = 0;
 };
 
-std::map<std::string, Library>& libraries() {   // by file name in capitals
+std::map<std::string, Library>& libraries() {  // by file name in capitals
     static std::map<std::string, Library> l;
     return l;
 }
@@ -65,7 +92,7 @@ Library* findLibrary(const std::string& requested) {
 
 }  // namespace
 
-DWORD GetFreeSpace(UINT) { return availableMemory(); }
+DWORD GetFreeSpace(UINT) { return core::freeSpaceForProgram(); }
 
 DWORD GlobalCompact(DWORD) { return availableMemory(); }
 
@@ -81,7 +108,7 @@ void FreeProcInstance(FARPROC procInstance) {
 HINSTANCE LoadLibrary(LPCSTR name) {
     if (!name || !*name) return 2;
     Library* library = findLibrary(name);
-    if (!library) return 2;   // file not found
+    if (!library) return 2;  // file not found
     ++library->loads;
     for (const auto& [handle, file] : handles())
         if (file == library->fileName) return handle;
