@@ -17,7 +17,7 @@ std::string capitals(std::string text) {
     return text;
 }
 
-}   // namespace
+}  // namespace
 
 FileChoiceDialog::FileChoiceDialog(WORD templateId, const FileChoiceMode& m) : DialogBase(templateId), mode(m) {}
 
