@@ -17,6 +17,7 @@
 #include "pages/dialogs/text_pages_dialog.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
+#include "quotes/database/dialogs/security_selection_box.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int runUnavailable(WORD templateId) { return runDialog<DialogBase>(templateId); 
 }  // namespace
 
 int runAbout() { return runDialog<DialogBase>(aboutTemplateId); }
-int runSelectionBox() { return runUnavailable(112); }
+int runSelectionBox() { return runDialog<SecuritySelectionBox>(); }
 int runQuoteCorrection() { return runUnavailable(114); }
 int runArchiveExport() { return runUnavailable(116); }
 int runArchiveImport() { return runUnavailable(118); }

@@ -2,6 +2,7 @@
 
 #include "app/state/config.h"
 #include "app/state/last_day.h"
+#include "app/state/security_lists.h"
 #include "main_window.h"
 #include "print/fonts.h"
 #include "print/printer_device.h"
@@ -19,6 +20,7 @@ void shutdown(HWND frame) {
     }
     KillTimer(frame, statusTimerId);
     freeLastDayTables();
+    freeCurrentSeries();
     deleteFonts();
     delete printerDevice;
     printerDevice = nullptr;

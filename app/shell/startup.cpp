@@ -8,6 +8,7 @@
 #include "pages/dialogs/text_pages_dialog.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
+#include "quotes/database/dialogs/security_selection_box.h"
 #include "app/framework/dialog_base.h"
 #include "app/framework/messages.h"
 #include "app/state/config.h"
@@ -35,6 +36,7 @@ void registerProgramResources(HINSTANCE instance) {
     registerTextPagesTemplate(instance);
     registerPageDialogTemplate(instance);
     registerAcquisitionTemplate(instance);
+    registerSelectionBoxTemplate(instance);
     registerDepotTemplates(instance);
     registerPrintStrings(instance);
 }

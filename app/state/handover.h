@@ -4,13 +4,8 @@
 
 #include <cstdint>
 
-#include "depot/depot_files.h"   // CostSettings
-
-// One point of a quote series: a day and its price in hundredths.
-struct SeriesPoint {
-    int16_t year, month, day;
-    int32_t price;
-};
+#include "depot/depot_files.h"           // CostSettings
+#include "quotes/database/quote_types.h"   // SeriesPoint
 
 // The security chosen in the selection box, with its quote series.
 struct CurrentSecurity {

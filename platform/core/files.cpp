@@ -192,6 +192,15 @@ int fflush(FILE* f) {
     return std::fflush(f->host) == 0 ? 0 : EOF;
 }
 
+int commit(FILE* f) {
+    if (!f || std::fflush(f->host) != 0) return EOF;
+    if (takeFault(Op::commit, f->path) || ::fsync(::fileno(f->host)) != 0) {
+        f->error = true;
+        return EOF;
+    }
+    return 0;
+}
+
 int fgetc(FILE* f) {
     if (!f || !f->readable || readFault(f)) return EOF;
     int c = getOne(f);

@@ -19,15 +19,6 @@ QString lowerFace(const LOGFONT& description) {
     return QString::fromLatin1(description.lfFaceName, int(length)).trimmed().toLower();
 }
 
-QStringList familiesOf(FontClass kind) {
-    switch (kind) {
-    case FontClass::Mono: return {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs};
-    case FontClass::Serif: return {u"Liberation Serif"_qs, u"DejaVu Serif"_qs};
-    case FontClass::Sans: break;
-    }
-    return {u"Liberation Sans"_qs, u"DejaVu Sans"_qs};
-}
-
 // Cell height (ascent + descent) and average width per pixel of em size, measured once per family.
 struct Proportions {
     double cell;
@@ -75,21 +66,47 @@ int pixelSizeForCell(const QFont& base, int cell, int floor, const Proportions& 
     return pixels;
 }
 
-}  // namespace
+}   // namespace
+
+QStringList familiesOf(FontClass kind) {
+    switch (kind) {
+    case FontClass::Mono: return {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs};
+    case FontClass::Serif: return {u"Liberation Serif"_qs, u"DejaVu Serif"_qs};
+    case FontClass::Sans: break;
+    }
+    return {u"Liberation Sans"_qs, u"DejaVu Sans"_qs};
+}
+
+FontClass fontClassOfFace(const char* face) {
+    LOGFONT description{};
+    for (size_t i = 0; face && face[i] && i + 1 < sizeof description.lfFaceName; ++i)
+        description.lfFaceName[i] = face[i];
+    return fontClassOf(description);
+}
 
 FontClass fontClassOf(const LOGFONT& description) {
     static const std::map<QString, FontClass> faces = {
-        {u"helv"_qs, FontClass::Sans},           {u"ms sans serif"_qs, FontClass::Sans},
-        {u"arial"_qs, FontClass::Sans},          {u"helvetica"_qs, FontClass::Sans},
-        {u"system"_qs, FontClass::Sans},         {u"small fonts"_qs, FontClass::Sans},
-        {u"liberation sans"_qs, FontClass::Sans},{u"dejavu sans"_qs, FontClass::Sans},
-        {u"courier"_qs, FontClass::Mono},        {u"courier new"_qs, FontClass::Mono},
-        {u"terminal"_qs, FontClass::Mono},       {u"fixedsys"_qs, FontClass::Mono},
-        {u"lineprinter"_qs, FontClass::Mono},    {u"liberation mono"_qs, FontClass::Mono},
+        {u"helv"_qs, FontClass::Sans},
+        {u"ms sans serif"_qs, FontClass::Sans},
+        {u"arial"_qs, FontClass::Sans},
+        {u"helvetica"_qs, FontClass::Sans},
+        {u"system"_qs, FontClass::Sans},
+        {u"small fonts"_qs, FontClass::Sans},
+        {u"liberation sans"_qs, FontClass::Sans},
+        {u"dejavu sans"_qs, FontClass::Sans},
+        {u"courier"_qs, FontClass::Mono},
+        {u"courier new"_qs, FontClass::Mono},
+        {u"terminal"_qs, FontClass::Mono},
+        {u"fixedsys"_qs, FontClass::Mono},
+        {u"lineprinter"_qs, FontClass::Mono},
+        {u"liberation mono"_qs, FontClass::Mono},
         {u"dejavu sans mono"_qs, FontClass::Mono},
-        {u"tms rmn"_qs, FontClass::Serif},       {u"times new roman"_qs, FontClass::Serif},
-        {u"times"_qs, FontClass::Serif},         {u"ms serif"_qs, FontClass::Serif},
-        {u"roman"_qs, FontClass::Serif},         {u"liberation serif"_qs, FontClass::Serif},
+        {u"tms rmn"_qs, FontClass::Serif},
+        {u"times new roman"_qs, FontClass::Serif},
+        {u"times"_qs, FontClass::Serif},
+        {u"ms serif"_qs, FontClass::Serif},
+        {u"roman"_qs, FontClass::Serif},
+        {u"liberation serif"_qs, FontClass::Serif},
     };
     auto found = faces.find(lowerFace(description));
     if (found != faces.end()) return found->second;
@@ -106,8 +123,9 @@ QFont mapFont(const LOGFONT& description, const FontRequest& request) {
     FontClass kind = fontClassOf(description);
     QFont font;
     font.setFamilies(familiesOf(kind));
-    font.setStyleHint(kind == FontClass::Mono ? QFont::TypeWriter
-                      : kind == FontClass::Serif ? QFont::Serif : QFont::SansSerif);
+    font.setStyleHint(kind == FontClass::Mono    ? QFont::TypeWriter
+                      : kind == FontClass::Serif ? QFont::Serif
+                                                 : QFont::SansSerif);
     int weight = description.lfWeight <= 0 ? FW_NORMAL : std::clamp<int>(description.lfWeight, 100, 900);
     font.setWeight(QFont::Weight(weight));
     font.setItalic(description.lfItalic != 0);
@@ -120,8 +138,8 @@ QFont mapFont(const LOGFONT& description, const FontRequest& request) {
 
     Proportions shape = proportionsOf(font);
     int pixels;
-    if (description.lfHeight < 0 && !(request.screen && -description.lfHeight * request.pixelsPerUnit * shape.cell <
-                                                            minimumScreenCell)) {
+    if (description.lfHeight < 0 &&
+        !(request.screen && -description.lfHeight * request.pixelsPerUnit * shape.cell < minimumScreenCell)) {
         pixels = int(std::lround(-description.lfHeight * request.pixelsPerUnit));   // character height asked for
     } else {
         double cell = description.lfHeight > 0   ? description.lfHeight * request.pixelsPerUnit
@@ -140,4 +158,4 @@ QFont mapFont(const LOGFONT& description, const FontRequest& request) {
     return font;
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "gdi_state.h"
+#include "palette_image.h"
 #include "print_driver.h"
 #include "win/resources.h"
 
 using namespace platform::qt;
-
 
 HGDIOBJ GetStockObject(int object) { return stockObject(object); }
 
@@ -38,8 +38,8 @@ HFONT CreateFontIndirect(const LOGFONT* font) {
 }
 
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
-                 BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
-                 BYTE pitchAndFamily, LPCSTR faceName) {
+                 BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
+                 LPCSTR faceName) {
     LOGFONT font{};
     font.lfHeight = static_cast<int16_t>(height);
     font.lfWidth = static_cast<int16_t>(width);
@@ -76,25 +76,9 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
     HBITMAP bitmap = gdiAllocate(GdiKind::Bitmap, &entry);
     if (!bitmap) return 0;
     entry->bitmap = std::make_unique<BitmapObject>();
-    QImage& image = entry->bitmap->image;
-    image = QImage(resource->width, resource->height, QImage::Format_RGB32);
-    image.fill(Qt::black);
+    entry->bitmap->image = decodePaletteImage(resource->width, resource->height, resource->palette, resource->pixels,
+                                              Qt::black, QImage::Format_RGB32);
     entry->bitmap->bitsPixel = 4;
-    // Rows of hexadecimal palette indices; a short table leaves the rest black.
-    const char* pixels = resource->pixels ? resource->pixels : "";
-    size_t available = std::strlen(pixels);
-    for (int y = 0; y < resource->height; ++y) {
-        for (int x = 0; x < resource->width; ++x) {
-            size_t at = size_t(y) * size_t(resource->width) + size_t(x);
-            if (at >= available) return bitmap;
-            char digit = pixels[at];
-            int index = digit >= '0' && digit <= '9' ? digit - '0'
-                        : digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
-                        : digit >= 'A' && digit <= 'F' ? digit - 'A' + 10 : -1;
-            if (index >= 0 && size_t(index) < resource->palette.size())
-                image.setPixel(x, y, toQColor(resource->palette[size_t(index)]).rgb());
-        }
-    }
     return bitmap;
 }
 
@@ -119,9 +103,18 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     DcAttributes before = a;
     HGDIOBJ previous = 0;
     switch (entry->kind) {
-    case GdiKind::Pen: previous = a.pen; a.pen = object; break;
-    case GdiKind::Brush: previous = a.brush; a.brush = object; break;
-    case GdiKind::Font: previous = a.font; a.font = object; break;
+    case GdiKind::Pen:
+        previous = a.pen;
+        a.pen = object;
+        break;
+    case GdiKind::Brush:
+        previous = a.brush;
+        a.brush = object;
+        break;
+    case GdiKind::Font:
+        previous = a.font;
+        a.font = object;
+        break;
     case GdiKind::Bitmap: {
         // Only memory contexts hold bitmaps, and a bitmap sits in one context at a time.
         if (dc->kind != DcKind::Memory) return 0;

@@ -4,10 +4,7 @@
 #include <QString>
 
 #include "platform/icons.h"
-
-namespace platform::qt {
-QPixmap iconPixmap(HICON icon);  // user_menus.cpp
-}
+#include "window_core.h"
 
 namespace platform::icons {
 
@@ -18,4 +15,4 @@ bool writePng(HICON icon, int size, const char* hostPath) {
     return scaled.save(QString::fromLocal8Bit(hostPath), "PNG");
 }
 
-}  // namespace platform::icons
+}   // namespace platform::icons

@@ -23,7 +23,7 @@ void setIdleHook(IdleHook hook);
 // (IDOK, IDYES, ...), or 0 to let the person at the screen answer.
 struct MessageBoxInfo {
     HWND owner;
-    std::string text;      // Windows-1252, "\n" between lines
+    std::string text;   // Windows-1252, "\n" between lines
     std::string caption;
     UINT flags;
     bool customControls;   // BWCCMessageBox rather than MessageBox
@@ -51,6 +51,7 @@ int currentCursorId();
 QWidget* widgetOf(HWND hwnd);
 HWND windowOfWidget(const QWidget* widget);
 bool isDialogWindow(HWND hwnd);
+bool isMessageBox(HWND hwnd);   // a dialog made by MessageBox or BWCCMessageBox
 std::string windowClassName(HWND hwnd);
 DWORD windowStyle(HWND hwnd);
 
@@ -64,4 +65,4 @@ void ensureQtApplication();
 // Destroys every window that is left (between tests) and clears the queue and the timers.
 void resetWindows();
 
-}  // namespace platform
+}   // namespace platform

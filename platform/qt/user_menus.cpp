@@ -1,13 +1,10 @@
 // Menus from menu resources, the hints while the user moves through them (WM_MENUSELECT),
-// accelerators, the string table, cursors and icons.
+// and accelerators.
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QTimer>
-#include <cstring>
 #include <map>
 
 #include "ansi.h"
@@ -20,9 +17,9 @@ namespace {
 
 struct Menu {
     const MenuTemplate* tpl = nullptr;
-    int popup = -1;                       // -1: the menu bar itself
-    std::map<UINT, UINT> itemFlags;       // MF_GRAYED / MF_DISABLED per command id
-    std::vector<HMENU> popups;            // of a menu bar
+    int popup = -1;                   // -1: the menu bar itself
+    std::map<UINT, UINT> itemFlags;   // MF_GRAYED / MF_DISABLED per command id
+    std::vector<HMENU> popups;        // of a menu bar
     std::vector<QPointer<QAction>> actions;
     bool destroyed = false;
 };
@@ -60,19 +57,7 @@ void applyFlags(Menu* bar) {
     }
 }
 
-struct IconEntry {
-    HINSTANCE instance;
-    const IconResource* icon;
-    WORD system;
-};
-std::vector<IconEntry>& icons() {
-    static std::vector<IconEntry> list(1);
-    return list;
-}
-
-int cursorId = 32512;
-
-}  // namespace
+}   // namespace
 
 void buildMenuBar(Window* frame, QMenuBar* bar) {
     Menu* m = menuOf(frame->menu);
@@ -86,7 +71,8 @@ void buildMenuBar(Window* frame, QMenuBar* bar) {
         QMenu* qm = bar->addMenu(fromAnsi(popup.title));
         qm->setAccessibleName(fromAnsi(withoutMnemonics(popup.title)));
         qm->setObjectName(QStringLiteral("popup%1").arg(i));
-        QObject::connect(qm, &QMenu::aboutToShow, [h, popupHandle] { sendMenuSelect(h, popupHandle, MF_POPUP | MF_HILITE, popupHandle); });
+        QObject::connect(qm, &QMenu::aboutToShow,
+                         [h, popupHandle] { sendMenuSelect(h, popupHandle, MF_POPUP | MF_HILITE, popupHandle); });
         QObject::connect(qm, &QMenu::aboutToHide, [h] {
             // Moving from one popup to the next hides one and shows the other; only when no
             // menu is left open has the menu closed.
@@ -103,7 +89,8 @@ void buildMenuBar(Window* frame, QMenuBar* bar) {
             a->setData(uint(item.id));
             a->setObjectName(QStringLiteral("id%1").arg(item.id));
             WORD id = item.id;
-            QObject::connect(a, &QAction::hovered, [h, id, popupHandle] { sendMenuSelect(h, id, MF_HILITE, popupHandle); });
+            QObject::connect(a, &QAction::hovered,
+                             [h, id, popupHandle] { sendMenuSelect(h, id, MF_HILITE, popupHandle); });
             // The command arrives through the queue once the menu has closed.
             QObject::connect(a, &QAction::triggered, [h, id] { PostMessage(h, WM_COMMAND, id, 0); });
             m->actions.push_back(a);
@@ -112,26 +99,7 @@ void buildMenuBar(Window* frame, QMenuBar* bar) {
     applyFlags(m);
 }
 
-QPixmap iconPixmap(HICON icon) {
-    auto& list = icons();
-    if (icon == 0 || icon >= list.size() || !list[icon].icon) return QPixmap();
-    const IconResource* r = list[icon].icon;
-    QImage image(r->width, r->height, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    const char* p = r->pixels;
-    for (int y = 0; y < r->height && p; ++y)
-        for (int x = 0; x < r->width && *p; ++x, ++p) {
-            char c = *p;
-            int index = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-            if (index >= 0 && size_t(index) < r->palette.size()) {
-                COLORREF col = r->palette[size_t(index)];
-                image.setPixel(x, y, qRgb(GetRValue(col), GetGValue(col), GetBValue(col)));
-            }
-        }
-    return QPixmap::fromImage(image);
-}
-
-}  // namespace platform::qt
+}   // namespace platform::qt
 
 using namespace platform::qt;
 
@@ -199,69 +167,3 @@ BOOL DestroyMenu(HMENU menu) {
 HACCEL LoadAccelerators(HINSTANCE, LPCSTR) { return 0; }   // the program carries no accelerator table
 int TranslateAccelerator(HWND, HACCEL, MSG*) { return 0; }
 BOOL TranslateMDISysAccel(HWND, MSG*) { return FALSE; }
-
-int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
-    if (!buffer || size <= 0) return 0;
-    buffer[0] = 0;
-    const char* text = FindString(instance, id);
-    if (!text) return 0;
-    size_t n = std::min(std::strlen(text), size_t(size - 1));
-    std::memcpy(buffer, text, n);
-    buffer[n] = 0;
-    return int(n);
-}
-
-HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
-    if (instance == 0 && IS_INTRESOURCE(name)) {
-        WORD id = WORD(uintptr_t(name));
-        if (id >= 32512 && id <= 32515) return HCURSOR(id);
-    }
-    return 0;
-}
-
-HCURSOR SetCursor(HCURSOR cursor) {
-    ensureApplication();
-    HCURSOR before = HCURSOR(cursorId);
-    int next = cursor ? cursor : 0;
-    if (next == cursorId) return before;
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    switch (next) {
-    case 32514: QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); break;
-    case 32513: QApplication::setOverrideCursor(QCursor(Qt::IBeamCursor)); break;
-    case 32515: QApplication::setOverrideCursor(QCursor(Qt::CrossCursor)); break;
-    case 0: QApplication::setOverrideCursor(QCursor(Qt::BlankCursor)); break;
-    default: break;   // the arrow
-    }
-    cursorId = next;
-    return before;
-}
-
-BOOL GetCursorPos(POINT* point) {
-    if (!point) return FALSE;
-    QPoint p = QCursor::pos();
-    *point = POINT{p.x(), p.y()};
-    return TRUE;
-}
-
-HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
-    auto& list = icons();
-    if (instance == 0) {
-        if (!IS_INTRESOURCE(name)) return 0;
-        WORD id = WORD(uintptr_t(name));
-        if (id < 32512 || id > 32516) return 0;
-        for (size_t i = 1; i < list.size(); ++i)
-            if (list[i].system == id) return HICON(i);
-        list.push_back(IconEntry{0, nullptr, id});
-        return HICON(list.size() - 1);
-    }
-    const IconResource* r = FindIcon(instance, name);
-    if (!r) return 0;
-    for (size_t i = 1; i < list.size(); ++i)
-        if (list[i].icon == r) return HICON(i);
-    list.push_back(IconEntry{instance, r, 0});
-    return HICON(list.size() - 1);
-}
-
-namespace platform {
-int currentCursorId() { return platform::qt::cursorId; }
-}  // namespace platform

@@ -8,12 +8,12 @@
 #include <QCursor>
 #include <QTimer>
 #include <algorithm>
-#include <array>
 #include <deque>
 #include <map>
 
-#include "user_control.h"
 #include "platform/clock.h"
+#include "text/text.h"
+#include "user_control.h"
 #include "win/kernel.h"
 #include "window_core.h"
 
@@ -82,12 +82,7 @@ void armWakeTimer() {
     q.wake->start(int(std::max<LONG>(1, soonest + 1)));
 }
 
-std::array<bool, 256>& keys() {
-    static std::array<bool, 256> down{};
-    return down;
-}
-
-}  // namespace
+}   // namespace
 
 void pumpQt() {
     ensureApplication();
@@ -101,9 +96,7 @@ void waitForInput() {
     QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
 }
 
-bool noPersonCanAnswer() {
-    return !queue().idle && QGuiApplication::platformName() == QLatin1String("offscreen");
-}
+bool noPersonCanAnswer() { return !queue().idle && QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
 bool runIdleHooks(bool blocking) {
     // A copy: the hook may replace itself.
@@ -163,43 +156,10 @@ void clearQueue() {
     q.timers.clear();
     q.quit = false;
     updateWakeTimer();
-    keys().fill(false);
+    clearKeyState();
 }
 
-void setKeyDown(int vk, bool down) {
-    if (vk > 0 && vk < 256) keys()[size_t(vk)] = down;
-}
-
-int virtualKeyOf(int key) {
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
-    switch (key) {
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    default: return 0;
-    }
-}
-
-}  // namespace platform::qt
+}   // namespace platform::qt
 
 using namespace platform::qt;
 
@@ -250,8 +210,7 @@ DWORD GetMessageTime() { return queue().lastTime; }
 UINT RegisterWindowMessage(LPCSTR name) {
     static std::map<std::string, UINT> registered;
     if (!name || !*name) return 0;
-    std::string key;
-    for (const char* p = name; *p; ++p) key.push_back(*p >= 'a' && *p <= 'z' ? char(*p - 32) : *p);
+    std::string key = upperAscii(name);
     auto it = registered.find(key);
     if (it != registered.end()) return it->second;
     if (registered.size() >= 0x4000) return 0;
@@ -287,15 +246,8 @@ BOOL KillTimer(HWND hwnd, UINT id) {
     return q.timers.size() != before;
 }
 
-short GetKeyState(int virtualKey) {
-    if (virtualKey <= 0 || virtualKey >= 256) return 0;
-    return keys()[size_t(virtualKey)] ? short(0x8000) : short(0);
-}
-
-short GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
-
 namespace platform {
 
 void setIdleHook(IdleHook hook) { queue().idle = std::move(hook); }
 
-}  // namespace platform
+}   // namespace platform

@@ -1,25 +1,19 @@
 // Windows: the handle table, window classes, creation and destruction, sending messages and
 // the window calls that do not belong to dialogs.
 #include <QApplication>
-#include <QCheckBox>
 #include <QCursor>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
-#include <QScrollBar>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
 
 #include "ansi.h"
-#include "win/gdi.h"
+#include "font_mapper.h"
+#include "text/text.h"
 #include "user_control.h"
+#include "win/gdi.h"
 #include "window_core.h"
 #include "window_widgets.h"
 
@@ -36,16 +30,7 @@ std::vector<std::unique_ptr<ClassInfo>>& classes() {
     return list;
 }
 
-bool sameName(const std::string& a, LPCSTR b) {
-    if (a.size() != std::strlen(b)) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = char(x - 32);
-        if (y >= 'a' && y <= 'z') y = char(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
+bool sameName(const std::string& a, LPCSTR b) { return upperAscii(a) == upperAscii(b); }
 
 HWND allocateHandle(std::unique_ptr<Window> w) {
     auto& t = table();
@@ -80,7 +65,7 @@ LRESULT builtinEntry(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return w ? builtinProc(w, message, wParam, lParam) : 0;
 }
 
-}  // namespace
+}   // namespace
 
 Window* windowOf(HWND hwnd) {
     auto& t = table();
@@ -143,7 +128,8 @@ void ensureBuiltinClasses() {
 }
 
 Kind controlKind(const ClassInfo* cls, DWORD style) {
-    if (cls->kind != Kind::PushButton && cls->kind != Kind::CheckBox && cls->kind != Kind::RadioButton) return cls->kind;
+    if (cls->kind != Kind::PushButton && cls->kind != Kind::CheckBox && cls->kind != Kind::RadioButton)
+        return cls->kind;
     if (cls->bwcc) {
         if (cls->kind != Kind::PushButton) return cls->kind;
         return (style & 0x0F) == BS_OWNERDRAW ? Kind::OwnerDraw : Kind::PushButton;
@@ -152,17 +138,12 @@ Kind controlKind(const ClassInfo* cls, DWORD style) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
     case BS_3STATE:
-    case BS_AUTO3STATE:
-        return Kind::CheckBox;
+    case BS_AUTO3STATE: return Kind::CheckBox;
     case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-        return Kind::RadioButton;
-    case BS_GROUPBOX:
-        return Kind::GroupBox;
-    case BS_OWNERDRAW:
-        return Kind::OwnerDraw;
-    default:
-        return Kind::PushButton;
+    case BS_AUTORADIOBUTTON: return Kind::RadioButton;
+    case BS_GROUPBOX: return Kind::GroupBox;
+    case BS_OWNERDRAW: return Kind::OwnerDraw;
+    default: return Kind::PushButton;
     }
 }
 
@@ -222,7 +203,7 @@ void ensureApplication() {
     new QApplication(argc, argv);
 }
 
-}  // namespace platform::qt
+}   // namespace platform::qt
 
 using namespace platform::qt;
 
@@ -370,9 +351,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = windowOf(hwnd);
     if (!w) return 0;
     switch (message) {
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_PAINT:
         // Nobody painted: the picture stays as it is.
         w->invalid = false;
@@ -402,13 +381,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         reinterpret_cast<char*>(lParam)[n] = 0;
         return LRESULT(n);
     }
-    case WM_GETTEXTLENGTH:
-        return LRESULT(w->text.size());
+    case WM_GETTEXTLENGTH: return LRESULT(w->text.size());
     case WM_RBUTTONDOWN:
-    case WM_LBUTTONDOWN:
-        return 0;
-    default:
-        return 0;
+    case WM_LBUTTONDOWN: return 0;
+    default: return 0;
     }
 }
 
@@ -418,10 +394,8 @@ LRESULT DefFrameProc(HWND hwnd, HWND mdiClient, UINT message, WPARAM wParam, LPA
         // The client fills the frame unless the frame procedure placed it itself.
         if (windowOf(mdiClient)) MoveWindow(mdiClient, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         return 0;
-    case WM_COMMAND:
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_COMMAND: return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
@@ -439,7 +413,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
     w->style |= WS_VISIBLE;
     if (!(w->style & WS_CHILD)) {
         if (command == SW_SHOWMAXIMIZED) w->widget->showMaximized();
-        else if (command == SW_SHOWMINIMIZED || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE) w->widget->showMinimized();
+        else if (command == SW_SHOWMINIMIZED || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE)
+            w->widget->showMinimized();
         else w->widget->show();
         if (command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE) {
             w->widget->activateWindow();
@@ -543,7 +518,7 @@ HWND GetActiveWindow() {
     HWND active = handleOf(QApplication::activeWindow());
     // A dialog that has ended hands the activation back to its owner at once, as EndDialog
     // does on Windows; controls losing the focus while it goes see the owner active.
-    if (Window* w = windowOf(active); w && w->kind == Kind::Dialog && w->ended) return w->owner;
+    if (DialogState* d = stateOf<DialogState>(windowOf(active)); d && d->ended) return windowOf(active)->owner;
     return active;
 }
 
@@ -624,7 +599,8 @@ QImage windowPicture(HWND hwnd) {
     out.fill(QColor(192, 192, 192));
     QPainter p(&out);
     p.fillRect(QRect(1, 1, body.width(), bar), QColor(0, 0, 128));
-    QFont f(QStringLiteral("Liberation Sans"));
+    QFont f;
+    f.setFamilies(familiesOf(FontClass::Sans));
     f.setPixelSize(13);
     f.setBold(true);
     p.setFont(f);
@@ -636,4 +612,4 @@ QImage windowPicture(HWND hwnd) {
     return out;
 }
 
-}  // namespace platform
+}   // namespace platform

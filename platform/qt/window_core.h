@@ -9,20 +9,54 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "win/resources.h"
 #include "win/user.h"
 
 namespace platform::qt {
 
-enum class Kind { Generic, Frame, MdiClient, Dialog, PushButton, CheckBox, RadioButton, GroupBox, OwnerDraw,
-                  Static, Edit, ListBox, ScrollBar, Shade };
+enum class Kind {
+    Generic,
+    Frame,
+    MdiClient,
+    Dialog,
+    PushButton,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    OwnerDraw,
+    Static,
+    Edit,
+    ListBox,
+    ScrollBar,
+    Shade
+};
 
 struct ClassInfo {
     std::string name;   // as registered
     WNDCLASS wc{};
     Kind kind = Kind::Generic;
-    bool bwcc = false;  // a class of the custom-controls library
+    bool bwcc = false;   // a class of the custom-controls library
+};
+
+// What a dialog keeps beyond a window: its procedure, its end and its font.
+struct DialogState {
+    DIALOGPROC proc = nullptr;
+    bool ended = false;
+    int result = 0;
+    int baseX = 4, baseY = 8;   // dialog base units in pixels: average character width and height
+    QFont font;
+};
+
+struct ListBoxState {
+    std::vector<int> tabStops;     // pixels; a second entry -1 marks one distance repeated
+    bool mouseSelecting = false;   // a click is under way; it notifies on release
+};
+
+struct ScrollBarState {
+    int minimum = 0, maximum = 0, position = 0;
 };
 
 struct Window {
@@ -35,48 +69,45 @@ struct Window {
     WORD id = 0;
     DWORD style = 0;
     HINSTANCE instance = 0;
-    std::string text;              // Windows-1252
+    std::string text;   // Windows-1252
     HMENU menu = 0;
-    std::vector<HWND> children;    // in creation order (the dialog's tab order)
+    std::vector<HWND> children;   // in creation order (the dialog's tab order)
 
-    QPointer<QWidget> widget;      // the window as Qt shows it
-    QPointer<QWidget> client;      // its client area (the widget itself, or the part below a menu bar)
-    QImage surface;                // retained client picture (windows with a procedure, owner-drawn controls)
-    int border = 0;                // pixels of frame drawn around the surface (WS_BORDER)
+    QPointer<QWidget> widget;   // the window as Qt shows it
+    QPointer<QWidget> client;   // its client area (the widget itself, or the part below a menu bar)
+    QImage surface;             // retained client picture (windows with a procedure, owner-drawn controls)
+    int border = 0;             // pixels of frame drawn around the surface (WS_BORDER)
     bool invalid = false;
     bool erase = false;
     QRect invalidArea;
-
-    // dialogs
-    DIALOGPROC dialogProc = nullptr;
-    bool ended = false;
-    int result = 0;
-    int baseX = 4, baseY = 8;      // dialog base units in pixels: average character width and height
-    QFont font;
     bool destroyed = false;
+    bool silent = false;   // programmatic change in progress: no notification
 
-    // controls
-    std::vector<int> tabStops;     // list boxes: pixels
-    int scrollMin = 0, scrollMax = 0, scrollPos = 0;
-    bool silent = false;           // programmatic change in progress: no notification
-    bool mouseSelecting = false;   // list boxes: a click is under way; it notifies on release
+    // The record of the window's kind, where it keeps more than every window does.
+    std::variant<std::monostate, DialogState, ListBoxState, ScrollBarState> state;
 };
 
+template <class T>
+T* stateOf(Window* w) {
+    return w ? std::get_if<T>(&w->state) : nullptr;
+}
+
 // ---- the window table ---------------------------------------------------------------
-Window* windowOf(HWND hwnd);                   // nullptr for no (or a destroyed) window
-HWND handleOf(const QWidget* widget);          // the window a widget belongs to (walking up), 0 for none
-HWND topLevelOf(HWND hwnd);                    // the top-level window of a child
+Window* windowOf(HWND hwnd);            // nullptr for no (or a destroyed) window
+HWND handleOf(const QWidget* widget);   // the window a widget belongs to (walking up), 0 for none
+HWND topLevelOf(HWND hwnd);             // the top-level window of a child
 std::vector<HWND> topLevelWindows();
-Window* dialogOf(HWND hwnd);                   // the dialog a control belongs to (or the dialog itself)
+Window* dialogOf(HWND hwnd);   // the dialog a control belongs to (or the dialog itself)
 
 // ---- classes ---------------------------------------------------------------------------
 const ClassInfo* findClass(LPCSTR name);
 void ensureBuiltinClasses();
 Kind controlKind(const ClassInfo* cls, DWORD style);
 
-// Widgets: made by CreateWindow for each kind.
+// Widgets: made by CreateWindow for each kind (user_widgets.cpp, which hands each control
+// class to its own file, see controls.h).
 void makeWidget(Window* w, int x, int y, int cx, int cy, void* createParam);
-void applyText(Window* w);                     // text into the control's widget
+void applyText(Window* w);   // text into the control's widget
 void resizeSurface(Window* w);
 LRESULT builtinProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -86,33 +117,54 @@ void notifyParent(Window* control, WORD code);
 // ---- painting -----------------------------------------------------------------------------
 void invalidate(Window* w, const QRect* area, bool erase, bool children);
 Window* nextInvalidWindow(HWND filter);
-void paintNow(Window* w);                      // WM_PAINT (or the control's own drawing) if invalid
+void paintNow(Window* w);   // WM_PAINT (or the control's own drawing) if invalid
 void eraseSurface(Window* w, const QRect& area);
 
 // ---- the application -------------------------------------------------------------------------
-void ensureApplication();                      // a QApplication exists (tests make none of their own)
-bool noPersonCanAnswer();                      // offscreen and no script: a modal wait would never end
+void ensureApplication();   // a QApplication exists (tests make none of their own)
+bool noPersonCanAnswer();   // offscreen and no script: a modal wait would never end
 
 // ---- the queue ------------------------------------------------------------------------------
-bool runIdleHooks(bool blocking);             // false when no hook is installed (a loop may then wait)
+bool runIdleHooks(bool blocking);   // false when no hook is installed (a loop may then wait)
 bool takeMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove);
 void waitForInput();
-void pumpQt();                                 // Qt input without waiting
+void pumpQt();   // Qt input without waiting
 void killTimersOf(HWND hwnd);
 void removeMessagesOf(HWND hwnd);
 void clearQueue();
 
 // ---- dialogs -------------------------------------------------------------------------------------
 bool handleDialogKey(Window* dialog, QWidget* target, int key, Qt::KeyboardModifiers mods);
-void initFocusTracking();
-void clickRadio(Window* radio);                // the automatic radio button rule
-QPixmap bitmapPixmap(HINSTANCE instance, int id);
+void dialogFocusChanged(QWidget* old, QWidget* now);   // EN_SETFOCUS / EN_KILLFOCUS and the like
+int dialogBaseX(HWND control);
+// A dialog window of the template with its controls, hidden, or 0 when it cannot be made.
+HWND createDialog(HINSTANCE instance, const DialogTemplate& t,
+                  HWND owner);   // horizontal base unit of the control's dialog (4 without one)
 
-// Key state for GetKeyState, kept from Qt's key events.
+// A modal window (a dialog or a message box, both dialogs) runs its nested loop here until it
+// ends: the owner is disabled meanwhile (and enabled again before the window goes), the owner
+// hears WM_ENTERIDLE whenever the loop falls idle, and a window nobody can answer is ended by
+// `unattended`. `begin` runs once the window shows (WM_INITDIALOG, a planned answer).
+struct ModalRun {
+    HWND window = 0;
+    HWND owner = 0;             // the top-level window behind it, or 0
+    bool idleMessages = true;   // false for DS_NOIDLEMSG
+    std::function<void()> begin;
+    std::function<void()> unattended;
+};
+int runModal(const ModalRun& run);
+
+// ---- input ---------------------------------------------------------------------------------------
+void initInputTracking();   // key state, dialog keys and focus notifications from Qt
 void setKeyDown(int vk, bool down);
 int virtualKeyOf(int qtKey);
+void clearKeyState();
+
+// ---- resources -----------------------------------------------------------------------------------
+QPixmap bitmapPixmap(HINSTANCE instance, int id);   // a bitmap resource, white where it has no pixels
+QPixmap iconPixmap(HICON icon);                     // a loaded icon, transparent where it has no pixels
 
 // Strip the "&" mnemonic markers of a Windows label ("&&" stays one "&").
 std::string withoutMnemonics(const std::string& text);
 
-}  // namespace platform::qt
+}   // namespace platform::qt

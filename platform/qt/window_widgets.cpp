@@ -24,7 +24,7 @@ WPARAM buttonState(const QMouseEvent* e) {
     return keys;
 }
 
-}  // namespace
+}   // namespace
 
 SurfaceWidget::SurfaceWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -101,8 +101,7 @@ void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     bool dbl = w->cls && (w->cls->wc.style & CS_DBLCLKS);
     if (e->button() == Qt::LeftButton)
         PostMessage(hwnd_, dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, buttonState(e), pointParam(at));
-    else if (e->button() == Qt::RightButton)
-        PostMessage(hwnd_, WM_RBUTTONDOWN, buttonState(e), pointParam(at));
+    else if (e->button() == Qt::RightButton) PostMessage(hwnd_, WM_RBUTTONDOWN, buttonState(e), pointParam(at));
 }
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) {
@@ -119,8 +118,7 @@ void SurfaceWidget::closeEvent(QCloseEvent* e) {
     if (w->kind == Kind::Dialog)
         // The close box of a dialog is its Cancel.
         SendMessage(hwnd_, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(hwnd_, IDCANCEL), BN_CLICKED));
-    else
-        SendMessage(hwnd_, WM_CLOSE, 0, 0);
+    else SendMessage(hwnd_, WM_CLOSE, 0, 0);
 }
 
 void SurfaceWidget::keyPressEvent(QKeyEvent* e) { e->ignore(); }
@@ -143,97 +141,4 @@ void FrameWidget::closeEvent(QCloseEvent* e) {
     if (windowOf(hwnd_) && IsWindowEnabled(hwnd_)) SendMessage(hwnd_, WM_CLOSE, 0, 0);
 }
 
-ShadeWidget::ShadeWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {}
-
-void ShadeWidget::paintEvent(QPaintEvent*) {
-    Window* w = windowOf(hwnd_);
-    if (!w) return;
-    QPainter p(this);
-    const QColor dark(128, 128, 128), light(255, 255, 255);
-    DWORD type = w->style & 0x0F;
-    QRect r = rect();
-    switch (type) {
-    case 2:   // a dip: dark over light
-    case 4:   // a bump: light over dark
-    {
-        int y = r.height() / 2;
-        p.setPen(type == 2 ? dark : light);
-        p.drawLine(0, y - 1 < 0 ? 0 : y - 1, r.width() - 1, y - 1 < 0 ? 0 : y - 1);
-        p.setPen(type == 2 ? light : dark);
-        p.drawLine(0, y, r.width() - 1, y);
-        break;
-    }
-    case 3:
-    case 5: {
-        int x = r.width() / 2;
-        p.setPen(type == 3 ? dark : light);
-        p.drawLine(std::max(0, x - 1), 0, std::max(0, x - 1), r.height() - 1);
-        p.setPen(type == 3 ? light : dark);
-        p.drawLine(x, 0, x, r.height() - 1);
-        break;
-    }
-    default: {
-        // A recessed area with the caption at its top left.
-        QString caption = fromAnsi(withoutMnemonics(w->text));
-        int top = 0;
-        if (!caption.isEmpty()) top = fontMetrics().height() / 2;
-        QRect box = r.adjusted(0, top, -1, -1);
-        p.setPen(dark);
-        p.drawLine(box.topLeft(), box.topRight());
-        p.drawLine(box.topLeft(), box.bottomLeft());
-        p.setPen(light);
-        p.drawLine(box.bottomLeft(), box.bottomRight());
-        p.drawLine(box.topRight(), box.bottomRight());
-        if (!caption.isEmpty()) {
-            QRect text = fontMetrics().boundingRect(caption).adjusted(-2, 0, 2, 0);
-            text.moveTopLeft(QPoint(8, 0));
-            p.fillRect(text, QColor(192, 192, 192));
-            p.setPen(Qt::black);
-            p.drawText(text, Qt::AlignCenter, caption);
-        }
-        break;
-    }
-    }
-}
-
-TabStopDelegate::TabStopDelegate(HWND list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
-
-void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    Window* w = windowOf(list_);
-    QString text = index.data(Qt::DisplayRole).toString();
-    if (!w || !(w->style & LBS_USETABSTOPS) || !text.contains(QLatin1Char('\t'))) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
-    QStyleOptionViewItem plain = option;
-    initStyleOption(&plain, index);
-    plain.text.clear();
-    QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &plain, painter, plain.widget);
-    painter->save();
-    painter->setPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
-                                                           : option.palette.text().color());
-    std::vector<int> stops = w->tabStops;
-    Window* dialog = dialogOf(list_);
-    int every = (dialog ? dialog->baseX : 4) * 32 / 4;
-    bool repeating = stops.empty() || (stops.size() == 2 && stops[1] == -1);
-    if (!stops.empty() && repeating) every = std::max(1, stops[0]);
-    QStringList parts = text.split(QLatin1Char('\t'));
-    int x = option.rect.left() + 2;
-    int column = 0;
-    for (int i = 0; i < parts.size(); ++i) {
-        if (i > 0) {
-            int nextStop;
-            if (repeating) nextStop = (((x - option.rect.left() - 2) / every) + 1) * every;
-            else if (column < int(stops.size())) nextStop = stops[size_t(column)];
-            else nextStop = x - option.rect.left() - 2 + painter->fontMetrics().horizontalAdvance(QLatin1Char(' '));
-            x = option.rect.left() + 2 + std::max(nextStop, x - option.rect.left() - 2);
-            ++column;
-        }
-        painter->drawText(QRect(x, option.rect.top(), option.rect.right() - x, option.rect.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter, parts[i]);
-        x += painter->fontMetrics().horizontalAdvance(parts[i]);
-    }
-    painter->restore();
-}
-
-}  // namespace platform::qt
+}   // namespace platform::qt

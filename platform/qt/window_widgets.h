@@ -1,8 +1,7 @@
 // The Qt widgets that stand for windows without a native Qt control: windows with a window
-// procedure, dialogs, owner-drawn buttons and the custom-controls shades. Internal.
+// procedure, dialogs, owner-drawn buttons and the frame of a top-level window. Internal.
 #pragma once
 
-#include <QStyledItemDelegate>
 #include <QWidget>
 
 #include "win/types.h"
@@ -48,26 +47,4 @@ private:
     SurfaceWidget* client_;
 };
 
-// "BorShade": a framed area with caption, or a separating line.
-class ShadeWidget : public QWidget {
-public:
-    ShadeWidget(HWND hwnd, QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    HWND hwnd_;
-};
-
-// Draws list box lines with their tab stops.
-class TabStopDelegate : public QStyledItemDelegate {
-public:
-    TabStopDelegate(HWND list, QObject* parent);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    HWND list_;
-};
-
-}  // namespace platform::qt
+}   // namespace platform::qt

@@ -67,7 +67,7 @@ QWidget* keyTarget() {
     return w;
 }
 
-}  // namespace
+}   // namespace
 
 ScriptedUser::ScriptedUser() {
     platform::ensureQtApplication();
@@ -133,7 +133,8 @@ void ScriptedUser::idle(bool blocking) {
     if (!blocking) return;
     HWND d = dialog();
     ++stalls_;
-    if (stalls_ == 1) ADD_FAILURE() << "the script has ended while \"" << caption() << "\" waits for input; cancelling it";
+    if (stalls_ == 1)
+        ADD_FAILURE() << "the script has ended while \"" << caption() << "\" waits for input; cancelling it";
     if (platform::isDialogWindow(d)) {
         if (stalls_ < 3) SendMessage(d, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(d, IDCANCEL), BN_CLICKED));
         else EndDialog(d, IDCANCEL);
@@ -145,13 +146,14 @@ void ScriptedUser::idle(bool blocking) {
 // ---- acting -------------------------------------------------------------------------------------
 
 HWND ScriptedUser::dialog() const {
+    // A message box is answered from the planned answers; the steps act on the dialog behind it.
     HWND active = GetActiveWindow();
-    if (active && IsWindowVisible(active)) return active;
+    if (active && IsWindowVisible(active) && !platform::isMessageBox(active)) return active;
     // Offscreen activation can lag behind: the newest visible dialog is the one in front.
     HWND best = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         HWND h = platform::windowOfWidget(w);
-        if (h && w->isVisible() && platform::isDialogWindow(h) && h > best) best = h;
+        if (h && w->isVisible() && platform::isDialogWindow(h) && !platform::isMessageBox(h) && h > best) best = h;
     }
     return best;
 }
@@ -211,7 +213,9 @@ void ScriptedUser::replaceText(int id, std::string_view text) {
 
 void ScriptedUser::tab(bool backwards) {
     QWidget* target = keyTarget();
-    if (target) QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    if (target)
+        QTest::keyClick(target, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
 void ScriptedUser::key(int virtualKey) {
@@ -260,7 +264,8 @@ void ScriptedUser::scroll(int id, WORD code) {
     }
     // The button is let go: the end of the scroll action.
     HWND h = item(id);
-    SendMessage(GetParent(h), (platform::windowStyle(h) & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL, SB_ENDSCROLL, MAKELPARAM(0, h));
+    SendMessage(GetParent(h), (platform::windowStyle(h) & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL, SB_ENDSCROLL,
+                MAKELPARAM(0, h));
 }
 
 void ScriptedUser::closeBox() {
@@ -351,4 +356,4 @@ COLORREF ScriptedUser::pixel(int id, int x, int y) const {
     return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 
-}  // namespace platform::testing
+}   // namespace platform::testing

@@ -17,7 +17,8 @@ constexpr int markedColumn = 9;
 constexpr int continuedColumn = 16;       // where a price line runs on in the next record
 constexpr int markedLineLength = 32;
 
-bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+// The umlauts count as capitals: names such as "ÖLWERKE AG" begin a name line too.
+bool isCapital(char c) { return (c >= 'A' && c <= 'Z') || c == '\xC4' || c == '\xD6' || c == '\xDC'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool hasMark(const std::string& line) { return line.find('>') != std::string::npos; }
@@ -52,6 +53,8 @@ std::string QuoteParser::read(int record, int count, int row, int column) const 
 bool QuoteParser::parseQuotePages() {
     table.count = 0;
     table.dropped = 0;
+    resumeRecord = -1;
+    resumeRow = markedFirstRow;
     name.clear();
     priceText.clear();
 
@@ -129,41 +132,57 @@ void QuoteParser::takePrice(const std::string& line) {
     priceText = field.substr(0, comma) + (cents.size() >= 2 ? cents.substr(0, 2) : cents + "0");
 }
 
+bool QuoteParser::samePage(int record, int other) const {
+    return std::strncmp(records[record].key, records[other].key, 3) == 0;
+}
+
 // Looks for the price of a name line without ">" in the rows after it; a line that begins with
 // a capital ends the search (that security is passed over). When the record's rows run out the
-// search goes on in the following records at (7, 16), record after record; the reader of this
-// record has then used up its rows.
+// search goes on at (7, 16) of the following records of the same page, record after record,
+// still stopping at a capital in column 9. The reader of this record has then used up its
+// rows, and the records the search went through are read on from the first row it left.
 void QuoteParser::searchPriceLine(int& row, int& i) {
     ++row;
     ++i;
     int record = currentRecord;
     int column = markedColumn;
     int rowsLeft = markedRowCount - i + 1;
+    int nextRow = markedFirstRow + markedRowCount;   // where the last record searched goes on
     for (;;) {
         if (rowsLeft <= 0) {
-            if (record + 1 >= recordCount) break;
+            if (record + 1 >= recordCount || !samePage(record + 1, currentRecord)) break;
             ++record;
             row = markedFirstRow;
             column = continuedColumn;
             rowsLeft = markedRowCount;
         }
-        if (isCapital(at(record, row, column))) break;
+        if (isCapital(at(record, row, markedColumn))) {
+            nextRow = row;
+            break;
+        }
         const std::string line = read(record, markedLineLength, row, column);
         if (hasMark(line)) {
             takePrice(line);
+            nextRow = row + 1;
             break;
         }
         ++row;
         ++i;
         --rowsLeft;
     }
-    if (record != currentRecord) i = markedRowCount + 1;
+    if (record != currentRecord) {
+        i = markedRowCount + 1;
+        resumeRecord = record;
+        resumeRow = nextRow;
+    }
 }
 
 void QuoteParser::parseMarkedLines() {
     const int record = currentRecord;
-    int row = markedFirstRow;
-    for (int i = 1; i <= markedRowCount;) {
+    // Rows a price search of an earlier record has read are not read again.
+    if (record < resumeRecord) return;
+    int row = record == resumeRecord ? resumeRow : markedFirstRow;
+    for (int i = row - markedFirstRow + 1; i <= markedRowCount;) {
         const char first = at(record, row, markedColumn);
         if (first == ' ') return;
         if (isCapital(first)) {

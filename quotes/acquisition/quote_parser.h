@@ -70,10 +70,15 @@ private:
     std::string read(int record, int count, int row, int column) const;
     void takePrice(const std::string& line);
     void searchPriceLine(int& row, int& i);
+    bool samePage(int record, int other) const;
 
     const PageRecord* records;
     int recordCount;
     QuoteTable& table;
+    // Where the marked-lines reader goes on after a price search ran on into later records:
+    // records before resumeRecord were read whole, resumeRecord from resumeRow.
+    int resumeRecord = -1;
+    int resumeRow = 0;
 };
 
 // The whole parse in one call (see QuoteParser::parseQuotePages).

@@ -74,14 +74,16 @@ inline void setText(char (&field)[N], const char* text) {
 class File {
 public:
     File() = default;
-    File(const char* path, const char* mode) : f_(dos::fopen(path, mode)) {}
+    File(const char* path, const char* mode)
+        : f_(dos::fopen(path, mode)), writing_(std::strpbrk(mode, "wa+") != nullptr) {}
     File(const File&) = delete;
     File& operator=(const File&) = delete;
-    File(File&& other) noexcept : f_(other.f_) { other.f_ = nullptr; }
+    File(File&& other) noexcept : f_(other.f_), writing_(other.writing_) { other.f_ = nullptr; }
     File& operator=(File&& other) noexcept {
         if (this != &other) {
             close();
             f_ = other.f_;
+            writing_ = other.writing_;
             other.f_ = nullptr;
         }
         return *this;
@@ -91,10 +93,12 @@ public:
     explicit operator bool() const { return f_ != nullptr; }
     dos::FILE* get() const { return f_; }
 
-    // True when the stream closed cleanly (buffered data reached the disk).
+    // True when the stream closed cleanly. A stream that writes is committed first, so that
+    // true means the data is on the disk, not only handed to the system.
     bool close() {
         if (!f_) return true;
-        bool ok = dos::fclose(f_) == 0;
+        bool ok = !writing_ || dos::commit(f_) == 0;
+        ok = dos::fclose(f_) == 0 && ok;
         f_ = nullptr;
         return ok;
     }
@@ -110,6 +114,7 @@ public:
 
 private:
     dos::FILE* f_ = nullptr;
+    bool writing_ = false;
 };
 
 }  // namespace kq::bytes

@@ -338,6 +338,18 @@ ReadResult readDataFile(const char* path, DataFile& file) {
     return result;
 }
 
+ReadResult checkDataFile(const char* path) {
+    File f(path, "rb");
+    if (!f) return ReadResult::notOpened;
+    uint8_t head[dataHeaderSize];
+    const long long length = f.length();
+    if (length < (long long)dataHeaderSize || !f.read(head, sizeof head)) return ReadResult::truncated;
+    const DataHeader h = DataHeader::decode(head);
+    if (h.markets < 0 || h.dates < 0 || h.securities < 0 || h.freeNumbers < 0) return ReadResult::truncated;
+    return dataFileLength(h.markets, h.securities, h.freeNumbers, h.dates) == length ? ReadResult::ok
+                                                                                      : ReadResult::truncated;
+}
+
 bool writeDataFile(const char* path, const DataFile& file) {
     if (file.rows.size() != file.tables.securities.size()) return false;
     DataFileWriter writer;

@@ -228,4 +228,9 @@ struct DataFile {
 };
 
 ReadResult readDataFile(const char* path, DataFile& file);
+
+// Whether the file is whole: ok when its length is exactly what its header's counts say,
+// truncated when it is shorter or longer (a save that was cut off), notOpened when it is not
+// there. Reads the header only.
+ReadResult checkDataFile(const char* path);
 bool writeDataFile(const char* path, const DataFile& file);

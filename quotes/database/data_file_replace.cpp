@@ -1,18 +1,56 @@
 #include "data_file_replace.h"
 
+#include <vector>
+
 namespace {
 
-// Puts the previous data file back after a rewrite that went wrong half way: the incomplete
-// new file would otherwise become the next rewrite's backup, and the good data would be lost.
-void restore(const char* dataPath, const char* backupPath) {
-    dos::unlink(dataPath);
-    dos::rename(backupPath, dataPath);
+// The bytes of `from` as a new file `to`, committed to the disk together with its folder.
+bool copyFile(const char* from, const char* to) {
+    kq::bytes::File in(from, "rb");
+    if (!in) return false;
+    kq::bytes::File out(to, "wb");
+    if (!out) return false;
+    std::vector<uint8_t> block(DataFileWriter::blockSize);
+    long long left = in.length();
+    bool ok = left >= 0;
+    while (ok && left > 0) {
+        const size_t n = size_t(std::min<long long>(left, (long long)block.size()));
+        ok = in.read(block.data(), n) && out.write(block.data(), n);
+        left -= (long long)n;
+    }
+    ok = out.close() && ok;
+    return ok && dos::commitdir(to) == 0;
 }
 
 }  // namespace
 
+bool renameBackupBack(const char* dataPath, const char* backupPath) {
+    if (dos::access(dataPath, 0) == 0 && dos::unlink(dataPath) != 0) return false;
+    return dos::rename(backupPath, dataPath) == 0 && dos::commitdir(dataPath) == 0;
+}
+
+bool restoreFromBackup(const char* dataPath, const char* backupPath) {
+    if (checkDataFile(backupPath) != ReadResult::ok) return false;
+    // The copy goes beside the data file first, so that a failed copy leaves everything as
+    // it was; the backup is never touched.
+    std::string temporary(dataPath);
+    temporary.replace(temporary.size() - 3, 3, "$$$");
+    if (dos::access(temporary.c_str(), 0) == 0) dos::unlink(temporary.c_str());
+    if (!copyFile(backupPath, temporary.c_str()) || checkDataFile(temporary.c_str()) != ReadResult::ok) {
+        dos::unlink(temporary.c_str());
+        return false;
+    }
+    if (dos::access(dataPath, 0) == 0 && dos::unlink(dataPath) != 0) {
+        dos::unlink(temporary.c_str());
+        return false;
+    }
+    return dos::rename(temporary.c_str(), dataPath) == 0 && dos::commitdir(dataPath) == 0;
+}
+
 ReplaceResult replaceDataFile(const char* dataPath, const char* backupPath, const DataFileChange& change,
                               const ReplaceHooks& hooks) {
+    // The backup is the only complete copy while the data file is not whole: it stays.
+    if (checkDataFile(dataPath) != ReadResult::ok) return ReplaceResult::dataNotWhole;
     if (dos::access(backupPath, 0) == 0 && dos::unlink(backupPath) != 0) {
         if (!hooks.backupNotDeleted || !hooks.backupNotDeleted()) return ReplaceResult::backupNotDeleted;
     }
@@ -46,9 +84,11 @@ ReplaceResult replaceDataFile(const char* dataPath, const char* backupPath, cons
     if (ok && change.end) ok = change.end(out);
     backup.close();
     ok = writer.finish() && ok;
+    // The rename and the new file are on the disk only once their folder is.
+    ok = ok && dos::commitdir(dataPath) == 0;
     if (!ok) {
-        restore(dataPath, backupPath);
-        return ReplaceResult::failed;
+        // The incomplete new file would otherwise become the next rewrite's backup.
+        return renameBackupBack(dataPath, backupPath) ? ReplaceResult::failed : ReplaceResult::notRestored;
     }
     return ReplaceResult::ok;
 }

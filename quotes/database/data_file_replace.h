@@ -2,10 +2,14 @@
 //
 // Order of steps, so that at every moment the data file or its backup holds the complete
 // previous state:
+//   0. check that the data file is whole (its length is what its header says); a data file
+//      cut short by an earlier save that was interrupted leaves everything as it is, since
+//      the backup is then the only complete copy;
 //   1. delete an existing backup (a caller may go on when that fails: the rename then fails);
 //   2. rename the data file to the backup name;
 //   3. open the backup, create the new data file, write the changed tables and then the rows
-//      one by one, each read from the backup and changed on its way.
+//      one by one, each read from the backup and changed on its way; the new file and then its
+//      folder are committed to the disk before the rewrite counts as done.
 // Only two rows are ever in memory, whatever the size of the matrix.
 //
 // The backup is the data file byte for byte; it has no format of its own.
@@ -18,6 +22,7 @@
 
 enum class ReplaceResult {
     ok,
+    dataNotWhole,       // the data file is missing or not whole; nothing was touched
     backupNotDeleted,   // the old backup stayed; nothing else was touched
     notRenamed,         // the data file could not be renamed; it is unchanged
     backupNotOpened,    // after the rename: the previous data is only in the backup
@@ -25,6 +30,8 @@ enum class ReplaceResult {
     failed,             // reading the backup or writing the new file failed half way, or the
                         // change made the tables disagree; the incomplete file was removed
                         // and the backup renamed back, so the data file is as it was
+    notRestored,        // as failed, but the backup could not be renamed back: the previous
+                        // data is only in the backup
 };
 
 // Where new rows go; a row must have as many prices as the new tables have dates.
@@ -62,3 +69,12 @@ struct ReplaceHooks {
 // dataPath and backupPath as built by exchangePaths().
 ReplaceResult replaceDataFile(const char* dataPath, const char* backupPath, const DataFileChange& change,
                               const ReplaceHooks& hooks = {});
+
+// After a failed rewrite: removes what is under the data file's name and renames the backup
+// back to it. False when either step failed; the previous data is then in the backup.
+bool renameBackupBack(const char* dataPath, const char* backupPath);
+
+// A data file found missing or not whole: a whole backup is copied back under the data
+// file's name (the backup stays as it is). False when the backup is not whole or the copy
+// failed; the files are then as they were, apart from a missing data file staying missing.
+bool restoreFromBackup(const char* dataPath, const char* backupPath);

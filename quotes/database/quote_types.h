@@ -15,6 +15,13 @@ constexpr int dateYear(PackedDate d) { return d / 10000; }
 constexpr int dateMonth(PackedDate d) { return d / 100 % 100; }
 constexpr int dateDay(PackedDate d) { return d % 100; }
 
+// One point of a security's quote series (the selection box builds it from the security's
+// price row): a day and its price in hundredths.
+struct SeriesPoint {
+    int16_t year, month, day;
+    Price price;
+};
+
 // How a whole-file read ended. Counts in a header bound every read; a file shorter than its
 // header claims is read as far as it goes, never past its end.
 enum class ReadResult {

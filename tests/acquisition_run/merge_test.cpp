@@ -140,18 +140,64 @@ TEST_F(MergeTest, NewNamesInTableOrderWithTheirPrices) {
     EXPECT_EQ(std::string(names.records[2].name), padName("ZETA"));
 }
 
-TEST_F(MergeTest, WinnersAndLosersOrderedByTheLower16BitsOfTheChange) {
+TEST_F(MergeTest, WinnersAndLosersOrderedByTheirWholeChange) {
     setLastDay({{0, 10000}, {1, 4500}, {2, 400}});
-    // +400 % (40000, whose lower 16 bits read -25536), +10 %, -25 %; and -50 % below.
+    // +400 % (40000, whose lower 16 bits alone would read -25536), +10 %, -25 %; and -50 % below.
     auto t = table({entry("ALPHA AG", "MNVI1", "50000"), entry("BETA BANK", "MNVA2", "4950"), entry("GAMMA", "MNKM3", "300")});
     merge(*t, {IDNO});
-    EXPECT_EQ(changes(winnersPath), (std::vector<std::pair<int16_t, int32_t>>{{1, 1000}, {0, 40000}}));
+    EXPECT_EQ(changes(winnersPath), (std::vector<std::pair<int16_t, int32_t>>{{0, 40000}, {1, 1000}}));
     EXPECT_EQ(changes(losersPath), (std::vector<std::pair<int16_t, int32_t>>{{2, -2500}}));
 
     setLastDay({{0, 10000}, {1, 4500}, {2, 400}});
     auto t2 = table({entry("ALPHA AG", "MNVI1", "5000"), entry("BETA BANK", "MNVA2", "4000"), entry("GAMMA", "MNKM3", "100")});
     merge(*t2, {IDNO});
     EXPECT_EQ(changes(losersPath), (std::vector<std::pair<int16_t, int32_t>>{{2, -7500}, {0, -5000}, {1, -1111}}));
+}
+
+TEST_F(MergeTest, AnEntryQuotedZeroLeavesTheOthersOfItsNameFindable) {
+    writeData({day1}, {{"FOO", "MNKM", 0, 500, 400, {450}}, {"FOO", "MNVI", 1, 700, 500, {550}}});
+    auto t = table({entry("FOO", "MNKM3", "0"), entry("FOO", "MNVI1", "600")});
+    auto boxes = merge(*t, {IDYES, IDOK});
+    EXPECT_EQ(boxes, (std::vector<std::string>{question(0, 1), saved}));
+    MissingFile missing;
+    ASSERT_EQ(readMissingFile(missPath, missing), ReadResult::ok);
+    ASSERT_EQ(missing.records.size(), 1u);
+    EXPECT_EQ(std::string(missing.records[0].marketCode), "MNKM");
+    DataFile file;
+    ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
+    EXPECT_EQ(file.rows, (std::vector<std::vector<Price>>{{450, 0}, {550, 600}}));
+}
+
+TEST_F(MergeTest, ALowestPriceOf0IsNoneYet) {
+    writeData({day1}, {{"ALPHA AG", "MNVI", 0, 100, 0, {0}}});
+    auto t = table({entry("ALPHA AG", "MNVI1", "90")});
+    merge(*t, {IDYES, IDOK});
+    DataFile file;
+    ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
+    EXPECT_EQ(file.tables.securities[0].low, 90);
+    EXPECT_EQ(file.tables.securities[0].lowDate, day2);
+    EXPECT_EQ(file.tables.securities[0].high, 100);
+}
+
+TEST_F(MergeTest, APriceFieldLongerThanSevenCharactersIsReadWhole) {
+    // ">    312,50<" on the page gives the price text "    31250".
+    auto t = table({entry("ALPHA AG", "MNVI1", "    31250")});
+    merge(*t, {IDYES, IDOK});
+    DataFile file;
+    ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
+    EXPECT_EQ(file.rows[0].back(), 31250);
+    EXPECT_EQ(changes(winnersPath).front(), (std::pair<int16_t, int32_t>{0, 21250}));
+}
+
+TEST_F(MergeTest, EntriesAndSubpagesLeftOutAreToldBeforeTheQuestion) {
+    auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
+    t->dropped = 3;
+    ScriptedUser user;
+    user.answer(IDOK);
+    user.answer(IDNO);
+    user.run([&] { QuoteMerge(0).mergeQuotes(*t, 2); });
+    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Nicht übernommen:\nUnterseiten = 2\nKurse = 3 | Meldung",
+                                                        question(0, 2)}));
 }
 
 TEST(MergeChange, TruncatesTowardZeroAndHoldsAt32Bits) {
@@ -226,6 +272,99 @@ INSTANTIATE_TEST_SUITE_P(
                     "\\kq_daten\\muenchen\\mn_daten.qxs | wo ist die Datei?"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The state a crash in an earlier save leaves: the data file cut short, the backup whole.
+class MergeNotWhole : public MergeTest {
+protected:
+    void SetUp() override {
+        MergeTest::SetUp();
+        std::ofstream(root / "C" / backupFile, std::ios::binary) << before;
+        std::ofstream(root / "C" / dataFile, std::ios::binary) << before.substr(0, before.size() - 4);
+    }
+    std::string notWhole(const char* state) {
+        return std::string(dataPath) + "\n" + state + "\n\nVollständige Sicherung\n" + backupPath +
+               "\nzurückholen? | Datei unvollständig!";
+    }
+};
+
+TEST_F(MergeNotWhole, NoToTheOfferedBackupWritesNothingAndKeepsTheBackup) {
+    auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
+    auto boxes = merge(*t, {IDNO});
+    EXPECT_EQ(boxes, (std::vector<std::string>{notWhole("ist unvollständig.")}));
+    EXPECT_EQ(get(backupFile), before);
+    EXPECT_EQ(size(dataFile), (long long)before.size() - 4);
+    EXPECT_FALSE(there("kq_daten/muenchen/mn_lday.qld"));
+    EXPECT_FALSE(there("kq_daten/muenchen/protokol/mn_new.qxs"));
+}
+
+TEST_F(MergeNotWhole, TheBackupCopiedBackIsMergedIntoAndSaved) {
+    auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
+    auto boxes = merge(*t, {IDYES, IDYES, IDOK});
+    EXPECT_EQ(boxes, (std::vector<std::string>{notWhole("ist unvollständig."), question(0, 2), saved}));
+    EXPECT_EQ(get(backupFile), before);
+    EXPECT_EQ(size(dataFile), (long long)before.size() + 4 * (3 + 1));
+}
+
+TEST_F(MergeNotWhole, AMissingDataFileIsOfferedItsBackupToo) {
+    fs::remove(root / "C" / dataFile);
+    auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
+    auto boxes = merge(*t, {IDYES, IDNO});
+    EXPECT_EQ(boxes, (std::vector<std::string>{notWhole("fehlt."), question(0, 2)}));
+    EXPECT_EQ(get(dataFile), before);
+    EXPECT_EQ(get(backupFile), before);
+}
+
+TEST_F(MergeNotWhole, WithoutAWholeBackupNothingIsWritten) {
+    std::ofstream(root / "C" / backupFile, std::ios::binary) << before.substr(0, 30);
+    auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
+    auto boxes = merge(*t, {IDOK});
+    EXPECT_EQ(boxes, (std::vector<std::string>{std::string(dataPath) + " | Datei unvollständig!"}));
+    EXPECT_EQ(size(backupFile), 30);
+    EXPECT_FALSE(there("kq_daten/muenchen/mn_lday.qld"));
+}
+
+TEST_F(MergeTest, ADataFileCutShortAfterTheQuestionIsNotSavedInto) {
+    std::ofstream(root / "C" / backupFile, std::ios::binary) << before;
+    ScriptedUser user;
+    std::vector<std::string> boxes;
+    platform::setMessageBoxHook([&](const platform::MessageBoxInfo& info) {
+        boxes.push_back(info.text + " | " + info.caption);
+        if ((info.flags & MB_TYPEMASK) != MB_YESNO) return IDOK;
+        // Cut short while the question is open.
+        std::ofstream(root / "C" / dataFile, std::ios::binary) << before.substr(0, before.size() - 4);
+        return IDYES;
+    });
+    auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
+    QuoteMerge(0).mergeQuotes(*t);
+    EXPECT_EQ(boxes, (std::vector<std::string>{question(0, 2), std::string(dataPath) + " | Datei unvollständig!"}));
+    EXPECT_EQ(get(backupFile), before);
+    EXPECT_FALSE(there("kq_daten/muenchen/mn_lday.qld"));
+}
+
+TEST_F(MergeTest, ABackupThatCannotBeRenamedBackIsNamedAsHoldingTheData) {
+    // The write fails half way and the half-written file cannot be removed.
+    platform::faults::failNext(Op::write, dataPath);
+    platform::faults::failNext(Op::unlink, dataPath);
+    auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
+    auto boxes = merge(*t, {IDYES, IDOK, IDOK});
+    EXPECT_EQ(boxes, (std::vector<std::string>{question(0, 2), std::string(dataPath) + " | wo ist die Datei?",
+                                               std::string(backupPath) + "\nenthält jetzt die Kurse! | kann nicht umbenannt werden!"}));
+    EXPECT_EQ(get(backupFile), before);
+}
+
+TEST_F(MergeTest, SuccessIsToldOnlyOnceTheDataFileIsOnTheDisk) {
+    for (const char* path : {dataPath, "\\kq_daten\\muenchen"}) {
+        SCOPED_TRACE(path);
+        fs::remove(root / "C" / backupFile);
+        std::ofstream(root / "C" / dataFile, std::ios::binary) << before;
+        platform::faults::failNext(Op::commit, path);
+        auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
+        auto boxes = merge(*t, {IDYES, IDOK});
+        EXPECT_EQ(boxes, (std::vector<std::string>{question(0, 2), std::string(dataPath) + " | wo ist die Datei?"}));
+        EXPECT_EQ(get(dataFile), before);
+        EXPECT_EQ(platform::faults::pending(), 0);
+    }
+}
+
 TEST_F(MergeTest, AWinnersFileNotWritableIsReportedAndTheMergeGoesOn) {
     platform::faults::failNext(Op::openWrite, winnersPath);
     auto t = table({entry("ALPHA AG", "MNVI1", "11250"), entry("BETA BANK", "MNVA2", "4500"), entry("GAMMA", "MNKM3", "300")});
@@ -275,7 +414,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FatalFailure{"DataFileMissing", Op::openRead, nullptr, {IDOK}, "mn_daten.qxs"},
                       FatalFailure{"NewNamesNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\protokol\\mn_new.qxs", {IDOK}, "mn_new.qxs"},
                       FatalFailure{"MissingNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\protokol\\mn_miss.qxs", {IDOK}, "mn_miss.qxs"},
-                      FatalFailure{"LastDayNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\mn_lday.qld", {IDYES, IDOK}, "mn_lday.qld"}),
+                      FatalFailure{"LastDayNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\mn_lday.qld", {IDYES, IDOK}, "mn_lday.qld"},
+                      FatalFailure{"LastDayNotOnTheDisk", Op::commit, "\\kq_daten\\muenchen\\mn_lday.qld", {IDYES, IDOK}, "mn_lday.qld"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

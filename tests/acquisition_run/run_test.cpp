@@ -418,9 +418,29 @@ TEST_P(RunSubpageTest, EverySubpageIsReadOnceAndAtMostTheTablesAreKept) {
     EXPECT_EQ(reads, c.subpages);
     EXPECT_EQ(dialog.droppedRecords, c.subpages - c.kept);
     EXPECT_EQ(dialog.lastRecordIndex, c.subpages - 1);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1], "Anzahl:\nNewcommer = 0\nFehlbestand = " + std::to_string(numbers.size()) +
-                            "\n\nKurse Speichern ? | Meldung");
+    // The subpages that found no room are told before the question.
+    const bool told = c.subpages > c.kept;
+    ASSERT_EQ(boxes.size(), told ? 3u : 2u);
+    if (told)
+        EXPECT_EQ(boxes[1], "Nicht übernommen:\nUnterseiten = " + std::to_string(c.subpages - c.kept) +
+                                "\nKurse = 0 | Meldung");
+    EXPECT_EQ(boxes.back(), "Anzahl:\nNewcommer = 0\nFehlbestand = " + std::to_string(numbers.size()) +
+                                "\n\nKurse Speichern ? | Meldung");
+}
+
+TEST_F(RunTest, WithoutAnyPageReceivedNothingIsOfferedForSaving) {
+    useDemoCard();
+    for (int slot = 0; slot < 11; ++slot) exchangePageTable[slot][0] = '\0';
+    AcquisitionDialog dialog;
+    ScriptedUser user;
+    user.then([&] { user.click(AcquisitionDialog::startButton); });
+    user.answer(IDOK);
+    user.answer(IDOK);
+    EXPECT_EQ(user.run([&] { return runModal(0, &dialog); }), 1);
+    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{reminder, "keine Börsenseite\nempfangen! | Meldung"}));
+    EXPECT_EQ(get(dataFile), before);
+    EXPECT_FALSE(there("kq_daten/muenchen/mn_lday.qld"));
+    EXPECT_FALSE(there("kq_daten/muenchen/protokol/mn_new.qxs"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, RunSubpageTest,

@@ -126,13 +126,28 @@ TEST_F(MainWindowTest, UnknownCommandDoesNothing) {
     EXPECT_TRUE(IsWindow(mainWindow));
 }
 
-TEST_F(MainWindowTest, CommandsWithoutTheirDialogEndTheirChain) {
-    ScriptedUser user;
-    for (WORD command : {104, 400, 102}) user.run([command] { SendMessage(mainWindow, WM_COMMAND, command, 0); });
-    EXPECT_TRUE(user.messageBoxes().empty());
-    EXPECT_EQ(currentSecurity.keepEmptyDays, 1);   // command 102 sets it, the others clear it first
-    user.run([] { SendMessage(mainWindow, WM_COMMAND, 400, 0); });
-    EXPECT_EQ(currentSecurity.keepEmptyDays, 0);
+// Quote correction, export and the charts begin with the selection box; only the correction
+// keeps the days without a price in the series.
+TEST_F(MainWindowTest, QuoteCommandsBeginWithTheSelectionBox) {
+    for (WORD command : {102, 104, 400, 405, 410}) {
+        SCOPED_TRACE(command);
+        std::string caption;
+        ScriptedUser user;
+        user.then([&] {
+                caption = user.caption();
+                user.selectLine(104, 0);
+            })
+            .then([&] { user.click(IDOK); });
+        if (command == 104) user.then([&] { user.click(IDCANCEL); });   // the export's file dialog
+        user.run([command] { SendMessage(mainWindow, WM_COMMAND, command, 0); });
+        EXPECT_EQ(caption, "Wahl Box");
+        EXPECT_TRUE(user.messageBoxes().empty());
+        EXPECT_EQ(currentSecurity.keepEmptyDays, command == 102 ? 1 : 0);
+        EXPECT_GE(currentSecurity.seriesCount, 2500);
+        int empty = 0;
+        for (int i = 0; i < currentSecurity.seriesCount; ++i) empty += currentSecurity.series[i].price == 0;
+        if (command != 102) EXPECT_EQ(empty, 0);
+    }
 }
 
 TEST_F(MainWindowTest, MenuCommandsOpenTheirDialogs) {

@@ -3,17 +3,21 @@
 // by the scripted user on real widgets.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "ansi.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "scripted_user.h"
-#include "ansi.h"
 #include "user_control.h"
 #include "win/dos.h"
 #include "win/windows.h"
@@ -62,26 +66,33 @@ BOOL recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 FARPROC proc() { return reinterpret_cast<FARPROC>(&recordingProc); }
 
-const DialogTemplate form{
-    500, "Formular", "Arial", 9, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 10, 10, 200, 150,
-    {
-        {"STATIC", 0xFFFF, "Name", SS_LEFT, 4, 6, 30, 10},
-        {"EDIT", 100, "", ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER, 40, 4, 80, 12},
-        {"STATIC", 0xFFFF, "Kurs", SS_LEFT, 4, 22, 30, 10},
-        {"EDIT", 101, "", ES_RIGHT | ES_UPPERCASE | WS_TABSTOP | WS_BORDER, 40, 20, 80, 12},
-        {"STATIC", 0xFFFF, "Werte", SS_LEFT, 130, 4, 60, 10},
-        {"LISTBOX", 102, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP, 130, 16, 60, 50},
-        {"BorRadio", 200, "Tag", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 4, 40, 40, 10},
-        {"BorRadio", 201, "Woche", BS_AUTORADIOBUTTON, 4, 52, 40, 10},
-        {"BorRadio", 202, "Kombi", BS_AUTORADIOBUTTON, 4, 64, 40, 10},
-        {"BorCheck", 203, "zweifach", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 4, 80, 60, 10},
-        {"BUTTON", 600, "", BS_OWNERDRAW, 70, 40, 50, 30},
-        {"SCROLLBAR", 300, "", SBS_VERT, 122, 40, 8, 40},
-        {"STATIC", 103, "", SS_LEFT, 4, 96, 120, 10},
-        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 10, 120, 40, 20},
-        {"BorBtn", IDCANCEL, "", WS_TABSTOP, 60, 120, 40, 20},
-        {"BorBtn", 998, "", WS_TABSTOP, 110, 120, 40, 20},
-    }};
+const DialogTemplate form{500,
+                          "Formular",
+                          "Arial",
+                          9,
+                          WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                          10,
+                          10,
+                          200,
+                          150,
+                          {
+                              {"STATIC", 0xFFFF, "Name", SS_LEFT, 4, 6, 30, 10},
+                              {"EDIT", 100, "", ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER, 40, 4, 80, 12},
+                              {"STATIC", 0xFFFF, "Kurs", SS_LEFT, 4, 22, 30, 10},
+                              {"EDIT", 101, "", ES_RIGHT | ES_UPPERCASE | WS_TABSTOP | WS_BORDER, 40, 20, 80, 12},
+                              {"STATIC", 0xFFFF, "Werte", SS_LEFT, 130, 4, 60, 10},
+                              {"LISTBOX", 102, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP, 130, 16, 60, 50},
+                              {"BorRadio", 200, "Tag", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 4, 40, 40, 10},
+                              {"BorRadio", 201, "Woche", BS_AUTORADIOBUTTON, 4, 52, 40, 10},
+                              {"BorRadio", 202, "Kombi", BS_AUTORADIOBUTTON, 4, 64, 40, 10},
+                              {"BorCheck", 203, "zweifach", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 4, 80, 60, 10},
+                              {"BUTTON", 600, "", BS_OWNERDRAW, 70, 40, 50, 30},
+                              {"SCROLLBAR", 300, "", SBS_VERT, 122, 40, 8, 40},
+                              {"STATIC", 103, "", SS_LEFT, 4, 96, 120, 10},
+                              {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 10, 120, 40, 20},
+                              {"BorBtn", IDCANCEL, "", WS_TABSTOP, 60, 120, 40, 20},
+                              {"BorBtn", 998, "", WS_TABSTOP, 110, 120, 40, 20},
+                          }};
 
 class Dialogs : public ::testing::Test {
 protected:
@@ -94,7 +105,9 @@ protected:
         trace = nullptr;
         platform::resetWindows();
     }
-    int runForm(HWND parent = 0, LPARAM param = 0) { return DialogBoxParam(app, MAKEINTRESOURCE(500), parent, proc(), param); }
+    int runForm(HWND parent = 0, LPARAM param = 0) {
+        return DialogBoxParam(app, MAKEINTRESOURCE(500), parent, proc(), param);
+    }
     Trace log;
 };
 
@@ -153,11 +166,16 @@ TEST_F(Dialogs, ListSelectionNotifiesOnlyTheUserAndSortsByName) {
     std::vector<int> badResults;
     log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM) -> BOOL {
         if (m == WM_INITDIALOG) {
-            for (const char* s : {"isarwerke", "Alpenstahl", "Öl AG", "Bavaria"}) SendDlgItemMessage(h, 102, LB_ADDSTRING, 0, LPARAM(s));
+            for (const char* s : {"isarwerke", "Alpenstahl", "Öl AG", "Bavaria"})
+                SendDlgItemMessage(h, 102, LB_ADDSTRING, 0, LPARAM(s));
             SendDlgItemMessage(h, 102, LB_SETCURSEL, 1, 0);
             char buffer[64];
-            for (auto [message, index] : std::vector<std::pair<UINT, int>>{
-                     {LB_GETTEXT, 4}, {LB_GETTEXT, -1}, {LB_GETTEXTLEN, 9}, {LB_DELETESTRING, 4}, {LB_SETCURSEL, 7}, {LB_INSERTSTRING, 6}})
+            for (auto [message, index] : std::vector<std::pair<UINT, int>>{{LB_GETTEXT, 4},
+                                                                           {LB_GETTEXT, -1},
+                                                                           {LB_GETTEXTLEN, 9},
+                                                                           {LB_DELETESTRING, 4},
+                                                                           {LB_SETCURSEL, 7},
+                                                                           {LB_INSERTSTRING, 6}})
                 badResults.push_back(int(SendDlgItemMessage(h, 102, message, WPARAM(index), LPARAM(buffer))));
             return TRUE;
         }
@@ -190,9 +208,11 @@ TEST_F(Dialogs, MissingTemplateGivesMinusOne) {
 
 LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 std::vector<std::pair<WPARAM, WORD>>* menuSelects = nullptr;
+std::vector<HWND>* idleFor = nullptr;   // the windows WM_ENTERIDLE named
 
 LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_MENUSELECT && menuSelects) menuSelects->push_back({wParam, LOWORD(lParam)});
+    if (message == WM_ENTERIDLE && idleFor) idleFor->push_back(HWND(LOWORD(lParam)));
     if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && (GetKeyState(VK_F1) & 0x8000))
         PostMessage(HWND(LOWORD(lParam)), WM_COMMAND, 998, 0);
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -201,10 +221,12 @@ LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 HWND makeFrame(HMENU menu = 0) {
     static bool registered = false;
     if (!registered) {
-        WNDCLASS wc{CS_HREDRAW | CS_VREDRAW, frameProc, 0, 0, app, 0, LoadCursor(0, IDC_ARROW), 0, nullptr, "TESTFRAME"};
+        WNDCLASS wc{CS_HREDRAW | CS_VREDRAW,  frameProc, 0,       0,          app, 0,
+                    LoadCursor(0, IDC_ARROW), 0,         nullptr, "TESTFRAME"};
         registered = RegisterClass(&wc);
     }
-    HWND frame = CreateWindow("TESTFRAME", "Rahmen", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 800, 600, 0, menu, app, nullptr);
+    HWND frame = CreateWindow("TESTFRAME", "Rahmen", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 800, 600, 0, menu,
+                              app, nullptr);
     ShowWindow(frame, SW_SHOWNORMAL);
     return frame;
 }
@@ -227,10 +249,10 @@ TEST_F(Dialogs, OwnerIsDisabledWhileNestedDialogsRunAndEachReturnsItsValue) {
         return m == WM_INITDIALOG;
     };
     ScriptedUser user;
-    user.then([&] { user.click(998); })          // opens the second dialog over the first
+    user.then([&] { user.click(998); })   // opens the second dialog over the first
         .then([&] { platform::widgetOf(frame)->close(); })
-        .then([&] { user.click(IDCANCEL); })     // ends the inner one
-        .then([&] { user.click(IDOK); });        // and then the outer one
+        .then([&] { user.click(IDCANCEL); })   // ends the inner one
+        .then([&] { user.click(IDOK); });      // and then the outer one
     EXPECT_EQ(user.run([&] { return runForm(frame); }), 11);
     EXPECT_EQ(inner, 22);
     EXPECT_EQ(ownerEnabled, (std::vector<BOOL>{FALSE, TRUE, FALSE}));
@@ -274,7 +296,7 @@ TEST_F(Dialogs, DrainingTheQueueInALongOperationDeliversTheCancelClick) {
         .then([&] { user.click(IDCANCEL); })   // while the loop runs
         .thenWhenWaiting([&] {
             runningAtLastStep = running;
-            user.click(IDCANCEL);              // now it closes the dialog
+            user.click(IDCANCEL);   // now it closes the dialog
         });
     EXPECT_EQ(user.run([&] { return runForm(); }), 2);
     EXPECT_TRUE(cancelRequested);
@@ -326,7 +348,8 @@ TEST_F(Dialogs, ScrollBarReportsActionsAndMovesOnlyWhenTold) {
         }
         if (m == WM_VSCROLL) {
             scrolls.push_back({w, WORD(HWND(HIWORD(l)) == GetDlgItem(h, 300))});
-            if (w == SB_LINEDOWN) SetScrollPos(HWND(HIWORD(l)), SB_CTL, GetScrollPos(HWND(HIWORD(l)), SB_CTL) + 1, TRUE);
+            if (w == SB_LINEDOWN)
+                SetScrollPos(HWND(HIWORD(l)), SB_CTL, GetScrollPos(HWND(HIWORD(l)), SB_CTL) + 1, TRUE);
         }
         if (m == WM_COMMAND && w == IDCANCEL) EndDialog(h, 2);
         return FALSE;
@@ -338,7 +361,8 @@ TEST_F(Dialogs, ScrollBarReportsActionsAndMovesOnlyWhenTold) {
         .then([&] { pos = GetScrollPos(user.item(300), SB_CTL); })
         .then([&] { user.escape(); });
     user.run([&] { return runForm(); });
-    EXPECT_EQ(scrolls, (std::vector<std::pair<WPARAM, WORD>>{{SB_LINEDOWN, 1}, {SB_ENDSCROLL, 1}, {SB_PAGEDOWN, 1}, {SB_ENDSCROLL, 1}}));
+    EXPECT_EQ(scrolls, (std::vector<std::pair<WPARAM, WORD>>{
+                           {SB_LINEDOWN, 1}, {SB_ENDSCROLL, 1}, {SB_PAGEDOWN, 1}, {SB_ENDSCROLL, 1}}));
     EXPECT_EQ(pos, 1) << "page down was not answered with SetScrollPos";
 }
 
@@ -349,7 +373,8 @@ TEST_F(Dialogs, FieldCheckedOnLeavingShowsItsMessageAndTakesTheFocusBack) {
             dialogSeen = h;
             return TRUE;
         }
-        if (m == WM_COMMAND && w == 100 && HIWORD(l) == EN_KILLFOCUS && SendDlgItemMessage(h, 100, EM_GETMODIFY, 0, 0)) {
+        if (m == WM_COMMAND && w == 100 && HIWORD(l) == EN_KILLFOCUS &&
+            SendDlgItemMessage(h, 100, EM_GETMODIFY, 0, 0)) {
             if (GetFocus() == GetDlgItem(h, 100) || GetActiveWindow() != h) return TRUE;
             char text[8];
             GetDlgItemText(h, 100, text, sizeof text);
@@ -391,8 +416,9 @@ TEST_F(Dialogs, FieldCheckedOnLeavingShowsItsMessageAndTakesTheFocusBack) {
 TEST_F(Dialogs, ClosingWithEnterDoesNotCheckTheFieldThatLosesTheFocus) {
     int checks = 0;
     log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
-        if (m == WM_COMMAND && w == 100 && HIWORD(l) == EN_KILLFOCUS && SendDlgItemMessage(h, 100, EM_GETMODIFY, 0, 0) &&
-            GetFocus() != GetDlgItem(h, 100) && GetActiveWindow() == h) {
+        if (m == WM_COMMAND && w == 100 && HIWORD(l) == EN_KILLFOCUS &&
+            SendDlgItemMessage(h, 100, EM_GETMODIFY, 0, 0) && GetFocus() != GetDlgItem(h, 100) &&
+            GetActiveWindow() == h) {
             ++checks;
             MessageBox(GetFocus(), "falsch", "Meldung!", MB_OK);
         }
@@ -414,7 +440,7 @@ TEST_F(Dialogs, DialogItemNumbersReadAsWindowsReadsThem) {
         BOOL translated;
     };
     const Case cases[] = {
-        {"  42", FALSE, 42, TRUE}, {"-7", TRUE, UINT(-7), TRUE}, {"-7", FALSE, 0, FALSE}, {"12a", FALSE, 0, FALSE},
+        {"  42", FALSE, 42, TRUE}, {"-7", TRUE, UINT(-7), TRUE},  {"-7", FALSE, 0, FALSE},    {"12a", FALSE, 0, FALSE},
         {"", FALSE, 0, FALSE},     {"65535", FALSE, 65535, TRUE}, {"65536", FALSE, 0, FALSE}, {"40000", TRUE, 0, FALSE},
     };
     std::vector<std::pair<UINT, BOOL>> got;
@@ -513,8 +539,9 @@ TEST_F(Dialogs, ListFindAndAppend) {
             HWND list = GetDlgItem(h, 102);
             SendMessage(list, LB_INSERTSTRING, WPARAM(-1), LPARAM("Zeta"));   // appended, never sorted
             SendMessage(list, LB_INSERTSTRING, 0, LPARAM("beta"));
-            SendMessage(list, LB_ADDSTRING, 0, LPARAM("Alpha"));               // sorted in
-            for (auto [start, prefix] : std::vector<std::pair<int, const char*>>{{-1, "BE"}, {-1, "zet"}, {0, "alp"}, {-1, "x"}})
+            SendMessage(list, LB_ADDSTRING, 0, LPARAM("Alpha"));   // sorted in
+            for (auto [start, prefix] :
+                 std::vector<std::pair<int, const char*>>{{-1, "BE"}, {-1, "zet"}, {0, "alp"}, {-1, "x"}})
                 results.push_back(int(SendMessage(list, LB_FINDSTRING, WPARAM(start), LPARAM(prefix))));
             results.push_back(int(SendMessage(list, LB_GETCURSEL, 0, 0)));
             EndDialog(h, 1);
@@ -555,7 +582,8 @@ INSTANTIATE_TEST_SUITE_P(Flags, MessageBoxes,
                                            BoxCase{MB_YESNO, IDOK, IDYES} /* no such button: the default */));
 
 TEST_F(Dialogs, MenuSelectReportsItemsPopupsAndTheClose) {
-    static const MenuTemplate menu{100, {{"&Datei", {{102, "&Kurse"}, {0, ""}, {110, "&Beenden"}}}, {"&Hilfe", {{700, "&Index"}}}}};
+    static const MenuTemplate menu{
+        100, {{"&Datei", {{102, "&Kurse"}, {0, ""}, {110, "&Beenden"}}}, {"&Hilfe", {{700, "&Index"}}}}};
     RegisterMenu(app, menu);
     std::vector<std::pair<WPARAM, WORD>> seen;
     menuSelects = &seen;
@@ -565,9 +593,9 @@ TEST_F(Dialogs, MenuSelectReportsItemsPopupsAndTheClose) {
     HWND frame = makeFrame(bar);
     ScriptedUser user;
     MSG msg{};
-    user.then([&] { user.openMenu(frame, 0); })
-        .then([&] { user.hoverMenuItem(110); })
-        .then([&] { user.chooseMenuItem(102); });
+    user.then([&] { user.openMenu(frame, 0); }).then([&] { user.hoverMenuItem(110); }).then([&] {
+        user.chooseMenuItem(102);
+    });
     user.run([&] {
         while (GetMessage(&msg, 0, 0, 0)) {
             if (msg.message == WM_COMMAND) break;
@@ -590,7 +618,8 @@ TEST_F(Dialogs, DirectoryListShowsFilesDirectoriesDrivesAndThePath) {
     fs::remove_all(root);
     fs::create_directories(root / "C" / "KQ_DATEN" / "DEPOT" / "ALT");
     fs::create_directories(root / "D");
-    for (const char* name : {"ERSTES.QXD", "zweites.qxd", "NOTIZ.TXT"}) std::ofstream(root / "C" / "KQ_DATEN" / "DEPOT" / name) << "x";
+    for (const char* name : {"ERSTES.QXD", "zweites.qxd", "NOTIZ.TXT"})
+        std::ofstream(root / "C" / "KQ_DATEN" / "DEPOT" / name) << "x";
     platform::drives::setMap({{'C', (root / "C").string()}, {'D', (root / "D").string()}});
     std::vector<std::string> lines;
     std::string path, patternLeft, picked;
@@ -736,31 +765,181 @@ TEST(Messages, RegisteredMessagesAndPostQuit) {
     EXPECT_EQ(msg.wParam, 3);
 }
 
-}  // namespace
+}   // namespace
 
 // A check box or radio button takes a click anywhere in its rectangle, also right of its text.
 TEST_F(Dialogs, WideCheckBoxesAndRadiosToggleWhereverClicked) {
-    const DialogTemplate wide{
-        501, "Breit", "Arial", 9, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 200, 60,
-        {
-            {"BorCheck", 210, "a", BS_AUTOCHECKBOX | WS_TABSTOP, 4, 4, 180, 10},
-            {"BorRadio", 211, "b", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 4, 20, 180, 10},
-            {"BorBtn", IDCANCEL, "", WS_TABSTOP, 4, 36, 40, 20},
-        }};
+    const DialogTemplate wide{501,
+                              "Breit",
+                              "Arial",
+                              9,
+                              WS_POPUP | WS_CAPTION | DS_MODALFRAME,
+                              10,
+                              10,
+                              200,
+                              60,
+                              {
+                                  {"BorCheck", 210, "a", BS_AUTOCHECKBOX | WS_TABSTOP, 4, 4, 180, 10},
+                                  {"BorRadio", 211, "b", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 4, 20, 180, 10},
+                                  {"BorBtn", IDCANCEL, "", WS_TABSTOP, 4, 36, 40, 20},
+                              }};
     RegisterDialogTemplate(app, wide);
     log.handler = [](HWND h, UINT m, WPARAM w, LPARAM) -> BOOL {
         return m == WM_COMMAND && w == IDCANCEL ? (EndDialog(h, 2), TRUE) : FALSE;
     };
     bool box = false, radio = false;
     ScriptedUser user;
-    user.then([&] { user.click(210); })
-        .then([&] { user.click(211); })
-        .then([&] {
-            box = user.checked(210);
-            radio = user.checked(211);
-            user.click(IDCANCEL);
-        });
+    user.then([&] { user.click(210); }).then([&] { user.click(211); }).then([&] {
+        box = user.checked(210);
+        radio = user.checked(211);
+        user.click(IDCANCEL);
+    });
     user.run([&] { return DialogBoxParam(app, MAKEINTRESOURCE(501), 0, proc(), 0); });
     EXPECT_TRUE(box);
     EXPECT_TRUE(radio);
+}
+
+// A message box is a dialog of the program: it waits in the same loop as a dialog (its owner
+// disabled and told WM_ENTERIDLE), draws on the grey face with the icon of its flags, offers
+// its buttons as the library's faces, and answers Esc only where Windows does.
+struct WaitingBoxCase {
+    const char* name;
+    UINT flags;
+    bool custom;
+    std::vector<std::string> buttons;   // accessible names, left to right
+    int escapeAnswer;                   // 0: Esc does nothing
+    QRgb iconColour;                    // a colour the icon must show
+};
+
+class MessageBoxDialog : public ::testing::TestWithParam<WaitingBoxCase> {};
+
+void PrintTo(const WaitingBoxCase& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(MessageBoxDialog, WaitsInTheModalLoopDrawnAsTheProgramsDialogs) {
+    const WaitingBoxCase& c = GetParam();
+    platform::clock::useVirtual();
+    HWND frame = makeFrame();
+    std::vector<HWND> idles;
+    idleFor = &idles;
+    HWND box = 0;
+    bool ownerEnabled = true, isDialog = false;
+    std::vector<std::string> names;
+    QImage face;
+    int step = 0, answerAfterEscape = -1;
+    platform::setIdleHook([&](bool blocking) {
+        if (!blocking) return;
+        HWND active = GetActiveWindow();
+        if (step++ == 0) {
+            box = active;
+            isDialog = platform::isDialogWindow(box) && platform::isMessageBox(box);
+            ownerEnabled = IsWindowEnabled(frame);
+            for (HWND b = GetWindow(box, GW_CHILD); b; b = GetWindow(b, GW_HWNDNEXT))
+                if (platform::windowClassName(b) != "STATIC")
+                    names.push_back(platform::qt::toAnsi(platform::widgetOf(b)->accessibleName()));
+            face = platform::widgetOf(box)->grab().toImage();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            return;
+        }
+        if (step == 2) {
+            // Esc did not end a box without Cancel: the person presses its last button.
+            answerAfterEscape = 0;
+            HWND last = 0;
+            for (HWND b = GetWindow(box, GW_CHILD); b; b = GetWindow(b, GW_HWNDNEXT)) last = b;
+            QWidget* w = platform::widgetOf(last);
+            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        }
+    });
+    int answer = (c.custom ? BWCCMessageBox : MessageBox)(frame, "Kurse\nSpeichern ?", "Meldung", c.flags);
+    platform::setIdleHook({});
+    idleFor = nullptr;
+
+    ASSERT_NE(box, 0);
+    EXPECT_TRUE(isDialog);
+    EXPECT_FALSE(IsWindow(box));
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_TRUE(IsWindowEnabled(frame));
+    EXPECT_GE(std::count(idles.begin(), idles.end(), box), 1);
+    EXPECT_EQ(names, c.buttons);
+    if (c.escapeAnswer) {
+        EXPECT_EQ(answer, c.escapeAnswer);
+        EXPECT_EQ(answerAfterEscape, -1) << "Esc answered at once";
+    } else {
+        EXPECT_EQ(answerAfterEscape, 0);
+    }
+    // The grey face at the corner, and the icon in the 16 colours at the top left.
+    ASSERT_FALSE(face.isNull());
+    EXPECT_EQ(QColor(face.pixel(2, 2)), QColor(192, 192, 192));
+    bool iconColourSeen = false;
+    for (int y = 12; y < 44; ++y)
+        for (int x = 12; x < 44; ++x) {
+            QRgb p = face.pixel(x, y) & 0xFFFFFF;
+            iconColourSeen = iconColourSeen || p == (c.iconColour & 0xFFFFFF);
+            for (int channel : {qRed(p), qGreen(p), qBlue(p)})
+                EXPECT_TRUE(channel == 0 || channel == 128 || channel == 192 || channel == 255) << x << "," << y;
+        }
+    EXPECT_TRUE(iconColourSeen);
+    platform::resetWindows();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, MessageBoxDialog,
+    ::testing::Values(
+        WaitingBoxCase{"QuestionYesNo", MB_YESNO | MB_ICONQUESTION, true, {"Ja", "Nein"}, 0, qRgb(0, 0, 128)},
+        WaitingBoxCase{"StopOk", MB_OK | MB_ICONSTOP, false, {"OK"}, IDOK, qRgb(255, 0, 0)},
+        WaitingBoxCase{"ExclamationOkCancel",
+                       MB_OKCANCEL | MB_ICONEXCLAMATION,
+                       true,
+                       {"OK", "Abbrechen"},
+                       IDCANCEL,
+                       qRgb(255, 255, 0)},
+        WaitingBoxCase{"InformationRetryCancel",
+                       MB_RETRYCANCEL | MB_ICONINFORMATION,
+                       false,
+                       {"Wiederholen", "Abbrechen"},
+                       IDCANCEL,
+                       qRgb(0, 0, 255)}),
+    [](const ::testing::TestParamInfo<WaitingBoxCase>& info) { return std::string(info.param.name); });
+
+TEST(MessageBoxes, TextAndCaptionReachAssistiveTechnologyAndTheFocusReturns) {
+    RegisterDialogTemplate(app, form);
+    Trace local;
+    trace = &local;
+    std::string name, description;
+    local.handler = [&](HWND h, UINT m, WPARAM w, LPARAM) -> BOOL {
+        if (m == WM_COMMAND && w == 998) {
+            platform::setMessageBoxHook([&](const platform::MessageBoxInfo&) {
+                QWidget* active = QApplication::activeWindow();
+                name = platform::qt::toAnsi(active->accessibleName());
+                description = platform::qt::toAnsi(active->accessibleDescription());
+                return IDOK;
+            });
+            BWCCMessageBox(h,
+                           "Bitte \xfc"
+                           "berpr\xfc"
+                           "fen",
+                           "Hinweis", MB_OK);
+            platform::setMessageBoxHook({});
+            return TRUE;
+        }
+        if (m == WM_COMMAND && w == IDCANCEL) {
+            EndDialog(h, 5);
+            return TRUE;
+        }
+        return m == WM_INITDIALOG;
+    };
+    ScriptedUser user;
+    int focusAfter = 0;
+    user.then([&] { user.click(998); }).then([&] {
+        focusAfter = user.focusId();
+        user.click(IDCANCEL);
+    });
+    EXPECT_EQ(user.run([&] { return DialogBoxParam(app, MAKEINTRESOURCE(500), 0, proc(), 0); }), 5);
+    EXPECT_EQ(name, "Hinweis");
+    EXPECT_EQ(description,
+              "Bitte \xfc"
+              "berpr\xfc"
+              "fen");
+    EXPECT_EQ(focusAfter, 998);
+    trace = nullptr;
+    platform::resetWindows();
 }

@@ -132,9 +132,68 @@ TEST_F(Replace, FailuresLeaveTheDataFileOrItsBackupWhole) {
 
 TEST_F(Replace, ATruncatedBackupIsNotCopiedHalf) {
     put(dataHost, previous.substr(0, previous.size() - 3));
-    EXPECT_EQ(replaceDataFile(dataPath, backupPath, newColumn()), ReplaceResult::failed);
+    EXPECT_EQ(replaceDataFile(dataPath, backupPath, newColumn()), ReplaceResult::dataNotWhole);
     EXPECT_EQ(bytes(dataHost), previous.substr(0, previous.size() - 3));
     EXPECT_FALSE(exists(backupHost));
+}
+
+// The state a crash in an earlier save leaves: the data file cut short, the backup whole.
+TEST_F(Replace, ADataFileNotWholeKeepsItsWholeBackup) {
+    for (size_t cut : {size_t(4), size_t(1)}) {
+        put(dataHost, previous.substr(0, previous.size() - cut));
+        put(backupHost, previous);
+        EXPECT_EQ(replaceDataFile(dataPath, backupPath, newColumn()), ReplaceResult::dataNotWhole);
+        EXPECT_EQ(bytes(backupHost), previous);
+        EXPECT_EQ(length(dataHost), (long long)(previous.size() - cut));
+    }
+    put(dataHost, previous + "x");   // longer than its header says is not whole either
+    EXPECT_EQ(checkDataFile(dataPath), ReadResult::truncated);
+    std::filesystem::remove(root / dataHost);
+    EXPECT_EQ(replaceDataFile(dataPath, backupPath, newColumn()), ReplaceResult::dataNotWhole);
+    EXPECT_EQ(bytes(backupHost), previous);
+}
+
+TEST_F(Replace, ABackupThatCannotBeRenamedBackIsReportedAsSuch) {
+    // The write fails half way, and the half-written file cannot be removed.
+    failNext(Operation::write, dataPath);
+    failNext(Operation::unlink, dataPath);
+    EXPECT_EQ(replaceDataFile(dataPath, backupPath, newColumn()), ReplaceResult::notRestored);
+    EXPECT_EQ(bytes(backupHost), previous);
+    EXPECT_EQ(platform::faults::pending(), 0);
+
+    put(dataHost, previous);
+    std::filesystem::remove(root / backupHost);
+    failNext(Operation::write, dataPath);
+    ReplaceHooks hooks;
+    hooks.afterRename = [] { failNext(Operation::rename, backupPath); };   // the rename back
+    EXPECT_EQ(replaceDataFile(dataPath, backupPath, newColumn(), hooks), ReplaceResult::notRestored);
+    EXPECT_EQ(bytes(backupHost), previous);
+    EXPECT_EQ(platform::faults::pending(), 0);
+}
+
+TEST_F(Replace, ARewriteIsDoneOnlyOnceFileAndFolderAreOnTheDisk) {
+    for (const char* path : {dataPath, "\\kq_daten\\muenchen"}) {
+        SCOPED_TRACE(path);
+        put(dataHost, previous);
+        std::filesystem::remove(root / backupHost);
+        failNext(Operation::commit, path);
+        EXPECT_EQ(replaceDataFile(dataPath, backupPath, newColumn()), ReplaceResult::failed);
+        EXPECT_EQ(bytes(dataHost), previous);
+        EXPECT_EQ(platform::faults::pending(), 0);
+    }
+}
+
+TEST_F(Replace, AWholeBackupIsCopiedBackAndStays) {
+    put(backupHost, previous);
+    put(dataHost, previous.substr(0, previous.size() - 4));
+    EXPECT_TRUE(restoreFromBackup(dataPath, backupPath));
+    EXPECT_EQ(bytes(dataHost), previous);
+    EXPECT_EQ(bytes(backupHost), previous);
+
+    put(backupHost, previous.substr(0, previous.size() - 4));   // a backup not whole is not copied
+    put(dataHost, "short");
+    EXPECT_FALSE(restoreFromBackup(dataPath, backupPath));
+    EXPECT_EQ(bytes(dataHost), "short");
 }
 
 TEST_F(Replace, ATransformThatBreaksTheTablesFails) {

@@ -20,6 +20,8 @@ enum class Operation {
     unlink,
     mkdir,
     chdir,
+    commit,      // commit of an open stream of that path, or commitdir of a file in that folder
+                 // (the folder's own path)
 };
 
 void failNext(Operation operation, const std::string& dosPath = "", int count = 1);

@@ -32,6 +32,9 @@ char* fgets(char* buffer, int size, FILE* f);
 int fputs(const char* text, FILE* f);
 int fprintf(FILE* f, const char* format, ...) __attribute__((format(printf, 2, 3)));
 long filelength(FILE* f);                       // bytes on disk, -1 on error
+// Commits the stream's data to the disk (the DOS "commit file" service): 0, or EOF when the
+// data could not be written out.
+int commit(FILE* f);
 
 // ---- files and directories ----------------------------------------------------------------
 int unlink(const char* path);                   // 0, or -1
@@ -40,6 +43,9 @@ int mkdir(const char* path);                    // 0, or -1 (also when it exists
 int rmdir(const char* path);
 int chdir(const char* path);                    // changes the current directory of that drive
 int access(const char* path, int mode);         // 0 when it exists (mode 0) / is writable (mode 2)
+// Commits the directory that holds `path`, so that a file created or renamed there stays after
+// a crash: 0, or -1.
+int commitdir(const char* path);
 char* getcwd(char* buffer, int size);           // "C:\KQ_DATEN"
 int getcurdir(int drive, char* directory);      // drive 0 current, 1 = A; "KQ_DATEN" without drive and leading "\"
 

@@ -187,11 +187,16 @@ int16_t AcquisitionDialog::startRun() {
         secondReception.reset();
         auto table = allocateOrEnd<QuoteTable>(1);
         QuoteParser parser(workRecords.get(), count, table[0]);
-        parser.parseQuotePages();
+        const bool received = parser.parseQuotePages();
         workRecords.reset();
         pageText.reset();
+        if (!received) {
+            // Merging nothing would save a day of zeros and value every depot position at 0.
+            showMessage("keine Börsenseite\nempfangen!", defaultCaption, MB_ICONSTOP);
+            return 1;
+        }
         merge.dialog = hwnd;
-        merge.mergeQuotes(table[0]);
+        merge.mergeQuotes(table[0], droppedRecords);
         return 1;
     }
     freeRunBuffers();
@@ -219,7 +224,12 @@ int16_t AcquisitionDialog::receptions(int& count) {
         count = firstCount;
         return 1;
     }
+    // The second reception reads the same subpages again: those that found no room are
+    // counted once.
+    const int firstDropped = droppedRecords;
+    droppedRecords = 0;
     if (!receivePages("2")) return 0;
+    droppedRecords = std::max(droppedRecords, firstDropped);
     const int secondCount = std::min<int>(lastRecordIndex + 1, pageRecordCapacity);
     std::copy(workRecords.get(), workRecords.get() + secondCount, secondReception.get());
     sortByKey(secondReception.get(), secondCount);

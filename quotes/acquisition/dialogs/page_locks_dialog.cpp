@@ -1,10 +1,8 @@
 #include "page_locks_dialog.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "app/framework/messages.h"
 #include "app/state/config.h"
+#include "quotes/acquisition/exchange_pages.h"
 #include "win/windows.h"
 
 PageLocksDialog::PageLocksDialog() : DialogBase(pageLocksTemplateId) {}
@@ -43,13 +41,7 @@ int16_t PageLocksDialog::Command(WORD id, LPARAM lParam) {
     case IDOK:
         for (int i = 0; i < pageCount; ++i) {
             if (IsDlgButtonChecked(hwnd, firstBox + i)) continue;
-            char page[8];
-            std::snprintf(page, sizeof page, "%d", firstPage + i);
-            for (int slot = 0; slot < 11; ++slot)
-                if (std::strcmp(exchangePageTable[slot], page) == 0) {
-                    exchangePageTable[slot][0] = '\0';
-                    break;
-                }
+            lockExchangePage(exchangePageTable, firstPage + i);
             break;
         }
         EndDialog(hwnd, 1);

@@ -20,10 +20,10 @@ constexpr int keyLength = 24;        // 20 characters of name, 4 of market code
 constexpr int nameLength = 20;
 constexpr int codeLength = 4;
 constexpr int priceColumn = 25;
-constexpr int priceWidth = 7;
 
 constexpr const char* notDeletedCaption = "kann nicht gelöscht werden!";
 constexpr const char* notRenamedCaption = "kann nicht umbenannt werden!";
+constexpr const char* notWholeCaption = "Datei unvollständig!";
 
 // The 24-character key of a security: its name filled with blanks to 20 characters and the
 // first 4 characters of its market code (a name or code cut short by its terminator is
@@ -42,7 +42,11 @@ std::string entryPart(const QuoteEntry& entry, int from, int count) {
     return std::string(entry.text + from, std::min<size_t>(count, length - from));
 }
 
-Price entryPrice(const QuoteEntry& entry) { return readNumber(entryPart(entry, priceColumn, priceWidth).c_str()); }
+// The price is read from the whole rest of the entry: a price field that was filled with more
+// blanks than usual runs past the 7 characters of the common case.
+Price entryPrice(const QuoteEntry& entry) {
+    return readNumber(entryPart(entry, priceColumn, quoteEntrySize - priceColumn).c_str());
+}
 
 // Binary search of the security table (ascending by name under nameOrder) for an entry's key.
 int findSecurity(const std::vector<SecurityEntry>& securities, const QuoteEntry& entry) {
@@ -60,22 +64,20 @@ int findSecurity(const std::vector<SecurityEntry>& securities, const QuoteEntry&
     return -1;
 }
 
-// Binary search of the sorted quote table for a security's key.
-bool quoted(const QuoteTable& table, const char* key) {
-    int low = 0, high = table.count - 1;
-    while (low <= high) {
+// Binary search of the sorted quote table for a security's key: true when an entry with that
+// key is there and was not left out of the matching. Entries of the same key stand together.
+bool quoted(const QuoteTable& table, const std::vector<bool>& leftOut, const char* key) {
+    auto order = [&](int i) { return nameOrderN(key, entryPart(table.entries[i], 0, keyLength).c_str(), keyLength); };
+    int low = 0, high = table.count;   // first entry whose key is not below `key`
+    while (low < high) {
         const int middle = low + (high - low) / 2;
-        const std::string entryKey = entryPart(table.entries[middle], 0, keyLength);
-        const int order = nameOrderN(key, entryKey.c_str(), keyLength);
-        if (order == 0) return true;
-        if (order < 0) high = middle - 1;
-        else low = middle + 1;
+        if (order(middle) > 0) low = middle + 1;
+        else high = middle;
     }
+    for (int i = low; i < table.count && order(i) == 0; ++i)
+        if (!leftOut[i]) return true;
     return false;
 }
-
-// The lower 16 bits of a change as a signed number: the order key of the winners and losers.
-int16_t sortKey(int32_t change) { return static_cast<int16_t>(static_cast<uint16_t>(change & 0xFFFF)); }
 
 ExchangePaths munichPaths() { return exchangePaths("muenchen", "mn"); }
 
@@ -103,16 +105,42 @@ void QuoteMerge::enableStage(int id) {
     if (dialog) EnableWindow(GetDlgItem(dialog, id), TRUE);
 }
 
-void QuoteMerge::readDataFile(const std::string& path) {
+// A data file that is missing or not whole (a save cut off by a crash) is never merged into:
+// the backup then holds the only complete copy. When the backup is whole the user may have it
+// copied back and the merge goes on with it.
+bool QuoteMerge::readDataFile(const std::string& path, const std::string& backupPath) {
+    const ReadResult state = checkDataFile(path.c_str());
+    if (state != ReadResult::ok) {
+        if (checkDataFile(backupPath.c_str()) != ReadResult::ok) {
+            if (state == ReadResult::notOpened) endForMissingFile(path);
+            showMessage(path.c_str(), notWholeCaption, MB_ICONSTOP);
+            return false;
+        }
+        const std::string question = path + (state == ReadResult::notOpened ? "\nfehlt." : "\nist unvollständig.") +
+                                     "\n\nVollständige Sicherung\n" + backupPath + "\nzurückholen?";
+        if (showMessage(question.c_str(), notWholeCaption, MB_ICONSTOP | MB_YESNO) != IDYES) {
+            if (state == ReadResult::notOpened) dos::exit(mergeExitStatus);
+            return false;
+        }
+        if (!restoreFromBackup(path.c_str(), backupPath.c_str())) {
+            showMessage(path.c_str(), missingFileCaption, MB_OK);
+            return false;
+        }
+    }
     DataFileReader reader;
-    if (reader.open(path.c_str()) == ReadResult::notOpened) endForMissingFile(path);
+    if (reader.open(path.c_str()) != ReadResult::ok) {
+        showMessage(path.c_str(), missingFileCaption, MB_OK);
+        return false;
+    }
     tables = reader.tables();
     reader.close();
+    return true;
 }
 
-void QuoteMerge::matchQuotes(QuoteTable& table) {
+void QuoteMerge::matchQuotes(const QuoteTable& table) {
+    leftOut.assign(table.count, false);
     for (int i = 0; i < table.count; ++i) {
-        QuoteEntry& entry = table.entries[i];
+        const QuoteEntry& entry = table.entries[i];
         const Price price = entryPrice(entry);
         const int found = findSecurity(tables.securities, entry);
         if (found < 0) {
@@ -125,8 +153,9 @@ void QuoteMerge::matchQuotes(QuoteTable& table) {
         }
         SecurityEntry& security = tables.securities[found];
         if (price == 0) {
-            // Taken out of the later matching, so that the security counts as missing.
-            entry.text[nameLength - 1] = '*';
+            // Taken out of the later matching, so that the security counts as missing; the
+            // entry itself stays as it is, or the table would no longer be in order.
+            leftOut[i] = true;
             continue;
         }
         todaysQuotes.push_back({security.number, price});
@@ -134,7 +163,8 @@ void QuoteMerge::matchQuotes(QuoteTable& table) {
             security.high = price;
             security.highDate = transferDate;
         }
-        if (price <= security.low) {
+        // A lowest price of 0 is none yet (a security taken over from a name quoted 0).
+        if (price <= security.low || security.low == 0) {
             security.low = price;
             security.lowDate = transferDate;
         }
@@ -146,7 +176,7 @@ void QuoteMerge::findMissing(const QuoteTable& table) {
     char key[keyLength + 1];
     for (const SecurityEntry& security : tables.securities) {
         securityKey(security, key);
-        if (!quoted(table, key)) {
+        if (!quoted(table, leftOut, key)) {
             MissingRecord record;
             std::memcpy(record.name, key, nameLength);
             record.name[nameLength] = 0;
@@ -170,9 +200,16 @@ void QuoteMerge::computeChanges() {
         (change >= 0 ? winners : losers).records.push_back({change, entry.number});
     }
     std::stable_sort(winners.records.begin(), winners.records.end(),
-                     [](const ChangeRecord& a, const ChangeRecord& b) { return sortKey(a.change) > sortKey(b.change); });
+                     [](const ChangeRecord& a, const ChangeRecord& b) { return a.change > b.change; });
     std::stable_sort(losers.records.begin(), losers.records.end(),
-                     [](const ChangeRecord& a, const ChangeRecord& b) { return sortKey(a.change) < sortKey(b.change); });
+                     [](const ChangeRecord& a, const ChangeRecord& b) { return a.change < b.change; });
+}
+
+void QuoteMerge::tellLeftOut(int droppedRecords, int droppedEntries) {
+    if (droppedRecords <= 0 && droppedEntries <= 0) return;
+    char text[128];
+    std::snprintf(text, sizeof text, "Nicht übernommen:\nUnterseiten = %d\nKurse = %d", droppedRecords, droppedEntries);
+    showMessage(text, defaultCaption, MB_ICONEXCLAMATION);
 }
 
 bool QuoteMerge::askToSave() {
@@ -233,6 +270,10 @@ void QuoteMerge::replaceData(const std::string& dataPath, const std::string& bac
         ReleaseDC(area, dc);
     };
     switch (result) {
+    case ReplaceResult::dataNotWhole:
+        showMessage(dataPath.c_str(), notWholeCaption, MB_ICONSTOP);
+        releaseDrawing();
+        return;
     case ReplaceResult::backupNotDeleted:
         showMessage(backupPath.c_str(), notDeletedCaption, MB_OK);
         releaseDrawing();
@@ -246,11 +287,15 @@ void QuoteMerge::replaceData(const std::string& dataPath, const std::string& bac
         showMessage((result == ReplaceResult::backupNotOpened ? backupPath : dataPath).c_str(), missingFileCaption, MB_OK);
         // Rather than leave the program without a data file at its next start, the previous
         // data goes back under its own name.
-        if (dos::access(dataPath.c_str(), 0) != 0) dos::rename(backupPath.c_str(), dataPath.c_str());
+        if (!renameBackupBack(dataPath.c_str(), backupPath.c_str())) tellDataInBackup(backupPath);
         break;
     case ReplaceResult::failed:
         // The half-written file was removed and the backup renamed back.
         showMessage(dataPath.c_str(), missingFileCaption, MB_OK);
+        break;
+    case ReplaceResult::notRestored:
+        showMessage(dataPath.c_str(), missingFileCaption, MB_OK);
+        tellDataInBackup(backupPath);
         break;
     case ReplaceResult::ok:
         break;
@@ -264,6 +309,10 @@ void QuoteMerge::replaceData(const std::string& dataPath, const std::string& bac
     if (result == ReplaceResult::ok) showMessage("Kurse erfolgreich\ngespeichert", defaultCaption, MB_ICONINFORMATION);
 }
 
+void QuoteMerge::tellDataInBackup(const std::string& backupPath) {
+    showMessage((backupPath + "\nenthält jetzt die Kurse!").c_str(), notRenamedCaption, MB_ICONSTOP);
+}
+
 void QuoteMerge::release() {
     tables = DataTables{};
     todaysQuotes = {};
@@ -272,14 +321,18 @@ void QuoteMerge::release() {
     perSecurity = {};
     winners = ChangeFile{};
     losers = ChangeFile{};
+    leftOut = {};
 }
 
-void QuoteMerge::mergeQuotes(QuoteTable& table) {
+void QuoteMerge::mergeQuotes(const QuoteTable& table, int droppedRecords) {
     release();
     const ExchangePaths paths = munichPaths();
     transferDate = readNumber(table.transferDateText);
 
-    readDataFile(paths.dataFile);
+    if (!readDataFile(paths.dataFile, paths.backupFile)) {
+        release();
+        return;
+    }
     matchQuotes(table);
 
     newNames.transferDate = transferDate;
@@ -298,9 +351,15 @@ void QuoteMerge::mergeQuotes(QuoteTable& table) {
     if (!writeChangeFile(paths.winnersFile.c_str(), winners)) showMessage(paths.winnersFile.c_str(), missingFileCaption, MB_OK);
     if (!writeChangeFile(paths.losersFile.c_str(), losers)) showMessage(paths.losersFile.c_str(), missingFileCaption, MB_OK);
 
+    tellLeftOut(droppedRecords, table.dropped);
     if (askToSave()) {
-        saveLastDay(paths.lastDayFile);
-        replaceData(paths.dataFile, paths.backupFile);
+        // Nothing of the day is written unless the data file can take it.
+        if (checkDataFile(paths.dataFile.c_str()) != ReadResult::ok) {
+            showMessage(paths.dataFile.c_str(), notWholeCaption, MB_ICONSTOP);
+        } else {
+            saveLastDay(paths.lastDayFile);
+            replaceData(paths.dataFile, paths.backupFile);
+        }
     }
     release();
 }

@@ -9,8 +9,11 @@
 // in the "Text" area (600) follows the copy of the price rows. The price matrix is never held
 // in memory: the rows go one at a time from the backup to the new file.
 //
-// A missing data file, or a new-names, missing-securities or last-day file that cannot be
-// written, ends the program after its message: the day's data could not be kept consistent.
+// A missing data file without a whole backup, or a new-names, missing-securities or last-day
+// file that cannot be written, ends the program after its message: the day's data could not be
+// kept consistent. A data file that is missing or not whole (a save cut off by a crash) is
+// never written over: with a whole backup the user is offered to have it copied back first,
+// and the backup is never deleted while the data file is not whole.
 #pragma once
 
 #include <cstdint>
@@ -45,9 +48,10 @@ public:
     // `dialog` is the window whose controls show the progress (0: none).
     explicit QuoteMerge(HWND dialog = 0) : dialog(dialog) {}
 
-    // The whole merge of `table` (its entries may be marked: a found security quoted 0 gets
-    // "*" as the last character of its name so that nothing matches it any more).
-    void mergeQuotes(QuoteTable& table);
+    // The whole merge of `table`. `droppedRecords` subpages of the reception and the table's
+    // dropped entries found no room; the user is told how many before the question to save,
+    // since their securities show up as missing.
+    void mergeQuotes(const QuoteTable& table, int droppedRecords = 0);
 
     // Change in hundredths of a percent from `last` to `today`, truncated toward zero; 0 when
     // last is 0. Values beyond 32 bits are held at the 32-bit limits.
@@ -72,16 +76,20 @@ public:
     std::vector<LastDayEntry> perSecurity;
     ChangeFile winners;
     ChangeFile losers;
+    // Entries of the quote table taken out of the matching (found, but quoted 0).
+    std::vector<bool> leftOut;
 
 private:
-    void readDataFile(const std::string& path);
-    void matchQuotes(QuoteTable& table);
+    bool readDataFile(const std::string& path, const std::string& backupPath);
+    void matchQuotes(const QuoteTable& table);
+    void tellLeftOut(int droppedRecords, int droppedEntries);
     void findMissing(const QuoteTable& table);
     void computeChanges();
     bool askToSave();
     void saveLastDay(const std::string& path);
     void replaceData(const std::string& dataPath, const std::string& backupPath);
     void enableStage(int id);
+    void tellDataInBackup(const std::string& backupPath);
     void release();
 };
 

@@ -1,0 +1,216 @@
+#include "chart_series.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace analysis {
+
+namespace {
+
+PackedDate dateOf(const SeriesPoint& p) { return packDate(p.year, p.month, p.day); }
+
+template <class Result>
+void findExtremes(std::span<const SeriesPoint> points, Result& r) {
+    for (const SeriesPoint& p : points) {
+        if (p.price > r.highest) r.highest = p.price;
+        if (p.price < r.lowest) r.lowest = p.price;
+    }
+}
+
+bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeap(year) ? 29 : days[month - 1];
+}
+
+// Days since 1 January 1970 (a Thursday) of a valid Gregorian date.
+long daysSinceEpoch(int year, int month, int day) {
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return long(era) * 146097 + doe - 719468;
+}
+
+// "%W" of a normalised calendar time: weeks that begin on Monday, the days before the year's
+// first Monday in week 0.
+int mondayWeek(int dayOfYear, int weekday) { return (dayOfYear + 7 - (weekday + 6) % 7) / 7; }
+
+int32_t leadingNumber(const std::string& digits, size_t count) {
+    return int32_t(std::atol(digits.substr(0, count).c_str()));
+}
+
+int32_t powerOfTen(size_t exponent) {
+    int32_t value = 1;
+    while (exponent-- > 0) value *= 10;
+    return value;
+}
+
+}  // namespace
+
+DailyWindow dailyWindow(std::span<const SeriesPoint> series) {
+    DailyWindow w;
+    if (series.empty()) return w;
+    size_t first = 0;
+    int month = series.back().month, runs = 1;
+    for (size_t i = series.size(); i-- > 0;) {
+        if (series[i].month == month) continue;
+        if (runs + 1 == 13) {
+            first = i + 1;
+            break;
+        }
+        ++runs;
+        month = series[i].month;
+    }
+    w.points = series.subspan(first);
+    w.start = w.points.front();
+    w.firstMonth = w.start.month;
+    findExtremes(w.points, w);
+    return w;
+}
+
+WeeklyRange weeklyRange(std::span<const SeriesPoint> series) {
+    WeeklyRange r;
+    r.points = series;
+    for (size_t i = 0; i < series.size(); ++i)
+        if (i == 0 || series[i].year != series[i - 1].year) r.years.push_back(std::to_string(series[i].year));
+    findExtremes(series, r);
+    return r;
+}
+
+int weekNumber(int year, int month, int day) {
+    if (month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month)) {
+        // The calendar arithmetic gives what mktime and strftime give for a valid date, at a
+        // fraction of their cost (a weekly chart asks for every point of the history).
+        const long days = daysSinceEpoch(year, month, day);
+        const int weekday = int(((days % 7) + 11) % 7);   // 0 = Sunday, as tm_wday
+        const int dayOfYear = int(days - daysSinceEpoch(year, 1, 1));
+        return mondayWeek(dayOfYear, weekday);
+    }
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = 12;
+    t.tm_min = 0;
+    t.tm_sec = 1;
+    t.tm_isdst = -1;
+    if (std::mktime(&t) == std::time_t(-1)) return -1;
+    return mondayWeek(t.tm_yday, t.tm_wday);
+}
+
+std::vector<WeekBar> weeklyBars(std::span<const SeriesPoint> points) {
+    std::vector<WeekBar> bars;
+    int band = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const SeriesPoint& p = points[i];
+        const int week = weekNumber(p.year, p.month, p.day);
+        if (i == 0 || week != bars.back().week) {
+            if (i > 0 && p.year != points[i - 1].year) ++band;
+            bars.push_back({week, band, p.price, p.price});
+            continue;
+        }
+        WeekBar& bar = bars.back();
+        if (p.price > bar.high) bar.high = p.price;
+        if (p.price < bar.low) bar.low = p.price;
+    }
+    return bars;
+}
+
+std::vector<SeriesPoint> movingAverage(std::span<const SeriesPoint> series, int days, const SeriesPoint& windowStart) {
+    std::vector<SeriesPoint> line;
+    if (days <= 0 || series.size() < size_t(days)) return line;
+    const size_t n = size_t(days);
+    int64_t sum = 0;
+    for (size_t j = 0; j < n; ++j) sum += series[j].price;
+    const PackedDate start = dateOf(windowStart);
+    bool started = false;
+    for (size_t j = n; j < series.size(); ++j) {
+        sum += series[j].price - series[j - n].price;   // now points j-n+1 to j
+        started = started || dateOf(series[j]) == start;
+        if (started) line.push_back({series[j].year, series[j].month, series[j].day, Price(sum / days)});
+    }
+    return line;
+}
+
+ValueScale valueScale(Price highest, Price lowest) {
+    const int32_t raised = int32_t(highest * 1.015);
+    const std::string p = std::to_string(raised), q = std::to_string(lowest);
+    ValueScale s;
+    if (lowest <= 0 || raised <= 0 || p.size() < q.size()) {
+        // No prices (an empty series): one step over the first DM.
+        s.top = 100;
+        s.step = 100;
+        return s;
+    }
+    size_t factors = 0;
+    if (p.size() == q.size()) {
+        const bool close = p[0] - q[0] <= 1;
+        s.top = leadingNumber(p, close ? 2 : 1) + 1;
+        s.bottom = leadingNumber(q, close ? 2 : 1);
+        const size_t k = close ? p.size() - 1 : p.size();
+        factors = k > 0 ? k - 1 : 0;
+    } else if (p.size() == q.size() + 1) {
+        s.top = leadingNumber(p, 2) + 1;
+        s.bottom = leadingNumber(q, 1);
+        factors = q.size() - 1;
+    } else {
+        // Two or more digits between highest and lowest: the top on the scale of the highest
+        // price and the step on that of the lowest, so that the axis covers both; the steps
+        // round up, and the doubling below keeps them at most 10.
+        s.top = (leadingNumber(p, 2) + 1) * powerOfTen(p.size() - 2);
+        s.bottom = leadingNumber(q, 1) * powerOfTen(q.size() - 1);
+        s.step = powerOfTen(q.size() - 1);
+        auto stepsUp = [&] { return int32_t((s.top - s.bottom + int64_t(s.step) - 1) / int64_t(s.step)); };
+        s.steps = stepsUp();
+        while (s.steps > 10) {
+            s.step *= 2;
+            s.steps = stepsUp();
+        }
+        return s;
+    }
+    for (size_t i = 0; i < factors; ++i) {
+        s.top *= 10;
+        s.bottom *= 10;
+        s.step *= 10.0;
+    }
+    s.steps = int32_t((s.top - s.bottom) / s.step);
+    while (s.steps > 10) {
+        s.step *= 2;
+        s.steps = int32_t((s.top - s.bottom) / s.step);
+    }
+    if (s.steps < 1) s.steps = 1;
+    return s;
+}
+
+std::string scaleLabel(int32_t hundredths) {
+    char text[24];
+    const int32_t whole = hundredths / 100, cents = std::abs(hundredths % 100);
+    if (cents == 0) std::snprintf(text, sizeof text, "%d", whole);
+    else std::snprintf(text, sizeof text, "%s%d.%02d", hundredths < 0 && whole == 0 ? "-" : "", whole, cents);
+    return text;
+}
+
+std::string priceField(Price price) {
+    std::string digits = std::to_string(price < 0 ? -int64_t(price) : int64_t(price));
+    if (digits.size() <= 2) digits = "0." + std::string(2 - digits.size(), '0') + digits;
+    else digits.insert(digits.size() - 2, ".");
+    if (price < 0) digits.insert(0, "-");
+    return digits.size() < 8 ? std::string(8 - digits.size(), '_') + digits : digits;
+}
+
+std::string dateField(PackedDate date) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", dateDay(date), dateMonth(date), dateYear(date));
+    return text;
+}
+
+std::string dayCountField(int days) {
+    std::string text = std::to_string(days);
+    return text.size() < 3 ? std::string(3 - text.size(), '_') + text : text;
+}
+
+}  // namespace analysis

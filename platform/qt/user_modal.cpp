@@ -1,0 +1,74 @@
+// The one modal loop under dialogs and message boxes (a message box is a dialog): the owner is
+// disabled while it runs, hears WM_ENTERIDLE whenever the loop falls idle, and gets the
+// activation and the focus back before the window goes.
+#include <QApplication>
+#include <QWindow>
+
+#include "window_core.h"
+
+namespace platform::qt {
+namespace {
+
+// Standing over the owner is told to the window system before the window appears.
+void standOver(Window* w, HWND owner) {
+    Window* o = windowOf(owner);
+    if (!o || !o->widget || !o->widget->windowHandle()) return;
+    w->widget->winId();
+    if (w->widget->windowHandle()) w->widget->windowHandle()->setTransientParent(o->widget->windowHandle());
+}
+
+void activate(HWND hwnd) {
+    Window* w = windowOf(hwnd);
+    if (!w || !w->widget) return;
+    w->widget->activateWindow();
+    QApplication::setActiveWindow(w->widget);
+}
+
+}   // namespace
+
+int runModal(const ModalRun& run) {
+    const HWND dlg = run.window, owner = run.owner;
+    Window* w = windowOf(dlg);
+    DialogState* state = stateOf<DialogState>(w);
+    if (!state) return 0;
+    const HWND focusBefore = GetFocus();
+    const bool disabledOwner = owner && IsWindowEnabled(owner);
+    if (disabledOwner) EnableWindow(owner, FALSE);
+    standOver(w, owner);
+    ShowWindow(dlg, SW_SHOW);
+    if (run.begin) run.begin();
+
+    while (windowOf(dlg) && !state->ended) {
+        MSG msg;
+        if (takeMessage(&msg, 0, 0, 0, true)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(int(msg.wParam));   // for the loop outside
+                break;
+            }
+            DispatchMessage(&msg);
+            continue;
+        }
+        if (state->ended) break;
+        if (owner && run.idleMessages) SendMessage(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, MAKELPARAM(dlg, 0));
+        bool scripted = runIdleHooks(true);
+        if (state->ended || !windowOf(dlg)) break;
+        if (takeMessage(&msg, 0, 0, 0, false)) continue;
+        if (!scripted && noPersonCanAnswer()) {
+            if (run.unattended) run.unattended();
+            if (windowOf(dlg) && !state->ended) EndDialog(dlg, IDCANCEL);
+            continue;
+        }
+        if (!scripted) waitForInput();
+    }
+
+    int result = state->ended ? state->result : 0;
+    // The owner comes back before the window goes, so the activation returns to it.
+    if (disabledOwner && windowOf(owner)) EnableWindow(owner, TRUE);
+    if (windowOf(dlg)) DestroyWindow(dlg);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    activate(owner);
+    if (focusBefore != dlg && windowOf(focusBefore) && topLevelOf(focusBefore) == owner) SetFocus(focusBefore);
+    return result;
+}
+
+}   // namespace platform::qt
