@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "text/text.h"
 #include "app/state/handover.h"
@@ -28,8 +29,11 @@ constexpr const char* printTitle = "KQ-Seiten";
 constexpr WORD pageBytes = 960;
 // Every request goes to chapter 0.
 constexpr char chapter = '0';
+// While the chip searches it is asked every searchPause ms; in between the queue is looked at
+// every inputInterval ms, so that Cancel is answered at once.
+constexpr DWORD searchPause = 140;
+constexpr DWORD inputInterval = 20;
 
-void checkButton(HWND dialog, int id, bool checked) { CheckDlgButton(dialog, id, checked ? BST_CHECKED : BST_UNCHECKED); }
 bool isChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) != 0; }
 void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE); }
 
@@ -196,7 +200,7 @@ int16_t PageDialog::Command(WORD id, LPARAM lParam) {
 
 void PageDialog::checkField(WORD id) {
     HWND field = GetDlgItem(hwnd, id);
-    if (!SendMessage(field, EM_GETMODIFY, 0, 0) || GetFocus() == field || GetActiveWindow() != hwnd) return;
+    if (!changedFieldLeft(hwnd, field)) return;
     const bool isPage = id == pageField;
     const char* defaultText = isPage ? "100" : "0";
     const char* message = isPage ? pageRange : subpageRange;
@@ -216,10 +220,7 @@ void PageDialog::checkField(WORD id) {
         showMessage(message, rejectCaption, MB_ICONSTOP);
         bad = true;
     }
-    if (bad) {
-        SendMessage(hwnd, WM_NEXTDLGCTL, WPARAM(field), TRUE);
-        SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
-    }
+    if (bad) focusField(hwnd, id);
     enable(hwnd, startButton, !bad);
 }
 
@@ -302,7 +303,7 @@ bool PageDialog::awaitPage(WORD chapterNumber) {
         readPageMemory(chapterNumber, 0, 8, 3);
         SendMessage(search, LB_INSERTSTRING, 0, LPARAM(receiveBuffer));
         drainMessages();
-        waitMilliseconds(140);
+        pauseTakingInput(searchPause);
         if (cancelRequested == 1) {
             waiting = 0;
             cancelled = true;
@@ -316,6 +317,16 @@ bool PageDialog::awaitPage(WORD chapterNumber) {
     }
     waiting = 0;
     return true;
+}
+
+void PageDialog::pauseTakingInput(DWORD milliseconds) {
+    const DWORD start = elapsedMilliseconds();
+    while (cancelRequested != 1) {
+        const DWORD waited = elapsedMilliseconds() - start;
+        if (waited >= milliseconds) return;
+        waitMilliseconds(std::min(milliseconds - waited, inputInterval));
+        drainMessages();
+    }
 }
 
 bool PageDialog::fetchPage(const char* pageAndSubpage, std::string& total, std::string& current) {
@@ -373,9 +384,7 @@ void PageDialog::start() {
     SetDlgItemText(hwnd, subpageField, "");
     finishStatus();
     enableRequest(true);
-    HWND field = GetDlgItem(hwnd, pageField);
-    SendMessage(hwnd, WM_NEXTDLGCTL, WPARAM(field), TRUE);
-    SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+    focusField(hwnd, pageField);
 }
 
 void PageDialog::keepPage(const std::string& name, int page, int subpage, const char* fileCaption) {

@@ -6,13 +6,13 @@
 #include <new>
 #include <string>
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "text/text.h"
 #include "app/state/config.h"
 #include "pages/convert.h"
 #include "pages/page_buffers.h"
 #include "app/framework/scan_peek.h"
-#include "win/dos.h"
 #include "win/windows.h"
 
 namespace {
@@ -20,6 +20,7 @@ namespace {
 constexpr int pageBytes = 960;
 constexpr int pageTextBytes = 1100;
 constexpr DWORD passPause = 2000;              // between the waits of a pass and its reads
+constexpr DWORD chipPollInterval = 20;         // between two questions to the chip in a wait
 constexpr const char* chipCaption = "Meldung trans_bav!";
 
 // Reads the subpage counter "n/m" of a page: the 15 characters at (1, 29) and the 15 at
@@ -66,8 +67,7 @@ std::unique_ptr<T[]> allocateOrEnd(size_t count) {
     for (;;) {
         std::unique_ptr<T[]> block(new (std::nothrow) T[count]());
         if (block) return block;
-        if (showMessage("kann Speicher nicht belegen!\nnoch ein Versuch?", defaultCaption, MB_ICONSTOP | MB_YESNO) != IDYES)
-            dos::exit(mergeExitStatus);
+        retryAllocationOrEnd();
     }
 }
 
@@ -102,10 +102,7 @@ AcquisitionDialog::~AcquisitionDialog() { freePageBuffers(); }
 int16_t AcquisitionDialog::InitDialog() {
     waiting = 0;
     cancelRequested = 0;
-    while (!allocatePageBuffers()) {
-        if (showMessage("kann Speicher nicht belegen!\nnoch ein Versuch?", defaultCaption, MB_ICONSTOP | MB_YESNO) != IDYES)
-            dos::exit(mergeExitStatus);
-    }
+    while (!allocatePageBuffers()) retryAllocationOrEnd();
     CheckRadioButton(hwnd, singleButton, doubleButton, singleButton);
     return 1;
 }
@@ -371,7 +368,6 @@ int16_t AcquisitionDialog::executeCommand(const char* command) {
     if (text.rfind("a", 0) == 0) {
         insertLine(waitList, commandText);
         const WORD chapter = WORD(number(1, 1));
-        DWORD polled = GetTickCount();
         while (isPageReceived(chapter) != 1) {
             waiting = 1;
             drainMessages();   // the only place where "Abbruch" gets through
@@ -379,11 +375,9 @@ int16_t AcquisitionDialog::executeCommand(const char* command) {
                 waiting = 0;
                 break;
             }
-            // The chip is asked about once a millisecond: a page takes far longer to come,
-            // and the wait should not keep a processor busy meanwhile.
-            while (GetTickCount() == polled) {
-            }
-            polled = GetTickCount();
+            // A page takes a second or more to come: asking the chip every few milliseconds
+            // notices it as soon, and leaves the processor alone meanwhile.
+            waitTicks(chipPollInterval);
         }
         if (cancelRequested == 1) {
             cancelRequested = 0;
