@@ -7,6 +7,7 @@
 #include "depot/dialogs/archive_delete_dialog.h"
 #include "depot/dialogs/archive_print_dialog.h"
 #include "depot/dialogs/archive_window.h"
+#include "depot/dialogs/buy_dialog.h"
 #include "depot/dialogs/cost_dialog.h"
 #include "depot/dialogs/depot_window.h"
 #include "depot/dialogs/file_dialog.h"
@@ -59,7 +60,7 @@ int runCostDialog() { return runDialog<CostDialog>(); }
 int runFileDialog() { return runDialog<FileDialog>(); }
 int runRenameCopy() { return runDialog<RenameCopyDialog>(); }
 int runDepotWindow() { return runDialog<DepotWindow>(); }
-int runBuyDialog() { return runUnavailable(136); }
+int runBuyDialog() { return runDialog<BuyDialog>(); }
 int runSellDialog() { return runDialog<SellDialog>(); }
 int runArchiveWindow() { return runDialog<ArchiveWindow>(); }
 int runArchiveDelete() { return runDialog<ArchiveDeleteDialog>(); }

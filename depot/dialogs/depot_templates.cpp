@@ -3,6 +3,7 @@
 #include "archive_delete_dialog.h"
 #include "archive_print_dialog.h"
 #include "archive_window.h"
+#include "buy_dialog.h"
 #include "cost_dialog.h"
 #include "depot_window.h"
 #include "file_dialog.h"
@@ -15,6 +16,7 @@ void registerDepotTemplates(HINSTANCE instance) {
     registerCostDialogTemplate(instance);
     registerDepotWindowTemplate(instance);
     registerSellDialogTemplate(instance);
+    registerBuyDialogTemplate(instance);
     registerArchiveWindowTemplate(instance);
     registerArchiveDeleteTemplate(instance);
     registerArchivePrintTemplate(instance);
