@@ -66,4 +66,5 @@ int runArchiveWindow() { return runDialog<ArchiveWindow>(); }
 int runArchiveDelete() { return runDialog<ArchiveDeleteDialog>(); }
 int runArchivePrint() { return runDialog<ArchivePrintDialog>(); }
 
+// Writes nothing until the quote export is built (see the declaration).
 void exportSeriesAscii() {}
