@@ -1,4 +1,6 @@
 // Injected failures of file operations, for tests of every failure message of the system.
+#include <unistd.h>
+
 #include <mutex>
 
 #include "internal.h"
@@ -25,9 +27,13 @@ void split(const std::string& canonicalPath, std::string& directory, std::string
     name = cut == std::string::npos ? std::string() : canonicalPath.substr(cut + 1);
 }
 
+long long steps = 0;
+long long crashStep = -1;
+
 }  // namespace
 
 bool takeFault(faults::Operation operation, const std::string& canonicalPath) {
+    if (steps++ == crashStep) ::_exit(faults::crashStatus);
     auto& t = table();
     std::string directory, name;
     split(canonicalPath, directory, name);
@@ -61,7 +67,14 @@ void failNext(Operation operation, const std::string& dosPath, int count) {
     core::table().push_back(f);
 }
 
-void reset() { core::table().clear(); }
+void reset() {
+    core::table().clear();
+    core::crashStep = -1;
+}
+
+void crashAt(int step) { core::crashStep = step < 0 ? -1 : core::steps + step; }
+
+long long stepsTaken() { return core::steps; }
 
 int pending() {
     int n = 0;
