@@ -30,10 +30,8 @@ void split(const std::string& canonicalPath, std::string& directory, std::string
 long long steps = 0;
 long long crashStep = -1;
 
-}  // namespace
-
-bool takeFault(faults::Operation operation, const std::string& canonicalPath) {
-    if (steps++ == crashStep) ::_exit(faults::crashStatus);
+// One fault used up when one matches; no step of the file layer.
+bool matchFault(faults::Operation operation, const std::string& canonicalPath) {
     auto& t = table();
     std::string directory, name;
     split(canonicalPath, directory, name);
@@ -48,6 +46,13 @@ bool takeFault(faults::Operation operation, const std::string& canonicalPath) {
         return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool takeFault(faults::Operation operation, const std::string& canonicalPath) {
+    if (steps++ == crashStep) ::_exit(faults::crashStatus);
+    return matchFault(operation, canonicalPath);
 }
 
 }  // namespace platform::core
@@ -67,7 +72,7 @@ void failNext(Operation operation, const std::string& dosPath, int count) {
     core::table().push_back(f);
 }
 
-bool takeNext(Operation operation) { return core::takeFault(operation, ""); }
+bool takeNext(Operation operation) { return core::matchFault(operation, ""); }
 
 void reset() {
     core::table().clear();
