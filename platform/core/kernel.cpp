@@ -68,8 +68,27 @@ Library* findLibrary(const std::string& requested) {
     return nullptr;
 }
 
-// A module file beside the program (its name in any case, ".DLL" when none is given): opened,
-// and its LibMain, when it has one, run; nullptr when there is none or it refuses.
+// Opens a module file and runs its LibMain, when it has one; nullptr when it refuses.
+Library* openModule(const std::filesystem::path& file, const std::string& name) {
+    void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        std::fprintf(stderr, "kq: %s: %s\n", file.c_str(), dlerror());
+        return nullptr;
+    }
+    auto libMain = reinterpret_cast<int (*)()>(dlsym(module, "LibMain"));
+    if (libMain && !libMain()) {
+        dlclose(module);
+        return nullptr;
+    }
+    Library& library = libraries()[name];
+    library.fileName = name;
+    library.module = module;
+    return &library;
+}
+
+// A module file (its name in any case, ".DLL" when none is given) beside the program, or, for a
+// program installed on the host, in <prefix>/lib/kurslupe, as Windows looks in the program's
+// folder and then in the system folder.
 Library* loadModuleBesideProgram(const std::string& requested) {
     namespace fs = std::filesystem;
     std::string name = baseName(requested);
@@ -77,23 +96,10 @@ Library* loadModuleBesideProgram(const std::string& requested) {
     std::error_code error;
     fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
     if (error) return nullptr;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        if (core::upperAscii(entry.path().filename().string()) != name || !entry.is_regular_file()) continue;
-        void* module = dlopen(entry.path().c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            std::fprintf(stderr, "kq: %s: %s\n", entry.path().c_str(), dlerror());
-            return nullptr;
-        }
-        auto libMain = reinterpret_cast<int (*)()>(dlsym(module, "LibMain"));
-        if (libMain && !libMain()) {
-            dlclose(module);
-            return nullptr;
-        }
-        Library& library = libraries()[name];
-        library.fileName = name;
-        library.module = module;
-        return &library;
-    }
+    for (const fs::path& place : {folder, folder.parent_path() / "lib" / "kurslupe"})
+        for (const auto& entry : fs::directory_iterator(place, error))
+            if (core::upperAscii(entry.path().filename().string()) == name && entry.is_regular_file())
+                return openModule(entry.path(), name);
     return nullptr;
 }
 
