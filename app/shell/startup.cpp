@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "analysis/dialogs/average_settings_dialog.h"
+#include "analysis/dialogs/chart_window.h"
 #include "app/framework/about_dialog.h"
 #include "card/dialogs/card_setup_dialog.h"
 #include "card/dialogs/card_test_dialog.h"
@@ -37,6 +39,8 @@ void registerProgramResources(HINSTANCE instance) {
     registerPageDialogTemplate(instance);
     registerAcquisitionTemplate(instance);
     registerSelectionBoxTemplate(instance);
+    registerAverageSettingsTemplate(instance);
+    registerChartWindowTemplate(instance);
     registerDepotTemplates(instance);
     registerPrintStrings(instance);
 }
