@@ -14,6 +14,11 @@ int16_t AverageSettingsDialog::InitDialog() {
     return 1;
 }
 
+void AverageSettingsDialog::focusAndSelect(int id) {
+    SendMessage(hwnd, WM_NEXTDLGCTL, static_cast<WPARAM>(GetDlgItem(hwnd, id)), TRUE);
+    SendDlgItemMessage(hwnd, id, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+}
+
 // Only digits: anything else turns the field into "0", selected, with a message.
 void AverageSettingsDialog::checkField(int id) {
     char text[64] = {};
@@ -21,9 +26,9 @@ void AverageSettingsDialog::checkField(int id) {
     for (const char* c = text; *c; ++c) {
         if (std::isdigit(static_cast<unsigned char>(*c))) continue;
         SetDlgItemText(hwnd, id, "0");
-        SendMessage(hwnd, WM_NEXTDLGCTL, static_cast<WPARAM>(GetDlgItem(hwnd, id)), TRUE);
-        SendDlgItemMessage(hwnd, id, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+        focusAndSelect(id);
         showMessage("Nur Zahlen von 0 bis 999 zulässig !", rejectCaption, MB_OK | MB_ICONSTOP);
+        focusAndSelect(id);   // the message box took the focus, and with it the selection
         return;
     }
 }

@@ -13,9 +13,9 @@ constexpr DWORD valueLine = WS_BORDER;
 // Template 124: the chart above, the values and the legend of the averages below it.
 const DialogTemplate chartWindowTemplate{
     chartWindowTemplateId, "Firmenname", "Helv", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    10, 10, 430, 290,
+    8, 8, 442, 290,
     {
-        {"BUTTON", ChartWindow::chartControl, "", BS_OWNERDRAW | WS_BORDER, 6, 6, 418, 212},
+        {"BUTTON", ChartWindow::chartControl, "", BS_OWNERDRAW | WS_BORDER, 6, 6, 430, 212},
         {"STATIC", 0xFFFF, "Max.Kurs", SS_LEFT, 8, 228, 36, 8},
         {"LISTBOX", ChartWindow::highestField, "", valueLine, 46, 226, 50, 12},
         {"STATIC", 0xFFFF, "am", SS_LEFT, 100, 228, 12, 8},
@@ -28,14 +28,14 @@ const DialogTemplate chartWindowTemplate{
         {"LISTBOX", ChartWindow::lastField, "", valueLine, 46, 262, 50, 12},
         {"STATIC", 0xFFFF, "am", SS_LEFT, 100, 264, 12, 8},
         {"LISTBOX", ChartWindow::lastDateField, "", valueLine, 114, 262, 52, 12},
-        {"STATIC", 0xFFFF, "Gleitende Durchschnitte", SS_LEFT, 178, 228, 100, 8},
-        {"BorBtn", ChartWindow::legendButton, "", BS_PUSHBUTTON | BBS_BITMAP, 178, 242, 20, 16},
-        {"LISTBOX", ChartWindow::firstDaysField, "", valueLine, 204, 242, 22, 12},
-        {"LISTBOX", ChartWindow::secondDaysField, "", valueLine, 204, 258, 22, 12},
-        {"STATIC", 0xFFFF, "Tage", SS_LEFT, 230, 260, 24, 8},
-        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 280, 240, 44, 24},
-        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 330, 240, 44, 24},
-        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 380, 240, 44, 24},
+        {"STATIC", 0xFFFF, "Gleitende Durchschnitte", SS_LEFT, 176, 228, 86, 8},
+        {"LISTBOX", ChartWindow::firstDaysField, "", valueLine, 264, 226, 22, 12},
+        {"BorBtn", ChartWindow::legendButton, "", BS_PUSHBUTTON | BBS_BITMAP, 176, 242, 20, 16},
+        {"STATIC", 0xFFFF, "Tage", SS_RIGHT, 236, 246, 24, 8},
+        {"LISTBOX", ChartWindow::secondDaysField, "", valueLine, 264, 244, 22, 12},
+        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 296, 238, 44, 24},
+        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 344, 238, 44, 24},
+        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 392, 238, 44, 24},
     }};
 
 // Bitmap 1110, 30 by 25: on white a magenta wave in the upper half and a red one in the lower.
