@@ -41,14 +41,19 @@ void waitMilliseconds(DWORD n)
         DWORD now;
         if (!readTimer(now)) return;  // a dead timer would never let the wait end
         // Signed distance, so that the wait also ends across the 32-bit wrap of the clock.
-        if (int32_t(now - end) >= 0) return;
+        const int32_t left = int32_t(end - now);
+        if (left <= 0) return;
+        Sleep(DWORD(left));
     }
 }
 
 void waitTicks(DWORD n)
 {
     const DWORD start = GetTickCount();
-    while (DWORD(GetTickCount() - start) < n) {
+    for (;;) {
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= n) return;
+        Sleep(n - elapsed);
     }
 }
 

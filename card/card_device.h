@@ -25,7 +25,8 @@ inline constexpr size_t receiveBufferSize = 1100;
 // TOOLHELP's milliseconds since start, 0 when the timer cannot be read ("Timer erfolglos!").
 DWORD elapsedMilliseconds();
 // Returns once elapsedMilliseconds has reached its value at the call plus n. A timer that
-// fails ends the wait instead of waiting for ever.
+// fails ends the wait instead of waiting for ever. Both waits sleep between their readings of
+// the clock for as long as is left, so a wait costs the processor nothing.
 void waitMilliseconds(DWORD n);
 // Returns once GetTickCount has advanced by at least n since the call.
 void waitTicks(DWORD n);

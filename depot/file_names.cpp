@@ -3,19 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-std::string capitals(const char* text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
-}
-
-}   // namespace
+#include "text/text.h"
 
 std::string completedFileName(const char* typed, const char* extension) {
-    std::string name = capitals(typed);
+    std::string name = upperAscii(typed);
     if (name.find(extension) != std::string::npos) return name;
     if (name.size() > 8) name.resize(8);
     return name + extension;

@@ -4,12 +4,17 @@
 
 namespace {
 
-unsigned char folded(char c) {
-    auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-}
+unsigned char folded(char c) { return static_cast<unsigned char>(upperAscii(c)); }
 
 }  // namespace
+
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+std::string upperAscii(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = upperAscii(c);
+    return upper;
+}
 
 int nameOrderN(const char* a, const char* b, int length) {
     for (int i = 0; i < length; ++i) {

@@ -1,7 +1,13 @@
-// The program's two text rules, shared by every subsystem.
+// The program's text rules, shared by every library including the platform.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+// ASCII upper case: a to z become A to Z, every other byte (umlauts too) stays.
+char upperAscii(char c);
+std::string upperAscii(std::string_view text);
 
 // The one text comparison of the program, for every sort and search of names, keys, file
 // names and configuration texts: unsigned bytes, a to z counting as their capitals (umlauts

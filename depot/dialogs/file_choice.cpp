@@ -5,17 +5,12 @@
 #include "app/framework/messages.h"
 #include "app/state/config.h"
 #include "depot/file_names.h"
+#include "text/text.h"
 #include "win/dos.h"
 
 namespace {
 
 constexpr UINT listing = DDL_READWRITE | DDL_DIRECTORY | DDL_DRIVES;
-
-std::string capitals(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return text;
-}
 
 }   // namespace
 
@@ -54,7 +49,7 @@ bool FileChoiceDialog::listChosen(bool doubleClick) {
 std::string FileChoiceDialog::listedPath() const {
     char path[80] = {};
     GetDlgItemText(hwnd, pathText, path, sizeof path);
-    std::string text = capitals(path);
+    std::string text = upperAscii(path);
     if (text.empty() || text.back() != '\\') text += '\\';
     return text;
 }
@@ -62,7 +57,7 @@ std::string FileChoiceDialog::listedPath() const {
 std::string FileChoiceDialog::checkedName(int id, bool complete) {
     char typed[80] = {};
     GetDlgItemText(hwnd, id, typed, sizeof typed);
-    std::string name = complete ? completedFileName(typed, mode.extension) : capitals(typed);
+    std::string name = complete ? completedFileName(typed, mode.extension) : upperAscii(typed);
     if (isPlainFileName(name)) return name;
     showMessage(badFileNameMessage, rejectCaption, MB_OK | MB_ICONEXCLAMATION);
     SendMessage(hwnd, WM_NEXTDLGCTL, static_cast<WPARAM>(GetDlgItem(hwnd, id)), TRUE);

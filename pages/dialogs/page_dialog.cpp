@@ -28,6 +28,10 @@ constexpr const char* printTitle = "KQ-Seiten";
 constexpr WORD pageBytes = 960;
 // Every request goes to chapter 0.
 constexpr char chapter = '0';
+// While the chip searches it is asked every searchPause ms; in between the queue is looked at
+// every inputInterval ms, so that Cancel is answered at once.
+constexpr DWORD searchPause = 140;
+constexpr DWORD inputInterval = 20;
 
 void checkButton(HWND dialog, int id, bool checked) { CheckDlgButton(dialog, id, checked ? BST_CHECKED : BST_UNCHECKED); }
 bool isChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) != 0; }
@@ -302,7 +306,7 @@ bool PageDialog::awaitPage(WORD chapterNumber) {
         readPageMemory(chapterNumber, 0, 8, 3);
         SendMessage(search, LB_INSERTSTRING, 0, LPARAM(receiveBuffer));
         drainMessages();
-        waitMilliseconds(140);
+        pauseTakingInput(searchPause);
         if (cancelRequested == 1) {
             waiting = 0;
             cancelled = true;
@@ -316,6 +320,16 @@ bool PageDialog::awaitPage(WORD chapterNumber) {
     }
     waiting = 0;
     return true;
+}
+
+void PageDialog::pauseTakingInput(DWORD milliseconds) {
+    const DWORD start = elapsedMilliseconds();
+    while (cancelRequested != 1) {
+        const DWORD waited = elapsedMilliseconds() - start;
+        if (waited >= milliseconds) return;
+        waitMilliseconds(std::min(milliseconds - waited, inputInterval));
+        drainMessages();
+    }
 }
 
 bool PageDialog::fetchPage(const char* pageAndSubpage, std::string& total, std::string& current) {

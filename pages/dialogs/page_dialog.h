@@ -59,6 +59,9 @@ private:
     // await ("a") can fail, when the user cancels it.
     bool cardCommand(const char* command);
     bool awaitPage(WORD chapter);
+    // The pause between two looks at the searching chip; input is taken meanwhile, and
+    // Cancel ends the pause.
+    void pauseTakingInput(DWORD milliseconds);
     // Fetches page and subpage (7 characters) on chapter 0; the subpage counter it finds
     // goes to total and current.
     bool fetchPage(const char* pageAndSubpage, std::string& total, std::string& current);

@@ -16,6 +16,7 @@ namespace {
 constexpr const char* textFolder = "\\kq_daten\\kq_text\\";
 constexpr const char* cannotOpen = "kann nicht öffnen";
 constexpr const char* cannotWrite = "kann nicht schreiben";
+constexpr const char* cannotRead = "kann nicht lesen";
 
 // folder + the first `length` characters of `name` + `tail`, cut to the 80 bytes of a path.
 void folderPath(char* path, const char* name, size_t length, const char* tail) {
@@ -120,12 +121,15 @@ bool TextPagesDialog::append(const char* collectionPath, const char* pagePath) {
     // DOS text file with one CR LF per row.
     for (int c = dos::fgetc(page); c != EOF; c = dos::fgetc(page))
         if (c != '\r') dos::fputc(c, collection);
+    // The loop ends at the end of the text and at a read error alike.
+    const bool read = dos::ferror(page) == 0;
     dos::fclose(page);
     bool written = dos::ferror(collection) == 0;
     if (dos::fclose(collection) != 0) written = false;
     // A text that did not reach the collection in full must not be deleted afterwards.
-    if (!written) showMessage(collectionPath, cannotWrite, MB_ICONSTOP);
-    return written;
+    if (!read) showMessage(pagePath, cannotRead, MB_ICONSTOP);
+    else if (!written) showMessage(collectionPath, cannotWrite, MB_ICONSTOP);
+    return read && written;
 }
 
 void TextPagesDialog::link() {

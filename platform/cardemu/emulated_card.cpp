@@ -58,9 +58,18 @@ void EmulatedCard::catchUp()
             decoder.setSignal(true, false);
             return;
         }
-        decoder.receivePacket(packet);
+        deliver(packet, uint64_t(std::max<int64_t>(at, 0)));
         ++delivered;
     }
+}
+
+void EmulatedCard::deliver(const Packet& packet, uint64_t at)
+{
+    bool searching[DecoderChip::chapters];
+    for (int c = 0; c < DecoderChip::chapters; ++c) searching[c] = decoder.searching(c);
+    decoder.receivePacket(packet);
+    for (int c = 0; c < DecoderChip::chapters; ++c)
+        if (searching[c] && !decoder.searching(c)) found[c] = at;
 }
 
 void EmulatedCard::setMasterData(bool high)

@@ -62,6 +62,9 @@ public:
     // the chip does not acknowledge that transfer's address.
     std::function<bool(uint64_t transfer)> refuseTransfer;
     uint64_t transfersStarted() const { return startCount; }
+    // The broadcast time (clock microseconds) of the packet with which a chapter last found
+    // the page it was asked for; 0 before the first find.
+    uint64_t foundMicros(int chapter) const { return found[chapter & 7]; }
     // Microseconds of broadcast that one packet takes.
     double packetMicros() const { return 1e6 / (cardOptions.fieldsPerSecond * cardOptions.linesPerField); }
 
@@ -75,6 +78,7 @@ private:
     void rise();
     void fall();
     void loadReadByte();
+    void deliver(const Packet& packet, uint64_t at);
     BusTransfer* current() { return busMonitor.enabled && !busMonitor.transfers.empty() ? &busMonitor.transfers.back() : nullptr; }
 
     std::unique_ptr<PacketSource> source;
@@ -97,6 +101,7 @@ private:
     uint64_t delivered = 0;
     uint64_t startCount = 0;
     bool sourceEmpty = false;
+    uint64_t found[DecoderChip::chapters] = {};
 };
 
 }  // namespace cardemu

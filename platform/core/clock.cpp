@@ -93,6 +93,11 @@ uint32_t tickCount() {
     return uint32_t(ms);
 }
 
+void sleep(uint32_t ms) {
+    if (state().virtualMode) state().virtualUs += uint64_t(ms) * 1000;
+    else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 std::time_t localNow() {
     State& s = state();
     if (s.virtualMode) return s.virtualBase + std::time_t(s.virtualUs / 1000000);
@@ -102,6 +107,8 @@ std::time_t localNow() {
 }  // namespace platform::clock
 
 DWORD GetTickCount() { return platform::clock::tickCount(); }
+
+void Sleep(DWORD milliseconds) { platform::clock::sleep(milliseconds); }
 
 BOOL TimerCount(TIMERINFO* info) {
     if (!info) return FALSE;

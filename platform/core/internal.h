@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "platform/faults.h"
+#include "text/text.h"
 
 namespace platform::core {
 
 // ---- text -------------------------------------------------------------------------------
 std::string ansiToUtf8(std::string_view ansi);
 std::optional<std::string> utf8ToAnsi(std::string_view utf8);   // nullopt when not representable
-char upperAscii(char c);
-std::string upperAscii(std::string_view s);
+using ::upperAscii;   // text/text.h
 bool equalNoCase(std::string_view a, std::string_view b);
 
 // ---- DOS names and paths ------------------------------------------------------------------

@@ -3,16 +3,13 @@
 #include "accessibility.h"
 
 #include "ansi.h"
+#include "text/text.h"
 #include "win/bwcc.h"
 
 namespace platform::qt {
 namespace {
 
-std::string upper(const char* text) {
-    std::string out = text ? text : "";
-    for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
+std::string upper(const char* text) { return upperAscii(text ? text : ""); }
 
 // The caption of the innermost framed area ("BorShade" style 1 or a group box) that holds the
 // item: the text standing above a list that has no label of its own.

@@ -10,22 +10,14 @@
 #include <cstring>
 
 #include "ansi.h"
+#include "text/text.h"
 #include "controls.h"
 
 namespace platform::qt {
 namespace {
 
 // Letters compare as their capitals, other bytes as they are: the order of sorted lists.
-int nameCompare(const std::string& a, const std::string& b) {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = x - 32;
-        if (y >= 'a' && y <= 'z') y = y - 32;
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
+int nameCompare(const std::string& a, const std::string& b) { return nameOrder(a.c_str(), b.c_str()); }
 
 constexpr int lineRole = Qt::UserRole + 1;   // the exact bytes of a list line
 constexpr int dataRole = Qt::UserRole + 2;   // LB_SETITEMDATA

@@ -14,6 +14,7 @@
 
 #include "palette_image.h"
 #include "system_icons.h"
+#include "text/text.h"
 #include "user_control.h"
 #include "window_core.h"
 
@@ -32,8 +33,7 @@ struct Key {
 
 Key keyOf(HINSTANCE instance, LPCSTR name) {
     if (IS_INTRESOURCE(name)) return {instance, WORD(uintptr_t(name)), {}};
-    std::string upper;
-    for (const char* p = name; *p; ++p) upper.push_back(*p >= 'a' && *p <= 'z' ? char(*p - 32) : *p);
+    std::string upper = upperAscii(name);
     // "#100" names the numeric resource 100, as on Windows.
     if (upper.size() > 1 && upper[0] == '#') return {instance, WORD(std::strtoul(upper.c_str() + 1, nullptr, 10)), {}};
     return {instance, 0, upper};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "win/dos.h"
+#include "text/text.h"
 #include "win/user.h"
 
 namespace {
@@ -24,8 +25,7 @@ int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attri
         if (c == '/') c = '\\';
     // A drive letter makes that drive current.
     if (pathText.size() >= 2 && pathText[1] == ':') {
-        char letter = pathText[0];
-        if (letter >= 'a' && letter <= 'z') letter = char(letter - 32);
+        char letter = upperAscii(pathText[0]);
         if (letter < 'A' || letter > 'Z') return 0;
         dos::dfree free{};
         dos::getdfree(static_cast<unsigned char>(letter - 'A' + 1), &free);

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/clock.h"
+#include "text/text.h"
 #include "user_control.h"
 #include "win/kernel.h"
 #include "window_core.h"
@@ -209,8 +210,7 @@ DWORD GetMessageTime() { return queue().lastTime; }
 UINT RegisterWindowMessage(LPCSTR name) {
     static std::map<std::string, UINT> registered;
     if (!name || !*name) return 0;
-    std::string key;
-    for (const char* p = name; *p; ++p) key.push_back(*p >= 'a' && *p <= 'z' ? char(*p - 32) : *p);
+    std::string key = upperAscii(name);
     auto it = registered.find(key);
     if (it != registered.end()) return it->second;
     if (registered.size() >= 0x4000) return 0;

@@ -11,6 +11,7 @@
 
 #include "ansi.h"
 #include "font_mapper.h"
+#include "text/text.h"
 #include "user_control.h"
 #include "win/gdi.h"
 #include "window_core.h"
@@ -29,16 +30,7 @@ std::vector<std::unique_ptr<ClassInfo>>& classes() {
     return list;
 }
 
-bool sameName(const std::string& a, LPCSTR b) {
-    if (a.size() != std::strlen(b)) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = char(x - 32);
-        if (y >= 'a' && y <= 'z') y = char(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
+bool sameName(const std::string& a, LPCSTR b) { return upperAscii(a) == upperAscii(b); }
 
 HWND allocateHandle(std::unique_ptr<Window> w) {
     auto& t = table();

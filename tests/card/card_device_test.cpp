@@ -233,14 +233,22 @@ TEST_F(CardDeviceTest, ProgramOnAnotherBaseTalksToNothing)
     EXPECT_TRUE(transfers().empty());
 }
 
-TEST_F(CardDeviceTest, WaitsEndOnTheClock)
+TEST_F(CardDeviceTest, WaitsEndOnTheClockAlsoAcrossItsWrap)
 {
-    const uint64_t before = cardtest::nowMicros();
-    waitTicks(100);
-    EXPECT_GE(cardtest::nowMicros() - before, 100'000u);
-    const uint64_t middle = cardtest::nowMicros();
-    waitMilliseconds(140);
-    EXPECT_GE(cardtest::nowMicros() - middle, 140'000u);
+    // Milliseconds since start: an ordinary moment and one just before the 32-bit wrap.
+    for (uint64_t startMs : {uint64_t(1000), uint64_t(0xFFFFFFFF) - 50}) {
+        cardtest::setMicros(startMs * 1000);
+        const uint64_t before = cardtest::nowMicros();
+        waitTicks(100);
+        const uint64_t ticksWaited = cardtest::nowMicros() - before;
+        EXPECT_GE(ticksWaited, 100'000u) << startMs;
+        EXPECT_LE(ticksWaited, 103'000u) << startMs;
+        cardtest::setMicros(startMs * 1000);
+        waitMilliseconds(140);
+        const uint64_t msWaited = cardtest::nowMicros() - startMs * 1000;
+        EXPECT_GE(msWaited, 140'000u) << startMs;
+        EXPECT_LE(msWaited, 143'000u) << startMs;
+    }
     EXPECT_TRUE(cardtest::messages.empty());
 }
 

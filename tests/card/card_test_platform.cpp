@@ -1,6 +1,7 @@
 #include "card_test_platform.h"
 
 #include <chrono>
+#include <thread>
 
 #include "cardemu/emulated_card.h"
 #include "win/kernel.h"
@@ -45,6 +46,12 @@ DWORD GetTickCount()
 {
     if (!cardtest::realClock) cardtest::virtualMicros += 1000;
     return DWORD(cardtest::nowMicros() / 1000);
+}
+
+void Sleep(DWORD milliseconds)
+{
+    if (cardtest::realClock) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    else cardtest::virtualMicros += uint64_t(milliseconds) * 1000;
 }
 
 BOOL TimerCount(TIMERINFO* info)

@@ -1,6 +1,6 @@
 // The platform services the card code needs, as a small test double: port input goes to
 // the card the test installs, the clock is virtual (every GetTickCount or TimerCount read
-// moves it on by one millisecond), and message boxes are recorded instead of shown.
+// moves it on by one millisecond, Sleep by its length), and message boxes are recorded instead of shown.
 // Programs that use it link nothing of the platform core's clock or ports, which define the
 // same functions.
 #pragma once

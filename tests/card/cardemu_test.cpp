@@ -33,8 +33,13 @@ TEST_F(EmulatorTest, ExchangePageCarriesCounterDateAndUmlauts)
         {432, 2, " 2/3 "}, {442, 1, " 1/2 "}, {433, 0, "     "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
+        const uint64_t requested = cardtest::nowMicros();
         ASSERT_EQ(device.requestPage(2, WORD(c.page), WORD(c.subpage)), 1);
         ASSERT_TRUE(waitForPage(2, 30));
+        // The find is dated by its packet (due at most one packet before the request was
+        // written), within the last step of the wait.
+        EXPECT_GT(card->foundMicros(2) + uint64_t(card->packetMicros()), requested);
+        EXPECT_GT(card->foundMicros(2) + 20'000 + uint64_t(card->packetMicros()), cardtest::nowMicros());
         waitTicks(2000);
         const std::string page = readPage(2);
         EXPECT_EQ(rowOf(page, 0).substr(8, 3), std::to_string(c.page));

@@ -260,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, TextPagesFaultTest,
     ::testing::Values(FaultCase{platform::faults::Operation::create, "\\kq_daten\\kq_text\\100_alle.txt", "kann nicht öffnen"},
                       FaultCase{platform::faults::Operation::openRead, "\\kq_daten\\kq_text\\1000001.TXT", "kann nicht öffnen"},
-                      FaultCase{platform::faults::Operation::write, "\\kq_daten\\kq_text\\100_alle.txt", "kann nicht schreiben"}));
+                      FaultCase{platform::faults::Operation::write, "\\kq_daten\\kq_text\\100_alle.txt", "kann nicht schreiben"},
+                      FaultCase{platform::faults::Operation::read, "\\kq_daten\\kq_text\\1000001.TXT", "kann nicht lesen"}));
 
 TEST_F(TextPagesTest, HelpOpensItsTopic) {
     ScriptedUser user;

@@ -15,8 +15,8 @@ import sys
 
 # Bottom to top. A folder "…/dialogs" not named here lies in the dialogs layer.
 LAYERS = [
-    ("platform", ["platform"]),
     ("text helpers", ["text"]),
+    ("platform", ["platform"]),
     ("dialog framework", ["app/framework"]),
     ("file formats and engines",
      ["quotes/database", "quotes/acquisition", "card", "pages", "depot", "print", "analysis", "demo"]),

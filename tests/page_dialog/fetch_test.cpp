@@ -139,13 +139,16 @@ TEST_F(PageDialogTest, CancelWhileSearchingStopsTheWaitAndASecondCancelCloses) {
     Lines searching, status, stored;
     std::string page, subpage;
     bool fieldsEnabled = false, startEnabled = true;
+    uint64_t pressed = 0, answered = 0;
     user.answer(IDOK);
     request(script, user, "555");
     script.during([&] {
         searching = user.lines(PageDialog::searchList);
+        pressed = platform::clock::nowMicros();
         user.click(IDCANCEL);
     });
     script.then([&] {
+        answered = platform::clock::nowMicros();
         status = user.lines(PageDialog::statusList);
         page = user.text(PageDialog::pageField);
         subpage = user.text(PageDialog::subpageField);
@@ -159,6 +162,8 @@ TEST_F(PageDialogTest, CancelWhileSearchingStopsTheWaitAndASecondCancelCloses) {
     EXPECT_EQ(user.messageBoxes()[0].text, "Abbruch \nder Übertragung");
     EXPECT_EQ(user.messageBoxes()[0].caption, "Meldung");
     EXPECT_EQ(user.messageBoxes()[0].flags, UINT(MB_ICONSTOP));
+    // The wait ends as soon as it has taken the Cancel, not at the end of its pause.
+    EXPECT_LT(answered - pressed, 100'000u);
     // The header rolled past the broadcast's pages while the chip searched, and the list
     // was emptied afterwards.
     ASSERT_GE(searching.size(), 2u);

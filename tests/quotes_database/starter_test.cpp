@@ -71,8 +71,7 @@ TEST_F(Starter, EveryExchangeIsConsistent) {
             EXPECT_LT(nameOrder(t.securities[i - 1].name, t.securities[i].name), 0) << t.securities[i].name;
         for (size_t r = 1; r < t.rowNumbers.size(); ++r) ASSERT_LT(t.rowNumbers[r - 1], t.rowNumbers[r]);
         ASSERT_EQ(t.freeNumbers.size(), 1u);
-        std::string upper(e.prefix);
-        for (char& c : upper) c = char(c - 'a' + 'A');
+        std::string upper = upperAscii(e.prefix);
         for (const SecurityEntry& s : t.securities) {
             int row = t.rowOf(s.number);
             ASSERT_GE(row, 0) << s.name;

@@ -2,7 +2,8 @@
 //
 // Real mode (the default): milliseconds on the monotonic clock since the program started, and
 // the host's local time. Reading the tick count twice within one millisecond sleeps ~200 us
-// first, so a loop that polls it waits without keeping a processor core busy.
+// first, so a loop that polls it waits without keeping a processor core busy; a wait that
+// knows its end sleeps (Sleep) and costs nothing at all.
 //
 // Virtual mode (tests): time starts at a given millisecond; every read of GetTickCount or
 // TimerCount moves it on by `step` ms (so polling loops progress); advance() moves it on
@@ -29,6 +30,9 @@ uint64_t nowMicros();
 
 // Milliseconds since start as the program sees them (moves virtual time on by one step).
 uint32_t tickCount();
+
+// Sleep: the real clock sleeps, the virtual clock moves on by `ms`.
+void sleep(uint32_t ms);
 
 // Local time now, as seconds of the host's calendar.
 std::time_t localNow();

@@ -35,3 +35,7 @@ struct TIMERINFO {
     DWORD dwmsThisVM;
 };
 BOOL TimerCount(TIMERINFO* info);               // TOOLHELP: milliseconds since start
+
+// Gives the processor up for `milliseconds` (the Win32 call): a wait for the clock that
+// costs nothing while it lasts. On the virtual clock the time moves on by that much.
+void Sleep(DWORD milliseconds);

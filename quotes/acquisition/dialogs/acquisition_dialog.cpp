@@ -20,6 +20,7 @@ namespace {
 constexpr int pageBytes = 960;
 constexpr int pageTextBytes = 1100;
 constexpr DWORD passPause = 2000;              // between the waits of a pass and its reads
+constexpr DWORD chipPollInterval = 20;         // between two questions to the chip in a wait
 constexpr const char* chipCaption = "Meldung trans_bav!";
 
 // Reads the subpage counter "n/m" of a page: the 15 characters at (1, 29) and the 15 at
@@ -371,7 +372,6 @@ int16_t AcquisitionDialog::executeCommand(const char* command) {
     if (text.rfind("a", 0) == 0) {
         insertLine(waitList, commandText);
         const WORD chapter = WORD(number(1, 1));
-        DWORD polled = GetTickCount();
         while (isPageReceived(chapter) != 1) {
             waiting = 1;
             drainMessages();   // the only place where "Abbruch" gets through
@@ -379,11 +379,9 @@ int16_t AcquisitionDialog::executeCommand(const char* command) {
                 waiting = 0;
                 break;
             }
-            // The chip is asked about once a millisecond: a page takes far longer to come,
-            // and the wait should not keep a processor busy meanwhile.
-            while (GetTickCount() == polled) {
-            }
-            polled = GetTickCount();
+            // A page takes a second or more to come: asking the chip every few milliseconds
+            // notices it as soon, and leaves the processor alone meanwhile.
+            waitTicks(chipPollInterval);
         }
         if (cancelRequested == 1) {
             cancelRequested = 0;
