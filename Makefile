@@ -45,7 +45,10 @@ sanitize: deps
 	cmake --build --preset debug -j $(JOBS)
 	tools/sanitize/check_reports.sh debug $(JOBS) build-debug/sanitize.log
 
-run: build
+# `make run` builds only what it runs (tests and benchmarks are built by `make test` and `make
+# bench`), one progress line per step.
+run: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target kq_i kq_prepare_drive -- --no-print-directory
 	$(BUILD)/tools/kq_prepare_drive
 	$(BUILD)/app/kq_i
 

@@ -138,7 +138,8 @@ TEST_F(MainWindowTest, QuoteCommandsBeginWithTheSelectionBox) {
                 user.selectLine(104, 0);
             })
             .then([&] { user.click(IDOK); });
-        // The export's file dialog and the chart window follow the box.
+        // The ASCII export goes on to the file dialog for its target, the charts to the chart
+        // window; the user cancels either.
         std::string next;
         if (command != 102)
             user.then([&] {
@@ -147,6 +148,7 @@ TEST_F(MainWindowTest, QuoteCommandsBeginWithTheSelectionBox) {
             });
         user.run([command] { SendMessage(mainWindow, WM_COMMAND, command, 0); });
         EXPECT_EQ(caption, "Wahl Box");
+        if (command == 104) EXPECT_EQ(next, "Speichern unter ...");
         if (command >= 400) EXPECT_EQ(next, std::string(currentSecurity.name));
         EXPECT_TRUE(user.messageBoxes().empty());
         EXPECT_EQ(currentSecurity.keepEmptyDays, command == 102 ? 1 : 0);
