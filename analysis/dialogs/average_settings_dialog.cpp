@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "app/state/config.h"
 #include "text/text.h"
@@ -14,11 +15,6 @@ int16_t AverageSettingsDialog::InitDialog() {
     return 1;
 }
 
-void AverageSettingsDialog::focusAndSelect(int id) {
-    SendMessage(hwnd, WM_NEXTDLGCTL, static_cast<WPARAM>(GetDlgItem(hwnd, id)), TRUE);
-    SendDlgItemMessage(hwnd, id, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
-}
-
 // Only digits: anything else turns the field into "0", selected, with a message.
 void AverageSettingsDialog::checkField(int id) {
     char text[64] = {};
@@ -26,9 +22,9 @@ void AverageSettingsDialog::checkField(int id) {
     for (const char* c = text; *c; ++c) {
         if (std::isdigit(static_cast<unsigned char>(*c))) continue;
         SetDlgItemText(hwnd, id, "0");
-        focusAndSelect(id);
+        focusField(hwnd, id);
         showMessage("Nur Zahlen von 0 bis 999 zulässig !", rejectCaption, MB_OK | MB_ICONSTOP);
-        focusAndSelect(id);   // the message box took the focus, and with it the selection
+        focusField(hwnd, id);   // the message box took the focus, and with it the selection
         return;
     }
 }
@@ -42,13 +38,8 @@ int16_t AverageSettingsDialog::store(int id, const char* key) {
 }
 
 int16_t AverageSettingsDialog::Command(WORD id, LPARAM lParam) {
-    HWND control = LOWORD(lParam);
-    if (control != 0 && HIWORD(lParam) == EN_KILLFOCUS) {
-        // Only a change counts, and only once the focus went to another control of this
-        // dialog: not while a message box or another program took it.
-        if (!SendMessage(control, EM_GETMODIFY, 0, 0)) return 1;
-        if (GetFocus() == control || GetActiveWindow() != hwnd) return 1;
-        if (id == firstDaysField || id == secondDaysField) checkField(id);
+    if (isFieldLeft(lParam)) {
+        if ((id == firstDaysField || id == secondDaysField) && changedFieldLeft(hwnd, LOWORD(lParam))) checkField(id);
         return 1;
     }
     switch (id) {

@@ -19,7 +19,6 @@ public:
     static constexpr int secondDaysField = 2202;   // averageDaysY, "y_Tage"
 
 private:
-    void focusAndSelect(int id);
     void checkField(int id);
     int16_t store(int id, const char* key);
 };

@@ -5,15 +5,12 @@
 #include <vector>
 
 #include "analysis/chart_series.h"
-#include "app/framework/messages.h"
+#include "app/framework/dialog_idioms.h"
 #include "print/fonts.h"
-#include "win/dos.h"
 
 namespace chart {
 
 namespace {
-
-constexpr int outOfMemoryExitStatus = 1;
 
 constexpr const char* monthNames[12] = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun",
                                         "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
@@ -109,8 +106,7 @@ std::vector<SeriesPoint> averageOrAsk(std::span<const SeriesPoint> series, int d
         try {
             return analysis::movingAverage(series, days, start);
         } catch (const std::bad_alloc&) {
-            if (showMessage("kann Speicher nicht belegen!\nnoch ein Versuch?", defaultCaption, MB_ICONSTOP | MB_YESNO) != IDYES)
-                dos::exit(outOfMemoryExitStatus);
+            retryAllocationOrEnd();
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/dialogs/average_settings_dialog.h"
 #include "analysis/dialogs/chart_window.h"
+#include "analysis/dialogs/winners_losers_dialog.h"
 #include "app/framework/about_dialog.h"
 #include "app/framework/dialog_base.h"
 #include "card/dialogs/card_setup_dialog.h"
@@ -51,7 +52,7 @@ int runPageLocks() { return runDialog<PageLocksDialog>(); }
 int runProtocolReview() { return runUnavailable(110); }
 int runChartWindow() { return runDialog<ChartWindow>(); }
 int runAverageSettings() { return runDialog<AverageSettingsDialog>(); }
-int runWinnersLosers() { return runUnavailable(126); }
+int runWinnersLosers() { return runDialog<WinnersLosersDialog>(); }
 int runCostDialog() { return runDialog<CostDialog>(); }
 int runFileDialog() { return runDialog<FileDialog>(); }
 int runRenameCopy() { return runDialog<RenameCopyDialog>(); }

@@ -2,6 +2,7 @@
 
 #include "analysis/dialogs/average_settings_dialog.h"
 #include "analysis/dialogs/chart_window.h"
+#include "analysis/dialogs/winners_losers_dialog.h"
 #include "app/framework/about_dialog.h"
 #include "card/dialogs/card_setup_dialog.h"
 #include "card/dialogs/card_test_dialog.h"
@@ -41,6 +42,7 @@ void registerProgramResources(HINSTANCE instance) {
     registerSelectionBoxTemplate(instance);
     registerAverageSettingsTemplate(instance);
     registerChartWindowTemplate(instance);
+    registerWinnersLosersTemplate(instance);
     registerDepotTemplates(instance);
     registerPrintStrings(instance);
 }
