@@ -142,7 +142,8 @@ bool replaceWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
         return false;
     }
     if (existed) dos::unlink(backup.c_str());
-    return true;
+    // The new file stands under its name only once the folder is on the disk too.
+    return dos::commitdir(path) == 0;
 }
 
 bool createDepot(const char* path, const CostSettings& costs) {

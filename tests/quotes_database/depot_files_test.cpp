@@ -171,15 +171,19 @@ TEST_F(DepotFiles, AFailedAppendLeavesTheCountTrue) {
 }
 
 TEST_F(DepotFiles, AWriteIsDoneOnlyOnceItIsOnTheDisk) {
+    using platform::faults::Operation;
     ASSERT_TRUE(createDepot(depotPath, CostSettings{}));
-    platform::faults::failNext(platform::faults::Operation::commit, depotPath);
-    EXPECT_FALSE(rewriteDepot(depotPath, DepotFileHeader{}, CostSettings{}, {position("B", 1)}));
+    // The new file written beside the depot, and the folder after the rename.
+    for (const char* path : {"\\kq_daten\\depot\\erstes.$xd", "\\kq_daten\\depot"}) {
+        platform::faults::failNext(Operation::commit, path);
+        EXPECT_FALSE(rewriteDepot(depotPath, DepotFileHeader{}, CostSettings{}, {position("B", 1)})) << path;
+    }
     CostSettings c = costs;
-    platform::faults::failNext(platform::faults::Operation::commit, depotPath);
+    platform::faults::failNext(Operation::commit, depotPath);   // changed in place
     EXPECT_FALSE(writeCosts(depotPath, c));
     ArchiveRecord r;
     r.bought = position("A", 1);
-    platform::faults::failNext(platform::faults::Operation::commit, archivePath);
+    platform::faults::failNext(Operation::commit, "\\kq_daten\\depot\\erstes.$xa");
     EXPECT_FALSE(appendArchive(archivePath, r));
     EXPECT_EQ(platform::faults::pending(), 0);
 }
