@@ -171,20 +171,23 @@ TEST_F(DepotFiles, AFailedAppendLeavesTheCountTrue) {
 }
 
 TEST_F(DepotFiles, AWriteIsDoneOnlyOnceItIsOnTheDisk) {
-    using platform::faults::Operation;
     ASSERT_TRUE(createDepot(depotPath, CostSettings{}));
-    // The new file written beside the depot, and the folder after the rename.
-    for (const char* path : {"\\kq_daten\\depot\\erstes.$xd", "\\kq_daten\\depot"}) {
-        platform::faults::failNext(Operation::commit, path);
-        EXPECT_FALSE(rewriteDepot(depotPath, DepotFileHeader{}, CostSettings{}, {position("B", 1)})) << path;
-    }
+    // Whole files are written beside their place first, then renamed into it.
+    const char* freshDepot = "\\kq_daten\\depot\\erstes.$xd";
+    platform::faults::failNext(platform::faults::Operation::commit, freshDepot);
+    EXPECT_FALSE(rewriteDepot(depotPath, DepotFileHeader{}, CostSettings{}, {position("B", 1)}));
+    EXPECT_EQ(length(depotHost), 56);
+    platform::faults::failNext(platform::faults::Operation::commit, "\\kq_daten\\depot");   // the folder
+    EXPECT_FALSE(rewriteDepot(depotPath, DepotFileHeader{}, CostSettings{}, {position("B", 1)}));
+    EXPECT_EQ(length(depotHost), 56);
     CostSettings c = costs;
-    platform::faults::failNext(Operation::commit, depotPath);   // changed in place
+    platform::faults::failNext(platform::faults::Operation::commit, depotPath);
     EXPECT_FALSE(writeCosts(depotPath, c));
     ArchiveRecord r;
     r.bought = position("A", 1);
-    platform::faults::failNext(Operation::commit, "\\kq_daten\\depot\\erstes.$xa");
+    platform::faults::failNext(platform::faults::Operation::commit, "\\kq_daten\\depot\\erstes.$xa");
     EXPECT_FALSE(appendArchive(archivePath, r));
+    EXPECT_FALSE(exists(archiveHost));
     EXPECT_EQ(platform::faults::pending(), 0);
 }
 
