@@ -111,7 +111,7 @@ TEST_F(ChartWindowTest, ShowsThePricesDatesAndDayCountsBesideTheChart) {
 }
 
 TEST_F(ChartWindowTest, DailyChartPlotGridAndPriceLineStandWhereTheMappingPutsThem) {
-    averageDaysX = 0;   // no average over the price line
+    averageDaysX = 0;  // no average over the price line
     show(0, [&](ScriptedUser& user) {
         const Geometry g = geometry(user);
         // The window's scale: 1600 to 2000 in 4 steps of 100.
@@ -138,7 +138,7 @@ TEST_F(ChartWindowTest, DailyChartPlotGridAndPriceLineStandWhereTheMappingPutsTh
 }
 
 TEST_F(ChartWindowTest, TheFirstAverageIsMagentaAndTheSecondRed) {
-    averageDaysY = 8;   // exactly the eight points before the window
+    averageDaysY = 8;  // exactly the eight points before the window
     show(0, [&](ScriptedUser& user) {
         const QImage picture = user.picture(600);
         int magentaPixels = 0, redPixels = 0;
@@ -155,7 +155,7 @@ TEST_F(ChartWindowTest, TheFirstAverageIsMagentaAndTheSecondRed) {
 TEST_F(ChartWindowTest, AWeekOfEqualPricesIsABarOfOnePixel) {
     show(1, [&](ScriptedUser& user) {
         const Geometry g = geometry(user);
-        const int u = (g.base - g.plotTop) / 10;   // 1000 to 2000 in 10 steps
+        const int u = (g.base - g.plotTop) / 10;  // 1000 to 2000 in 10 steps
         const int yearWidth = (g.width - g.left) / 2;
         const int x = int(g.left + yearWidth + analysis::weekNumber(1996, 12, 22) * (yearWidth / 52.0));
         const int y = g.base - int(650.0 * u / 100);
@@ -201,7 +201,7 @@ TEST_F(ChartWindowTest, RightButtonTurnsWeeklyIntoCombinedIntoDailyIntoWeekly) {
     ASSERT_EQ(seen.size(), 4u);
     const std::vector<int> modes = {seen[0].first, seen[1].first, seen[2].first, seen[3].first};
     EXPECT_EQ(modes, (std::vector<int>{1, 2, 0, 1}));
-    EXPECT_EQ(seen[3].second, seen[0].second);   // the same weekly chart again
+    EXPECT_EQ(seen[3].second, seen[0].second);  // the same weekly chart again
     const char* names[] = {"daily", "weekly", "combined"};
     for (size_t i = 0; i < 3; ++i) {
         const int mode = seen[i].first;
@@ -225,7 +225,7 @@ TEST_F(ChartWindowTest, HelpOpensTheTopicOfTheMode) {
 }
 
 TEST_F(ChartWindowTest, AHistoryOfLessThanAYearShowsNoAverage) {
-    series.erase(series.begin(), series.begin() + 8);   // the twelve window months alone
+    series.erase(series.begin(), series.begin() + 8);  // the twelve window months alone
     currentSecurity.seriesCount = int16_t(series.size());
     currentSecurity.series = series.data();
     show(0, [&](ScriptedUser& user) {
