@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/chart_series.h"
+#include "analysis/dialogs/chart_drawing.h"
 #include "analysis/dialogs/chart_window.h"
 #include "app/state/config.h"
 #include "app/state/handover.h"
@@ -235,6 +236,51 @@ TEST_F(ChartWindowTest, AHistoryOfLessThanAYearShowsNoAverage) {
             for (int x = 0; x < picture.width(); ++x) averagePixels += (picture.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
         EXPECT_EQ(averagePixels, 0);
     });
+}
+
+}  // namespace
+
+namespace {
+
+// A memory bitmap to draw on, read back pixel by pixel.
+struct Canvas {
+    HDC dc = CreateCompatibleDC(0);
+    HBITMAP bitmap;
+    HGDIOBJ previous;
+    Canvas(int width, int height) : bitmap(CreateCompatibleBitmap(dc, width, height)), previous(SelectObject(dc, bitmap)) {
+        PatBlt(dc, 0, 0, width, height, WHITENESS);
+    }
+    ~Canvas() {
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+};
+
+TEST(ChartLine, MoreThanAPointBufferIsOneUnbrokenLine) {
+    Canvas canvas(2600, 4);
+    std::vector<POINT> points;
+    for (int x = 0; x < 2500; ++x) points.push_back({x, 1});
+    chart::polyline(canvas.dc, points);
+    for (int x = 0; x < 2499; ++x) ASSERT_EQ(GetPixel(canvas.dc, x, 1), RGB(0, 0, 0)) << x;
+    EXPECT_EQ(GetPixel(canvas.dc, 2500, 1), RGB(255, 255, 255));
+}
+
+TEST(ChartLine, SixtyYearsOfHistoryGetSixtyYearBands) {
+    createFonts();
+    std::vector<SeriesPoint> series;
+    for (int year = 1930; year < 1990; ++year)
+        for (int month : {3, 9}) series.push_back({int16_t(year), int16_t(month), 10, Price(1000 + year)});
+    EXPECT_EQ(analysis::weeklyRange(series).years.size(), 60u);
+    Canvas canvas(1240, 400);
+    chart::draw(canvas.dc, {1240, 400}, chart::weekly, series, {200, 99});
+    // The last years' bars stand in the last bands, inside the plot (away from its outline and
+    // the labels below it).
+    int black = 0;
+    for (int y = 6; y < 360; ++y)
+        for (int x = 1180; x < 1230; ++x) black += GetPixel(canvas.dc, x, y) == RGB(0, 0, 0);
+    EXPECT_GT(black, 0);
+    deleteFonts();
 }
 
 }  // namespace
