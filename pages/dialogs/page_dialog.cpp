@@ -273,12 +273,13 @@ void PageDialog::storedBoxClicked(WORD id) {
 bool PageDialog::cardCommand(const char* command) {
     HWND list = GetDlgItem(hwnd, statusList);
     SendMessage(list, LB_INSERTSTRING, 0, LPARAM(command));
+    // The line shows before the card works on it, however long that takes.
+    UpdateWindow(list);
     switch (command[0]) {
     case 'f': {
         const WORD page = WORD(numberOf(command + 2, 3));
         const WORD subpage = WORD(numberOf(command + 5, 4));
         requestPage(WORD(command[1] - '0'), page, subpage);
-        UpdateWindow(list);
         return true;
     }
     case 'a': return awaitPage(WORD(command[1] - '0'));
