@@ -141,8 +141,10 @@ bool replaceWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
         dos::unlink(fresh.c_str());
         return false;
     }
+    // The new name counts only once the folder that holds it is on the disk too.
+    const bool durable = dos::commitdir(path) == 0;
     if (existed) dos::unlink(backup.c_str());
-    return true;
+    return durable;
 }
 
 bool createDepot(const char* path, const CostSettings& costs) {

@@ -171,15 +171,16 @@ TEST_F(DepotFiles, AFailedAppendLeavesTheCountTrue) {
 }
 
 TEST_F(DepotFiles, AWriteIsDoneOnlyOnceItIsOnTheDisk) {
+    // A whole file is written beside the old one first: its commit decides.
     ASSERT_TRUE(createDepot(depotPath, CostSettings{}));
-    platform::faults::failNext(platform::faults::Operation::commit, depotPath);
+    platform::faults::failNext(platform::faults::Operation::commit, "\\kq_daten\\depot\\erstes.$xd");
     EXPECT_FALSE(rewriteDepot(depotPath, DepotFileHeader{}, CostSettings{}, {position("B", 1)}));
     CostSettings c = costs;
     platform::faults::failNext(platform::faults::Operation::commit, depotPath);
     EXPECT_FALSE(writeCosts(depotPath, c));
     ArchiveRecord r;
     r.bought = position("A", 1);
-    platform::faults::failNext(platform::faults::Operation::commit, archivePath);
+    platform::faults::failNext(platform::faults::Operation::commit, "\\kq_daten\\depot\\erstes.$xa");
     EXPECT_FALSE(appendArchive(archivePath, r));
     EXPECT_EQ(platform::faults::pending(), 0);
 }
