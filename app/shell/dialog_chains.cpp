@@ -4,9 +4,15 @@
 #include "app/framework/dialog_base.h"
 #include "card/dialogs/card_setup_dialog.h"
 #include "card/dialogs/card_test_dialog.h"
+#include "depot/dialogs/archive_delete_dialog.h"
+#include "depot/dialogs/archive_print_dialog.h"
+#include "depot/dialogs/archive_window.h"
+#include "depot/dialogs/buy_dialog.h"
 #include "depot/dialogs/cost_dialog.h"
+#include "depot/dialogs/depot_window.h"
 #include "depot/dialogs/file_dialog.h"
 #include "depot/dialogs/rename_copy_dialog.h"
+#include "depot/dialogs/sell_dialog.h"
 #include "main_window.h"
 #include "pages/dialogs/page_dialog.h"
 #include "pages/dialogs/text_pages_dialog.h"
@@ -54,12 +60,12 @@ int runWinnersLosers() { return runUnavailable(126); }
 int runCostDialog() { return runDialog<CostDialog>(); }
 int runFileDialog() { return runDialog<FileDialog>(); }
 int runRenameCopy() { return runDialog<RenameCopyDialog>(); }
-int runDepotWindow() { return runUnavailable(134); }
-int runBuyDialog() { return runUnavailable(136); }
-int runSellDialog() { return runUnavailable(138); }
-int runArchiveWindow() { return runUnavailable(141); }
-int runArchiveDelete() { return runUnavailable(142); }
-int runArchivePrint() { return runUnavailable(144); }
+int runDepotWindow() { return runDialog<DepotWindow>(); }
+int runBuyDialog() { return runDialog<BuyDialog>(); }
+int runSellDialog() { return runDialog<SellDialog>(); }
+int runArchiveWindow() { return runDialog<ArchiveWindow>(); }
+int runArchiveDelete() { return runDialog<ArchiveDeleteDialog>(); }
+int runArchivePrint() { return runDialog<ArchivePrintDialog>(); }
 
 // Writes nothing until the quote export is built (see the declaration).
 void exportSeriesAscii() {}

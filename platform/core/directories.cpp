@@ -15,6 +15,7 @@
 #include <set>
 
 #include "internal.h"
+#include "platform/drives.h"
 #include "win/dos.h"
 
 namespace {
@@ -75,14 +76,8 @@ int commitdir(const char* path) {
     auto r = resolvePath(path);
     if (!r || r->dos.parts.empty()) return -1;
     if (core::takeFault(Op::commit, r->canonical.substr(0, r->canonical.rfind('\\')))) return -1;
-    const std::string& host = r->target.host;
-    const size_t cut = host.rfind('/');
-    const std::string folder = cut == std::string::npos ? std::string(".") : host.substr(0, cut ? cut : 1);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return -1;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok ? 0 : -1;
+    // The folder the walk opened, whatever has been renamed into its name since.
+    return ::fsync(r->target.parent.get()) == 0 ? 0 : -1;
 }
 
 int mkdir(const char* path) {
@@ -161,6 +156,12 @@ void getdfree(unsigned char drive, dfree* table) {
     if (!table) return;
     int d = drive == 0 ? core::currentDrive() : drive - 1;
     std::string root = core::driveRoot(d);
+    if (auto fixed = platform::drives::fixedFreeSpace().find(char('A' + d));
+        !root.empty() && fixed != platform::drives::fixedFreeSpace().end()) {
+        // Byte-sized sectors, one per cluster: any figure a test names, to the byte.
+        *table = dfree{fixed->second, fixed->second, 1, 1};
+        return;
+    }
     struct statvfs st {};
     if (root.empty() || ::statvfs(root.c_str(), &st) != 0) {
         *table = dfree{0, 0, 0, 0xFFFF};
@@ -184,7 +185,7 @@ void getdfree(unsigned char drive, dfree* table) {
 namespace {
 
 struct Found {
-    std::string name;   // capitals, 8.3
+    std::string name;  // capitals, 8.3
     char attrib;
     unsigned short time, date;
     long size;
@@ -205,7 +206,7 @@ uint32_t nextSearchId = 1;
 constexpr size_t maxSearches = 64;
 
 void stamp(std::time_t when, unsigned short& time, unsigned short& date) {
-    std::tm t {};
+    std::tm t{};
     localtime_r(&when, &t);
     int year = std::clamp(t.tm_year + 1900, 1980, 2107);
     date = (unsigned short)(((year - 1980) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);

@@ -171,10 +171,15 @@ TEST_F(DepotFiles, AFailedAppendLeavesTheCountTrue) {
 }
 
 TEST_F(DepotFiles, AWriteIsDoneOnlyOnceItIsOnTheDisk) {
-    // A whole file is written beside the old one first: its commit decides.
     ASSERT_TRUE(createDepot(depotPath, CostSettings{}));
-    platform::faults::failNext(platform::faults::Operation::commit, "\\kq_daten\\depot\\erstes.$xd");
+    // Whole files are written beside their place first, then renamed into it.
+    const char* freshDepot = "\\kq_daten\\depot\\erstes.$xd";
+    platform::faults::failNext(platform::faults::Operation::commit, freshDepot);
     EXPECT_FALSE(rewriteDepot(depotPath, DepotFileHeader{}, CostSettings{}, {position("B", 1)}));
+    EXPECT_EQ(length(depotHost), 56);
+    platform::faults::failNext(platform::faults::Operation::commit, "\\kq_daten\\depot");   // the folder
+    EXPECT_FALSE(rewriteDepot(depotPath, DepotFileHeader{}, CostSettings{}, {position("B", 1)}));
+    EXPECT_EQ(length(depotHost), 56);
     CostSettings c = costs;
     platform::faults::failNext(platform::faults::Operation::commit, depotPath);
     EXPECT_FALSE(writeCosts(depotPath, c));
@@ -182,6 +187,7 @@ TEST_F(DepotFiles, AWriteIsDoneOnlyOnceItIsOnTheDisk) {
     r.bought = position("A", 1);
     platform::faults::failNext(platform::faults::Operation::commit, "\\kq_daten\\depot\\erstes.$xa");
     EXPECT_FALSE(appendArchive(archivePath, r));
+    EXPECT_FALSE(exists(archiveHost));
     EXPECT_EQ(platform::faults::pending(), 0);
 }
 
