@@ -1,5 +1,8 @@
 #include "dialog_chains.h"
 
+#include "analysis/dialogs/average_settings_dialog.h"
+#include "analysis/dialogs/chart_window.h"
+#include "analysis/dialogs/winners_losers_dialog.h"
 #include "app/framework/about_dialog.h"
 #include "app/framework/dialog_base.h"
 #include "card/dialogs/card_setup_dialog.h"
@@ -54,9 +57,9 @@ int runPageDialog() { return runDialog<PageDialog>(); }
 int runAcquisition() { return runDialog<AcquisitionDialog>(); }
 int runPageLocks() { return runDialog<PageLocksDialog>(); }
 int runProtocolReview() { return runDialog<ProtocolReviewDialog>(); }
-int runChartWindow() { return runUnavailable(124); }
-int runAverageSettings() { return runUnavailable(122); }
-int runWinnersLosers() { return runUnavailable(126); }
+int runChartWindow() { return runDialog<ChartWindow>(); }
+int runAverageSettings() { return runDialog<AverageSettingsDialog>(); }
+int runWinnersLosers() { return runDialog<WinnersLosersDialog>(); }
 int runCostDialog() { return runDialog<CostDialog>(); }
 int runFileDialog() { return runDialog<FileDialog>(); }
 int runRenameCopy() { return runDialog<RenameCopyDialog>(); }
