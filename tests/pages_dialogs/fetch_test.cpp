@@ -365,3 +365,24 @@ TEST_F(PageDialogTest, PageAndSubpageFieldsTakeThreeCharacters) {
     EXPECT_EQ(page, "100");
     EXPECT_EQ(subpage, "123");
 }
+
+// The page display is as large as the 40 columns and 24 rows of a page in the screen font.
+TEST_F(PageDialogTest, DisplayIsSizedToTheFortyColumnsItShows) {
+    ObservedPageDialog dialog;
+    ScriptedUser user;
+    Script script(user, dialog);
+    RECT client{};
+    script.then([&] {
+        GetClientRect(user.item(PageDialog::display), &client);
+        user.click(IDCANCEL);
+    });
+    EXPECT_EQ(script.run(), 2);
+    HDC dc = GetDC(0);
+    HGDIOBJ old = SelectObject(dc, fixedScreenFont);
+    const int cellWidth = LOWORD(GetTextExtent(dc, "X", 1));
+    SelectObject(dc, old);
+    ReleaseDC(0, dc);
+    EXPECT_GT(cellWidth, 5);
+    EXPECT_EQ(client.right, 40 * cellWidth);
+    EXPECT_EQ(client.bottom, 24 * 16);
+}
