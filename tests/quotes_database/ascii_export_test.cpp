@@ -2,7 +2,7 @@
 
 #include "platform/faults.h"
 #include "quotes/database/ascii_export.h"
-#include "scratch_drive.h"
+#include "quote_drive.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ TEST(AsciiExport, LinesCarryTheDateAndThePriceWithAComma) {
     for (const Case& c : cases) EXPECT_EQ(asciiExportLine(c.point), c.line);
 }
 
-using AsciiExportFile = ScratchDrive;
+using AsciiExportFile = QuoteDrive;
 
 TEST_F(AsciiExportFile, OneLineEndingInCrLfPerPointAndAnEmptySeriesGivesAnEmptyFile) {
     const SeriesPoint points[] = {{1996, 3, 14, 12550}, {1996, 3, 15, 12600}};
