@@ -2,6 +2,7 @@
 
 #include <libzvbi.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -50,34 +51,45 @@ void putTables(std::string& out, const TsOptions& options, int& patCounter, int&
 
 }  // namespace
 
+TsWriter::TsWriter(std::string& out, const TsOptions& options) : out(out), options(options)
+{
+    mux = vbi_dvb_ts_mux_new(
+        unsigned(options.pid),
+        [](vbi_dvb_mux*, void* writer, const uint8_t* packet, unsigned int size) {
+            static_cast<TsWriter*>(writer)->out.append(reinterpret_cast<const char*>(packet), size);
+            return vbi_bool(TRUE);
+        },
+        this);
+}
+
+TsWriter::~TsWriter() { vbi_dvb_mux_delete(mux); }
+
+size_t TsWriter::frame(const cardemu::Packet* packets, size_t count)
+{
+    if (frames % 25 == 0) putTables(out, options, patCounter, pmtCounter);
+    const size_t begin = out.size();
+    const int perField = options.linesPerFrame / 2;
+    std::vector<vbi_sliced> lines;
+    for (size_t n = 0; n < count && n < size_t(options.linesPerFrame); ++n) {
+        vbi_sliced line{};
+        line.id = VBI_SLICED_TELETEXT_B;
+        line.line = unsigned(int(n) < perField ? 7 + int(n) : 320 + int(n) - perField);
+        std::memcpy(line.data, packets[n].data(), 42);
+        lines.push_back(line);
+    }
+    vbi_dvb_mux_feed(mux, lines.data(), unsigned(lines.size()), VBI_SLICED_TELETEXT_B, nullptr, nullptr,
+                     options.firstPts + frames * 3600);
+    ++frames;
+    return begin;
+}
+
 Ts makeTs(const std::vector<cardemu::Packet>& packets, const TsOptions& options)
 {
     Ts ts;
-    vbi_dvb_mux* mux = vbi_dvb_ts_mux_new(
-        unsigned(options.pid),
-        [](vbi_dvb_mux*, void* out, const uint8_t* packet, unsigned int size) {
-            static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(packet), size);
-            return vbi_bool(TRUE);
-        },
-        &ts.bytes);
-    int patCounter = 0, pmtCounter = 0;
-    const int perField = options.linesPerFrame / 2;
-    for (size_t first = 0, frame = 0; first < packets.size(); first += size_t(options.linesPerFrame), ++frame) {
-        if (frame % 25 == 0) putTables(ts.bytes, options, patCounter, pmtCounter);
-        std::vector<vbi_sliced> lines;
-        for (size_t i = first; i < packets.size() && i < first + size_t(options.linesPerFrame); ++i) {
-            vbi_sliced line{};
-            line.id = VBI_SLICED_TELETEXT_B;
-            const int n = int(i - first);
-            line.line = unsigned(n < perField ? 7 + n : 320 + n - perField);
-            std::memcpy(line.data, packets[i].data(), 42);
-            lines.push_back(line);
-        }
-        ts.frameOffsets.push_back(ts.bytes.size());
-        vbi_dvb_mux_feed(mux, lines.data(), unsigned(lines.size()), VBI_SLICED_TELETEXT_B, nullptr, nullptr,
-                         options.firstPts + int64_t(frame) * 3600);
+    TsWriter writer(ts.bytes, options);
+    for (size_t first = 0; first < packets.size(); first += size_t(options.linesPerFrame)) {
+        ts.frameOffsets.push_back(writer.frame(packets.data() + first, std::min(packets.size() - first, size_t(options.linesPerFrame))));
     }
-    vbi_dvb_mux_delete(mux);
     return ts;
 }
 

@@ -9,6 +9,8 @@
 
 #include "cardemu/packet_source.h"
 
+struct _vbi_dvb_mux;
+
 namespace tstest {
 
 struct TsOptions {
@@ -23,7 +25,27 @@ struct Ts {
     std::vector<size_t> frameOffsets;   // where each frame's first teletext packet begins
 };
 
-// Frames of linesPerFrame packets, 40 ms apart; a packet left over fills a last frame.
+// Writes a stream frame by frame (40 ms apart) into `out`, which the caller may empty at any
+// time.
+class TsWriter {
+public:
+    explicit TsWriter(std::string& out, const TsOptions& options = {});
+    ~TsWriter();
+    TsWriter(const TsWriter&) = delete;
+    TsWriter& operator=(const TsWriter&) = delete;
+    // One frame of at most linesPerFrame packets, half of them in each field; returns where
+    // in `out` its teletext begins.
+    size_t frame(const cardemu::Packet* packets, size_t count);
+
+private:
+    std::string& out;
+    TsOptions options;
+    _vbi_dvb_mux* mux;
+    int patCounter = 0, pmtCounter = 0;
+    int64_t frames = 0;
+};
+
+// Frames of linesPerFrame packets; a packet left over fills a last frame.
 Ts makeTs(const std::vector<cardemu::Packet>& packets, const TsOptions& options = {});
 
 // The packets a source sends in `seconds` of broadcast at `perSecond` packets a second.
