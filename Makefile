@@ -10,7 +10,7 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6prin
             libzvbi-dev libmspack-dev poppler-utils xvfb xauth python3 \
             desktop-file-utils appstream file libcups2-dev cups-daemon cups-client
 
-.PHONY: all deps configure build test sanitize run bench screenshots package clean
+.PHONY: all deps configure build test sanitize fuzz run bench screenshots package clean
 
 all: build
 
@@ -45,7 +45,20 @@ sanitize: deps
 	cmake --build --preset debug -j $(JOBS)
 	tools/sanitize/check_reports.sh debug $(JOBS) build-debug/sanitize.log
 
-run: build
+# `make fuzz`: every libFuzzer harness of fuzz/ for FUZZ_SECONDS each (clang, ASan, UBSan);
+# failing inputs land in build-fuzz/crashes/, the table of runs in build-fuzz/fuzz-summary.txt.
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+fuzz: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+	@[ -f build-fuzz/CMakeCache.txt ] || cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	tools/fuzz/run_all.sh build-fuzz $(FUZZ_SECONDS) $(JOBS)
+
+# `make run` builds only what it runs (tests and benchmarks are built by `make test` and `make
+# bench`), one progress line per step.
+run: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target kq_i kq_prepare_drive -- --no-print-directory
 	$(BUILD)/tools/kq_prepare_drive
 	$(BUILD)/app/kq_i
 

@@ -4,14 +4,12 @@
 #include <cstring>
 #include <new>
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "handover.h"
 #include "text/text.h"
-#include "win/dos.h"
 
 namespace {
-
-constexpr int outOfMemoryExitStatus = 1;
 
 LRESULT send(HWND dialog, int list, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return SendDlgItemMessage(dialog, list, message, wParam, lParam);
@@ -31,8 +29,7 @@ void copyText(char* to, size_t size, const char* from) {
 SeriesPoint* allocateSeries(size_t count) {
     for (;;) {
         if (SeriesPoint* points = new (std::nothrow) SeriesPoint[count]()) return points;
-        if (showMessage("kann Speicher nicht belegen!\nnoch ein Versuch?", defaultCaption, MB_ICONSTOP | MB_YESNO) != IDYES)
-            dos::exit(outOfMemoryExitStatus);
+        retryAllocationOrEnd();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "text/text.h"
 #include "app/state/config.h"
@@ -61,18 +62,13 @@ int16_t CardSetupDialog::InitDialog() {
     return 1;
 }
 
-void CardSetupDialog::focusField(int id) {
-    SendMessage(hwnd, WM_NEXTDLGCTL, static_cast<WPARAM>(GetDlgItem(hwnd, id)), TRUE);
-    SendDlgItemMessage(hwnd, id, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
-}
-
 bool CardSetupDialog::checkAddress() {
     char text[usedCharacters + 1];
     GetDlgItemText(hwnd, addressField, text, sizeof text);
     if (portForAddress(text) == 0) {
         SetDlgItemText(hwnd, addressField, "300");
         showMessage(addressRejected, rejectCaption, MB_OK);
-        focusField(addressField);
+        focusField(hwnd, addressField);
         return false;
     }
     std::strcpy(addressText, text);
@@ -92,19 +88,15 @@ bool CardSetupDialog::checkWait() {
 }
 
 int16_t CardSetupDialog::Command(WORD id, LPARAM lParam) {
-    HWND control = LOWORD(lParam);
-    if (control != 0 && HIWORD(lParam) == EN_KILLFOCUS) {
-        // Only a change counts, and only once the focus went to another control of this
-        // dialog: not while a message box or another program took it.
-        if (!SendMessage(control, EM_GETMODIFY, 0, 0)) return 1;
-        if (GetFocus() == control || GetActiveWindow() != hwnd) return 1;
+    if (isFieldLeft(lParam)) {
+        if (!changedFieldLeft(hwnd, LOWORD(lParam))) return 1;
         if (id == addressField) {
             checkAddress();
         } else if (id == waitField) {
             char text[usedCharacters + 1];
             GetDlgItemText(hwnd, waitField, text, sizeof text);
             checkWait();
-            if (readNumber(text) == 0) focusField(waitField);
+            if (readNumber(text) == 0) focusField(hwnd, waitField);
         }
         return 1;
     }

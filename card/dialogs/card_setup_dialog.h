@@ -31,7 +31,6 @@ private:
     void findDrives();
     bool checkAddress();           // false after resetting a wrong address
     bool checkWait();              // false after resetting a text with a non-digit
-    void focusField(int id);
 };
 
 void registerCardSetupTemplate(HINSTANCE instance);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
 #include "text/text.h"
@@ -56,10 +57,8 @@ void CostDialog::take(int id, int characters, CostSettings& costs) {
 }
 
 int16_t CostDialog::Command(WORD id, LPARAM lParam) {
-    HWND control = LOWORD(lParam);
-    if (control != 0 && HIWORD(lParam) == EN_KILLFOCUS) {
-        if (SendMessage(control, EM_GETMODIFY, 0, 0) && GetFocus() != control && GetActiveWindow() == hwnd)
-            take(id, typedCharacters, currentCosts);
+    if (isFieldLeft(lParam)) {
+        if (changedFieldLeft(hwnd, LOWORD(lParam))) take(id, typedCharacters, currentCosts);
         return 1;
     }
     switch (id) {

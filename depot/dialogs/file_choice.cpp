@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "app/state/config.h"
 #include "depot/file_names.h"
@@ -60,8 +61,7 @@ std::string FileChoiceDialog::checkedName(int id, bool complete) {
     std::string name = complete ? completedFileName(typed, mode.extension) : upperAscii(typed);
     if (isPlainFileName(name)) return name;
     showMessage(badFileNameMessage, rejectCaption, MB_OK | MB_ICONEXCLAMATION);
-    SendMessage(hwnd, WM_NEXTDLGCTL, static_cast<WPARAM>(GetDlgItem(hwnd, id)), TRUE);
-    SendDlgItemMessage(hwnd, id, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+    focusField(hwnd, id);
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "text/text.h"
 #include "app/state/handover.h"
@@ -33,7 +34,6 @@ constexpr char chapter = '0';
 constexpr DWORD searchPause = 140;
 constexpr DWORD inputInterval = 20;
 
-void checkButton(HWND dialog, int id, bool checked) { CheckDlgButton(dialog, id, checked ? BST_CHECKED : BST_UNCHECKED); }
 bool isChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) != 0; }
 void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE); }
 
@@ -200,7 +200,7 @@ int16_t PageDialog::Command(WORD id, LPARAM lParam) {
 
 void PageDialog::checkField(WORD id) {
     HWND field = GetDlgItem(hwnd, id);
-    if (!SendMessage(field, EM_GETMODIFY, 0, 0) || GetFocus() == field || GetActiveWindow() != hwnd) return;
+    if (!changedFieldLeft(hwnd, field)) return;
     const bool isPage = id == pageField;
     const char* defaultText = isPage ? "100" : "0";
     const char* message = isPage ? pageRange : subpageRange;
@@ -220,10 +220,7 @@ void PageDialog::checkField(WORD id) {
         showMessage(message, rejectCaption, MB_ICONSTOP);
         bad = true;
     }
-    if (bad) {
-        SendMessage(hwnd, WM_NEXTDLGCTL, WPARAM(field), TRUE);
-        SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
-    }
+    if (bad) focusField(hwnd, id);
     enable(hwnd, startButton, !bad);
 }
 
@@ -387,9 +384,7 @@ void PageDialog::start() {
     SetDlgItemText(hwnd, subpageField, "");
     finishStatus();
     enableRequest(true);
-    HWND field = GetDlgItem(hwnd, pageField);
-    SendMessage(hwnd, WM_NEXTDLGCTL, WPARAM(field), TRUE);
-    SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+    focusField(hwnd, pageField);
 }
 
 void PageDialog::keepPage(const std::string& name, int page, int subpage, const char* fileCaption) {

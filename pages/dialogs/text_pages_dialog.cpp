@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "text/text.h"
 #include "app/state/handover.h"
@@ -25,8 +26,6 @@ void folderPath(char* path, const char* name, size_t length, const char* tail) {
     std::memcpy(path, text.data(), size);
     path[size] = '\0';
 }
-
-void checkButton(HWND dialog, int id, bool checked) { CheckDlgButton(dialog, id, checked ? BST_CHECKED : BST_UNCHECKED); }
 
 }  // namespace
 

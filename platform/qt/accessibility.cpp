@@ -2,8 +2,12 @@
 // beside or above them.
 #include "accessibility.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+
 #include "ansi.h"
 #include "text/text.h"
+#include "user_control.h"
 #include "win/bwcc.h"
 
 namespace platform::qt {
@@ -26,7 +30,37 @@ std::string frameCaptionAround(const DialogTemplate& t, const DialogItem& item) 
     return inner ? withoutMnemonics(inner->text) : std::string();
 }
 
-}   // namespace
+// Top-level windows tell assistive technology what they are: the main window a frame, a dialog
+// a dialog, a message box an alert; Qt alone would call each a plain client area. The role is
+// looked up when asked, since the interface may be made before the window is complete.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
+    QAccessible::Role role() const override {
+        Window* w = windowOf(handleOf(widget()));
+        if (!w) return QAccessible::Client;
+        if (w->kind == Kind::Frame) return QAccessible::Window;
+        return platform::isMessageBox(w->hwnd) ? QAccessible::AlertMessage : QAccessible::Dialog;
+    }
+};
+
+QAccessibleInterface* windowRole(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (!widget->isWindow()) return nullptr;
+    Window* w = windowOf(handleOf(widget));
+    if (!w || w->widget != widget || (w->kind != Kind::Frame && w->kind != Kind::Dialog)) return nullptr;
+    return new WindowAccessible(widget);
+}
+
+}  // namespace
+
+void initAccessibility() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(&windowRole);
+}
 
 void nameAfter(Window* w, const std::string& text) {
     if (w->widget) w->widget->setAccessibleName(fromAnsi(text));
@@ -64,4 +98,4 @@ void labelFromTemplate(Window* control, const DialogTemplate& t, const DialogIte
     if (!label.empty()) nameAfter(control, label);
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt

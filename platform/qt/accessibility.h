@@ -10,7 +10,9 @@
 
 namespace platform::qt {
 
-void nameAfter(Window* w, const std::string& text);   // accessible name (Windows-1252 text)
+void initAccessibility();  // the roles of top-level windows, once per process
+
+void nameAfter(Window* w, const std::string& text);  // accessible name (Windows-1252 text)
 
 // The label for an edit field or list box, or a check box without text of its own: the static
 // standing left of it on its row, or else the nearest one above it, or else the caption of the
@@ -20,4 +22,4 @@ std::string labelFor(const DialogTemplate& t, const DialogItem& item);
 // Names a control made from a template item, where its kind takes its name from a label.
 void labelFromTemplate(Window* control, const DialogTemplate& t, const DialogItem& item);
 
-}   // namespace platform::qt
+}  // namespace platform::qt

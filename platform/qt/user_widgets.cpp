@@ -12,7 +12,7 @@
 
 namespace platform::qt {
 
-void buildMenuBar(Window* frame, QMenuBar* bar);   // user_menus.cpp
+void buildMenuBar(Window* frame, QMenuBar* bar);  // user_menus.cpp
 
 namespace {
 
@@ -91,7 +91,7 @@ void setChildFocusPolicy(Window* w, QWidget* widget) {
 }
 
 LRESULT mdiClientProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_MDIGETACTIVE) return 0;   // the program never opens MDI children
+    if (message == WM_MDIGETACTIVE) return 0;  // the program never opens MDI children
     if (message == WM_PAINT) {
         if (w->erase) eraseSurface(w, w->surface.rect());
         w->invalid = w->erase = false;
@@ -101,10 +101,11 @@ LRESULT mdiClientProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(w->hwnd, message, wParam, lParam);
 }
 
-}   // namespace
+}  // namespace
 
 void makeWidget(Window* w, int x, int y, int cx, int cy, void*) {
     initInputTracking();
+    initAccessibility();
     HWND h = w->hwnd;
     QWidget* widget = makeControl(w, x, y, cx, cy);
     w->widget = widget;
@@ -158,4 +159,4 @@ LRESULT builtinProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt

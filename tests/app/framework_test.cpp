@@ -2,6 +2,7 @@
 // OK, dialogs one after the other, and a dialog that is also something else first.
 #include "app/framework/about_dialog.h"
 #include "app/framework/dialog_base.h"
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "app/shell/dialog_chains.h"
 #include "app/shell/main_window.h"
@@ -178,4 +179,81 @@ TEST_F(FrameworkTest, OwnerIsDisabledWhileADialogRuns) {
     user.run([] { return runAbout(); });
     EXPECT_FALSE(ownerEnabled);
     EXPECT_TRUE(IsWindowEnabled(mainWindow));
+}
+
+namespace {
+
+// Checks its field the way every dialog does: only after a change, once the focus went on;
+// a rejected name is replaced, and the field gets the focus again with its text selected.
+class FieldCheckDialog : public DialogBase {
+public:
+    FieldCheckDialog() : DialogBase(testTemplateId) {}
+    int16_t Command(WORD id, LPARAM lParam) override {
+        if (isFieldLeft(lParam)) {
+            if (!changedFieldLeft(hwnd, LOWORD(lParam))) return 1;
+            ++checks;
+            char name[20];
+            GetDlgItemText(hwnd, nameEdit, name, sizeof name);
+            if (std::string(name) == "falsch") {
+                SetDlgItemText(hwnd, nameEdit, "Name");
+                showMessage("Name falsch", rejectCaption, MB_OK);
+                focusField(hwnd, nameEdit);
+            }
+            return 1;
+        }
+        return DialogBase::Command(id, lParam);
+    }
+    int checks = 0;
+};
+
+}  // namespace
+
+TEST_F(FrameworkTest, AFieldIsCheckedOnlyWhenItLosesTheFocusAfterAChange) {
+    FieldCheckDialog dialog;
+    ScriptedUser user;
+    int focusAfterReject = 0;
+    DWORD selection = 0;
+    user.then([&] { user.click(nameEdit); })
+        .then([&] { user.tab(); })   // left unchanged: no check
+        .then([&] {
+            EXPECT_EQ(dialog.checks, 0);
+            user.click(nameEdit);
+        })
+        .then([&] { user.type(nameEdit, "falsch"); })
+        .then([&] { user.tab(); })
+        .answer(IDOK)
+        .then([&] {
+            focusAfterReject = user.focusId();
+            selection = DWORD(SendDlgItemMessage(dialog.hwnd, nameEdit, EM_GETSEL, 0, 0));
+            user.replaceText(nameEdit, "Anna");
+        })
+        .then([&] { user.tab(); })
+        .then([&] { user.click(IDCANCEL); });
+    EXPECT_EQ(user.run([&] { return runModal(mainWindow, &dialog); }), dialogCancel);
+    EXPECT_EQ(boxTexts(user), std::vector<std::string>{"Name falsch"});
+    EXPECT_EQ(focusAfterReject, nameEdit);
+    EXPECT_EQ(selection, DWORD(MAKELONG(0, 4)));   // all of "Name" selected
+    EXPECT_EQ(dialog.checks, 2);
+}
+
+TEST_F(FrameworkTest, AFailedAllocationIsTriedAgainOnYesAndEndsTheProgramOnNo) {
+    ScriptedUser user;
+    user.answer(IDYES);
+    user.run([] {
+        retryAllocationOrEnd();
+        return 0;
+    });
+    ASSERT_EQ(user.messageBoxes().size(), 1u);
+    EXPECT_EQ(user.messageBoxes()[0].text, "kann Speicher nicht belegen!\nnoch ein Versuch?");
+    EXPECT_EQ(user.messageBoxes()[0].caption, "Meldung");
+    EXPECT_EQ(user.messageBoxes()[0].flags, UINT(MB_ICONSTOP | MB_YESNO));
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::setMessageBoxHook([](const platform::MessageBoxInfo&) { return IDNO; });
+            retryAllocationOrEnd();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(outOfMemoryExitStatus), "");
 }

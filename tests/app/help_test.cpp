@@ -2,6 +2,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+
 #include "platform/help.h"
 #include "shell_fixture.h"
 #include "user_control.h"
@@ -45,6 +51,63 @@ TEST_F(ShellTest, WinHelpShowsTheTopicAndTheIndex) {
     EXPECT_EQ(platform::help::shownTitle(), "Börsenkurse übertragen");
     EXPECT_TRUE(WinHelp(0, "KQ_HELP.HLP", HELP_INDEX, 0));
     EXPECT_EQ(platform::help::shownTitle(), "Kurslupe - Hilfe");
+    WinHelp(0, "KQ_HELP.HLP", HELP_QUIT, 0);
+    platform::setWinHelpHandler({});
+}
+
+namespace {
+
+QWidget* helpWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->accessibleName().startsWith(QStringLiteral("Hilfe - "))) return window;
+    return nullptr;
+}
+
+template <class W>
+W* part(QWidget* window, const char* name) {
+    for (W* widget : window->findChildren<W*>())
+        if (widget->accessibleName() == QString::fromLatin1(name)) return widget;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ShellTest, TheHelpViewerFollowsLinksGoesBackAndSearches) {
+    writeFile("\\KQ_HELP.HLP", "@index Inhalt\r\nAlles.\r\n@12 Kurse\r\nSiehe {13} und {13|das Depot}, nicht {99}.\r\n"
+                               "@13 Depot\r\nKauf und Verkauf von Aktien.\r\n");
+    platform::help::installViewer();
+    ASSERT_TRUE(WinHelp(0, "KQ_HELP.HLP", HELP_CONTEXT, 12));
+    QWidget* window = helpWindow();
+    ASSERT_NE(window, nullptr);
+    auto* text = part<QTextBrowser>(window, "Hilfetext");
+    auto* back = part<QPushButton>(window, "Zurück");
+    ASSERT_TRUE(text && back && part<QPushButton>(window, "Inhalt") && part<QLineEdit>(window, "Suchen"));
+    EXPECT_FALSE(back->isEnabled());
+    QString html = text->toHtml();
+    EXPECT_EQ(html.count(QStringLiteral("href=\"topic:13\"")), 2) << html.toStdString();
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("das Depot, nicht 99.")));   // no topic 99: plain text
+
+    emit text->anchorClicked(QUrl(QStringLiteral("topic:13")));
+    EXPECT_EQ(platform::help::shownTitle(), "Depot");
+    ASSERT_TRUE(back->isEnabled());
+    back->click();
+    EXPECT_EQ(platform::help::shownTitle(), "Kurse");
+
+    QLineEdit* query = part<QLineEdit>(window, "Suchen");
+    QTest::keyClicks(query, QStringLiteral("verkauf AKTIEN"));
+    QTest::keyClick(query, Qt::Key_Return);
+    EXPECT_EQ(platform::help::shownTitle(), "Suche: verkauf AKTIEN");
+    EXPECT_EQ(text->toHtml().count(QStringLiteral("href=\"topic:")), 1);
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("Depot")));
+    query->clear();
+    QTest::keyClicks(query, QStringLiteral("Wertpapier"));
+    part<QPushButton>(window, "Suche starten")->click();
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("Kein Thema")));
+    part<QPushButton>(window, "Inhalt")->click();
+    EXPECT_EQ(platform::help::shownTitle(), "Inhalt");
+    back->click();
+    back->click();
+    EXPECT_EQ(platform::help::shownTitle(), "Suche: verkauf AKTIEN");
     WinHelp(0, "KQ_HELP.HLP", HELP_QUIT, 0);
     platform::setWinHelpHandler({});
 }

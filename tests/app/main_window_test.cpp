@@ -138,9 +138,16 @@ TEST_F(MainWindowTest, QuoteCommandsBeginWithTheSelectionBox) {
                 user.selectLine(104, 0);
             })
             .then([&] { user.click(IDOK); });
-        if (command == 104) user.then([&] { user.click(IDCANCEL); });   // the export's file dialog
+        // The ASCII export goes on to the file dialog for its target, which the user cancels.
+        std::string next;
+        if (command == 104)
+            user.then([&] {
+                next = user.caption();
+                user.click(IDCANCEL);
+            });
         user.run([command] { SendMessage(mainWindow, WM_COMMAND, command, 0); });
         EXPECT_EQ(caption, "Wahl Box");
+        if (command == 104) EXPECT_EQ(next, "Speichern unter ...");
         EXPECT_TRUE(user.messageBoxes().empty());
         EXPECT_EQ(currentSecurity.keepEmptyDays, command == 102 ? 1 : 0);
         EXPECT_GE(currentSecurity.seriesCount, 2500);

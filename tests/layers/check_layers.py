@@ -23,11 +23,11 @@ LAYERS = [
     ("process state", ["app/state"]),
     ("dialogs", []),
     ("shell and programs", ["app", "installer"]),
-    ("tools, tests and benchmarks", ["tools", "tests", "bench"]),
+    ("tools, tests, benchmarks and fuzzing harnesses", ["tools", "tests", "bench", "fuzz"]),
 ]
 DIALOGS_LAYER = [name for name, _ in LAYERS].index("dialogs")
 SOURCE_SUFFIXES = (".h", ".cpp")
-SKIPPED = {".git", "build", "build-debug", "docs"}
+SKIPPED = {".git", "build", "build-debug", "build-fuzz", "docs"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 TARGET = re.compile(r'\b(add_library|add_executable|kq_add_test|kq_add_bench|kq_add_screenshots)\s*\(\s*(?:NAME\s+)?([\w:.-]+)')

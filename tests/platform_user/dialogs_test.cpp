@@ -3,6 +3,7 @@
 // by the scripted user on real widgets.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -188,7 +189,7 @@ TEST_F(Dialogs, ListSelectionNotifiesOnlyTheUserAndSortsByName) {
     user.then([&] { lines = user.lines(102); })
         .then([&] { user.selectLine(102, 2); })
         .then([&] { selected = user.selectedLine(102); })
-        .then([&] { user.selectLine(102, 2); })   // the same line again
+        .then([&] { user.selectLine(102, 2); })  // the same line again
         .then([&] { user.doubleClickLine(102, 3); })
         .then([&] { user.enter(); });
     EXPECT_EQ(user.run([&] { return runForm(); }), 1);
@@ -208,7 +209,7 @@ TEST_F(Dialogs, MissingTemplateGivesMinusOne) {
 
 LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 std::vector<std::pair<WPARAM, WORD>>* menuSelects = nullptr;
-std::vector<HWND>* idleFor = nullptr;   // the windows WM_ENTERIDLE named
+std::vector<HWND>* idleFor = nullptr;  // the windows WM_ENTERIDLE named
 
 LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_MENUSELECT && menuSelects) menuSelects->push_back({wParam, LOWORD(lParam)});
@@ -249,10 +250,10 @@ TEST_F(Dialogs, OwnerIsDisabledWhileNestedDialogsRunAndEachReturnsItsValue) {
         return m == WM_INITDIALOG;
     };
     ScriptedUser user;
-    user.then([&] { user.click(998); })   // opens the second dialog over the first
+    user.then([&] { user.click(998); })  // opens the second dialog over the first
         .then([&] { platform::widgetOf(frame)->close(); })
-        .then([&] { user.click(IDCANCEL); })   // ends the inner one
-        .then([&] { user.click(IDOK); });      // and then the outer one
+        .then([&] { user.click(IDCANCEL); })  // ends the inner one
+        .then([&] { user.click(IDOK); });     // and then the outer one
     EXPECT_EQ(user.run([&] { return runForm(frame); }), 11);
     EXPECT_EQ(inner, 22);
     EXPECT_EQ(ownerEnabled, (std::vector<BOOL>{FALSE, TRUE, FALSE}));
@@ -293,10 +294,10 @@ TEST_F(Dialogs, DrainingTheQueueInALongOperationDeliversTheCancelClick) {
     bool runningAtLastStep = true;
     user.then([&] { user.click(998); })
         .then([] {})
-        .then([&] { user.click(IDCANCEL); })   // while the loop runs
+        .then([&] { user.click(IDCANCEL); })  // while the loop runs
         .thenWhenWaiting([&] {
             runningAtLastStep = running;
-            user.click(IDCANCEL);   // now it closes the dialog
+            user.click(IDCANCEL);  // now it closes the dialog
         });
     EXPECT_EQ(user.run([&] { return runForm(); }), 2);
     EXPECT_TRUE(cancelRequested);
@@ -401,7 +402,7 @@ TEST_F(Dialogs, FieldCheckedOnLeavingShowsItsMessageAndTakesTheFocusBack) {
             textAfter = user.text(100);
             selection = SendMessage(user.item(100), EM_GETSEL, 0, 0);
         })
-        .then([&] { user.tab(); })   // unchanged now: leaving says nothing
+        .then([&] { user.tab(); })  // unchanged now: leaving says nothing
         .then([&] { user.escape(); });
     EXPECT_EQ(user.run([&] { return runForm(); }), 2);
     ASSERT_EQ(user.messageBoxes().size(), 1u);
@@ -500,7 +501,7 @@ TEST_F(Dialogs, RightClickReachesTheDialogInItsClientCoordinatesAlsoOverAnOwnerD
     ScriptedUser user;
     POINT overChart{};
     user.then([&] {
-            RECT r{70, 40, 120, 70};   // control 600 in dialog units
+            RECT r{70, 40, 120, 70};  // control 600 in dialog units
             MapDialogRect(user.dialog(), &r);
             overChart = POINT{r.left + 5, r.top + 5};
             dialogName = platform::qt::toAnsi(platform::widgetOf(user.dialog())->accessibleName());
@@ -537,9 +538,9 @@ TEST_F(Dialogs, ListFindAndAppend) {
     log.handler = [&](HWND h, UINT m, WPARAM, LPARAM) -> BOOL {
         if (m == WM_INITDIALOG) {
             HWND list = GetDlgItem(h, 102);
-            SendMessage(list, LB_INSERTSTRING, WPARAM(-1), LPARAM("Zeta"));   // appended, never sorted
+            SendMessage(list, LB_INSERTSTRING, WPARAM(-1), LPARAM("Zeta"));  // appended, never sorted
             SendMessage(list, LB_INSERTSTRING, 0, LPARAM("beta"));
-            SendMessage(list, LB_ADDSTRING, 0, LPARAM("Alpha"));   // sorted in
+            SendMessage(list, LB_ADDSTRING, 0, LPARAM("Alpha"));  // sorted in
             for (auto [start, prefix] :
                  std::vector<std::pair<int, const char*>>{{-1, "BE"}, {-1, "zet"}, {0, "alp"}, {-1, "x"}})
                 results.push_back(int(SendMessage(list, LB_FINDSTRING, WPARAM(start), LPARAM(prefix))));
@@ -765,7 +766,7 @@ TEST(Messages, RegisteredMessagesAndPostQuit) {
     EXPECT_EQ(msg.wParam, 3);
 }
 
-}   // namespace
+}  // namespace
 
 // A check box or radio button takes a click anywhere in its rectangle, also right of its text.
 TEST_F(Dialogs, WideCheckBoxesAndRadiosToggleWhereverClicked) {
@@ -806,9 +807,9 @@ struct WaitingBoxCase {
     const char* name;
     UINT flags;
     bool custom;
-    std::vector<std::string> buttons;   // accessible names, left to right
-    int escapeAnswer;                   // 0: Esc does nothing
-    QRgb iconColour;                    // a colour the icon must show
+    std::vector<std::string> buttons;  // accessible names, left to right
+    int escapeAnswer;                  // 0: Esc does nothing
+    QRgb iconColour;                   // a colour the icon must show
 };
 
 class MessageBoxDialog : public ::testing::TestWithParam<WaitingBoxCase> {};
@@ -905,11 +906,13 @@ TEST(MessageBoxes, TextAndCaptionReachAssistiveTechnologyAndTheFocusReturns) {
     Trace local;
     trace = &local;
     std::string name, description;
+    QAccessible::Role boxRole = QAccessible::NoRole;
     local.handler = [&](HWND h, UINT m, WPARAM w, LPARAM) -> BOOL {
         if (m == WM_COMMAND && w == 998) {
             platform::setMessageBoxHook([&](const platform::MessageBoxInfo&) {
                 QWidget* active = QApplication::activeWindow();
                 name = platform::qt::toAnsi(active->accessibleName());
+                boxRole = QAccessible::queryAccessibleInterface(active)->role();
                 description = platform::qt::toAnsi(active->accessibleDescription());
                 return IDOK;
             });
@@ -935,6 +938,7 @@ TEST(MessageBoxes, TextAndCaptionReachAssistiveTechnologyAndTheFocusReturns) {
     });
     EXPECT_EQ(user.run([&] { return DialogBoxParam(app, MAKEINTRESOURCE(500), 0, proc(), 0); }), 5);
     EXPECT_EQ(name, "Hinweis");
+    EXPECT_EQ(boxRole, QAccessible::AlertMessage);
     EXPECT_EQ(description,
               "Bitte \xfc"
               "berpr\xfc"
@@ -942,4 +946,23 @@ TEST(MessageBoxes, TextAndCaptionReachAssistiveTechnologyAndTheFocusReturns) {
     EXPECT_EQ(focusAfter, 998);
     trace = nullptr;
     platform::resetWindows();
+}
+
+// A screen reader announces the main window as a frame and a dialog as a dialog.
+TEST_F(Dialogs, TopLevelWindowsReportTheFrameAndDialogRoles) {
+    HWND frame = makeFrame();
+    QAccessible::Role frameRole = QAccessible::NoRole, dialogRole = QAccessible::NoRole;
+    std::string dialogName;
+    ScriptedUser user;
+    user.then([&] {
+        frameRole = QAccessible::queryAccessibleInterface(platform::widgetOf(frame))->role();
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(platform::widgetOf(user.dialog()));
+        dialogRole = dialog->role();
+        dialogName = platform::qt::toAnsi(dialog->text(QAccessible::Name));
+        user.click(IDOK);
+    });
+    EXPECT_EQ(user.run([&] { return runForm(frame); }), 11);
+    EXPECT_EQ(frameRole, QAccessible::Window);
+    EXPECT_EQ(dialogRole, QAccessible::Dialog);
+    EXPECT_EQ(dialogName, "Formular");
 }

@@ -2,7 +2,10 @@
 //
 // A help file is Windows-1252 text. A line "@<number> <title>" starts the topic with that
 // context number, "@index <title>" the index; the lines up to the next "@" are the topic's
-// text, an empty line ends a paragraph, lines starting with ";" are remarks.
+// text, an empty line ends a paragraph, lines starting with ";" are remarks. Within a text,
+// "{290}" links to topic 290 under its title and "{290|Text}" under the given text.
+// The viewer's buttons "Inhalt" and "Zurück" show the index and the page before; "Suchen" lists
+// the topics that hold every word searched for.
 // WinHelp finds the file by its name next to the program, then in the platform's data folder,
 // then on the current DOS drive and directory.
 #pragma once

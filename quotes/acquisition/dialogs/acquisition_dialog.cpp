@@ -6,13 +6,13 @@
 #include <new>
 #include <string>
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "text/text.h"
 #include "app/state/config.h"
 #include "pages/convert.h"
 #include "pages/page_buffers.h"
 #include "app/framework/scan_peek.h"
-#include "win/dos.h"
 #include "win/windows.h"
 
 namespace {
@@ -67,8 +67,7 @@ std::unique_ptr<T[]> allocateOrEnd(size_t count) {
     for (;;) {
         std::unique_ptr<T[]> block(new (std::nothrow) T[count]());
         if (block) return block;
-        if (showMessage("kann Speicher nicht belegen!\nnoch ein Versuch?", defaultCaption, MB_ICONSTOP | MB_YESNO) != IDYES)
-            dos::exit(mergeExitStatus);
+        retryAllocationOrEnd();
     }
 }
 
@@ -103,10 +102,7 @@ AcquisitionDialog::~AcquisitionDialog() { freePageBuffers(); }
 int16_t AcquisitionDialog::InitDialog() {
     waiting = 0;
     cancelRequested = 0;
-    while (!allocatePageBuffers()) {
-        if (showMessage("kann Speicher nicht belegen!\nnoch ein Versuch?", defaultCaption, MB_ICONSTOP | MB_YESNO) != IDYES)
-            dos::exit(mergeExitStatus);
-    }
+    while (!allocatePageBuffers()) retryAllocationOrEnd();
     CheckRadioButton(hwnd, singleButton, doubleButton, singleButton);
     return 1;
 }

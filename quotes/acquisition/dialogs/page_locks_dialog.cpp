@@ -1,5 +1,6 @@
 #include "page_locks_dialog.h"
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "app/state/config.h"
 #include "quotes/acquisition/exchange_pages.h"
@@ -11,7 +12,7 @@ int16_t PageLocksDialog::InitDialog() {
     // Every page shows as used, whatever earlier uses of the dialog locked.
     for (int i = 0; i < pageCount; ++i) {
         SetDlgItemInt(hwnd, firstLabel + i, firstPage + i, FALSE);
-        CheckDlgButton(hwnd, firstBox + i, BST_CHECKED);
+        checkButton(hwnd, firstBox + i, true);
     }
     return 1;
 }
@@ -30,7 +31,7 @@ int16_t PageLocksDialog::Command(WORD id, LPARAM lParam) {
         // Only one page can be locked per use: the page unchecked before is taken back.
         if (uncheckedLabel != 0) {
             EnableWindow(GetDlgItem(hwnd, uncheckedLabel), TRUE);
-            CheckDlgButton(hwnd, uncheckedLabel + (firstBox - firstLabel), BST_CHECKED);
+            checkButton(hwnd, uncheckedLabel + (firstBox - firstLabel), true);
         }
         EnableWindow(GetDlgItem(hwnd, label), FALSE);
         uncheckedLabel = static_cast<int16_t>(label);
