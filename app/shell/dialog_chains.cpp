@@ -60,4 +60,5 @@ int runArchiveWindow() { return runUnavailable(141); }
 int runArchiveDelete() { return runUnavailable(142); }
 int runArchivePrint() { return runUnavailable(144); }
 
+// Writes nothing until the quote export is built (see the declaration).
 void exportSeriesAscii() {}

@@ -30,5 +30,6 @@ int runArchiveWindow();         // 141
 int runArchiveDelete();         // 142
 int runArchivePrint();          // 144
 
-// Writes the chosen security's series as ASCII text to currentDepotPath.
+// The ASCII export of the chosen security's series to the file chosen in the file dialog.
+// Not built yet: it writes nothing, and the command ends after the file dialog.
 void exportSeriesAscii();

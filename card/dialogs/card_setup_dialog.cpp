@@ -62,6 +62,8 @@ int16_t CardSetupDialog::InitDialog() {
     return 1;
 }
 
+bool CardSetupDialog::changed(int id) const { return SendDlgItemMessage(hwnd, id, EM_GETMODIFY, 0, 0) != 0; }
+
 bool CardSetupDialog::checkAddress() {
     char text[usedCharacters + 1];
     GetDlgItemText(hwnd, addressField, text, sizeof text);
@@ -78,13 +80,13 @@ bool CardSetupDialog::checkAddress() {
 bool CardSetupDialog::checkWait() {
     char text[usedCharacters + 1];
     GetDlgItemText(hwnd, waitField, text, sizeof text);
-    for (const char* c = text; *c; ++c) {
-        if (isDigit(*c)) continue;
-        SetDlgItemText(hwnd, waitField, "0");
-        showMessage(waitRejected, rejectCaption, MB_OK);
-        return false;
-    }
-    return true;
+    // An empty field is no number either: stored as it is, the next start would not find it.
+    bool digits = text[0] != '\0';
+    for (const char* c = text; *c; ++c) digits = digits && isDigit(*c);
+    if (digits) return true;
+    SetDlgItemText(hwnd, waitField, "0");
+    showMessage(waitRejected, rejectCaption, MB_OK);
+    return false;
 }
 
 int16_t CardSetupDialog::Command(WORD id, LPARAM lParam) {
@@ -103,9 +105,11 @@ int16_t CardSetupDialog::Command(WORD id, LPARAM lParam) {
 
     switch (id) {
     case IDOK: {
-        // Enter stores without leaving a field; the fields get the same checks then, so
-        // that no address the program itself refuses at the next start reaches the file.
-        if (!checkAddress() || !checkWait()) return 1;
+        // Enter stores without leaving a field; a field the user changed gets the same check
+        // then, so that no value typed here that the program refuses reaches the file. What
+        // came from the configuration is stored back as it was.
+        if (changed(addressField) && !checkAddress()) return 1;
+        if (changed(waitField) && !checkWait()) return 1;
         int n = -1;
         for (int button = firstDriveButton; button <= lastDriveButton; ++button)
             if (IsDlgButtonChecked(hwnd, button)) {

@@ -30,7 +30,8 @@ public:
 private:
     void findDrives();
     bool checkAddress();           // false after resetting a wrong address
-    bool checkWait();              // false after resetting a text with a non-digit
+    bool checkWait();              // false after resetting an empty text or one with a non-digit
+    bool changed(int id) const;    // the user typed into the field
 };
 
 void registerCardSetupTemplate(HINSTANCE instance);

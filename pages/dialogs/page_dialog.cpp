@@ -106,6 +106,8 @@ int16_t PageDialog::InitDialog() {
     }
 
     for (int id : {int(IDOK), startButton, allButton, subpagesButton}) enable(hwnd, id, false);
+    pageChecked = false;
+    subpageChecked = true;
     checkButton(hwnd, showBox, true);
     checkButton(hwnd, storedShowBox, true);
     waiting = 0;
@@ -221,7 +223,8 @@ void PageDialog::checkField(WORD id) {
         bad = true;
     }
     if (bad) focusField(hwnd, id);
-    enable(hwnd, startButton, !bad);
+    (isPage ? pageChecked : subpageChecked) = !bad;
+    enable(hwnd, startButton, pageChecked && subpageChecked);
 }
 
 void PageDialog::requestBoxClicked(WORD id) {

@@ -54,6 +54,10 @@ public:
 
 private:
     int16_t busy = 0;              // a fetch or a stored-page action is under way
+    // Start asks for a page only while the page field holds a number that passed its check
+    // and the subpage field, when changed, did too.
+    bool pageChecked = false;
+    bool subpageChecked = true;
 
     // One card command: inserted at the top of the status list, then carried out. Only the
     // await ("a") can fail, when the user cancels it.

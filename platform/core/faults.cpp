@@ -61,6 +61,8 @@ void failNext(Operation operation, const std::string& dosPath, int count) {
     core::table().push_back(f);
 }
 
+bool takeNext(Operation operation) { return core::takeFault(operation, ""); }
+
 void reset() { core::table().clear(); }
 
 int pending() {

@@ -3,13 +3,17 @@
 #include <cstring>
 
 #include "gdi_state.h"
+#include "platform/faults.h"
 #include "palette_image.h"
 #include "print_driver.h"
 #include "win/resources.h"
 
 using namespace platform::qt;
 
-HGDIOBJ GetStockObject(int object) { return stockObject(object); }
+HGDIOBJ GetStockObject(int object) {
+    if (platform::faults::takeNext(platform::faults::Operation::stockObject)) return 0;
+    return stockObject(object);
+}
 
 HPEN CreatePen(int style, int width, COLORREF colour) {
     if (style < PS_SOLID || style > PS_INSIDEFRAME) style = PS_SOLID;

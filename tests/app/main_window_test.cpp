@@ -160,22 +160,32 @@ TEST_F(MainWindowTest, QuoteCommandsBeginWithTheSelectionBox) {
 TEST_F(MainWindowTest, MenuCommandsOpenTheirDialogs) {
     struct Case {
         WORD command;
-        int closeWith;   // the card test closes only with its OK button
+        int closeWith;        // the card test closes only with its OK button
+        int control;          // a control only this command's dialog has (0: the caption tells)
+        const char* name;     // that control's accessible name
     };
-    // "KQ RAM Löschen" and "KQ Test" open the same card test dialog.
-    const Case cases[] = {{200, IDOK},     {204, IDOK},     {202, IDCANCEL}, {302, IDCANCEL},
-                          {304, IDCANCEL}, {109, IDCANCEL}, {300, IDCANCEL}, {500, IDCANCEL},
-                          {502, IDCANCEL}, {504, IDCANCEL}, {506, IDCANCEL}, {508, IDCANCEL},
-                          {600, IDCANCEL}, {601, IDCANCEL}, {603, IDCANCEL}, {605, IDCANCEL}};
+    // "KQ RAM Löschen" and "KQ Test" open the same card test dialog. The teletext page dialog
+    // and the stored texts share their caption, so a control of each tells them apart.
+    const Case cases[] = {{200, IDOK, 600, "Test"},         {204, IDOK, 600, "Test"},
+                          {202, IDCANCEL, 2000, "Adresse :"}, {302, IDCANCEL, 5552, "zweifach"},
+                          {304, IDCANCEL, 420, "432"},      {109, IDCANCEL, 5503, "Linken"},
+                          {300, IDCANCEL, 4500, "Start"},   {500, IDCANCEL},
+                          {502, IDCANCEL},                  {504, IDCANCEL},
+                          {506, IDCANCEL},                  {508, IDCANCEL},
+                          {600, IDCANCEL},                  {601, IDCANCEL},
+                          {603, IDCANCEL},                  {605, IDCANCEL}};
     std::vector<std::string> captions;
     for (const Case& c : cases) {
         ScriptedUser user;
+        std::string name;
         user.then([&] {
             captions.push_back(user.caption());
+            if (c.control && GetDlgItem(user.dialog(), c.control)) name = user.accessibleName(c.control);
             user.click(c.closeWith);
         });
         user.run([&] { SendMessage(mainWindow, WM_COMMAND, c.command, 0); });
         EXPECT_TRUE(user.messageBoxes().empty()) << c.command;
+        if (c.control) EXPECT_EQ(name, c.name) << c.command;
     }
     ASSERT_EQ(captions.size(), std::size(cases));
     EXPECT_EQ(captions[0], captions[1]);

@@ -3,6 +3,7 @@
 
 #include "app/framework/dialog_base.h"
 #include "app/framework/scan_peek.h"
+#include "platform/faults.h"
 #include "platform/libraries.h"
 #include "platform/printers.h"
 #include "platform/testdriver.h"
@@ -58,6 +59,20 @@ TEST_F(PrinterTest, DeviceEntryWithoutPortGivesNoPrinterButFonts) {
     EXPECT_EQ(user.messageBoxes()[0].flags, static_cast<UINT>(MB_ICONSTOP));
     for (HFONT font : {smallScreenFont, boldScreenFont, fixedScreenFont, printTextFont, printLargeFont, printTitleFont})
         EXPECT_NE(font, 0);
+}
+
+TEST_F(PrinterTest, WithoutTheFixedStockFontThePrinterFontsAreMissingAndThatIsTold) {
+    writeWinIni("[windows]\r\ndevice=Testdrucker,TESTDRV,LPT1:\r\n");
+    platform::faults::failNext(platform::faults::Operation::stockObject);
+    ScriptedUser user;
+    user.answer(IDOK);
+    user.run([] { createFonts(); });
+    ASSERT_EQ(boxTexts(user), std::vector<std::string>{"Kein ANSI_FIXED_FONT gefunden!"});
+    EXPECT_EQ(user.messageBoxes()[0].caption, "Meldung");
+    EXPECT_EQ(user.messageBoxes()[0].flags, static_cast<UINT>(MB_ICONSTOP));
+    EXPECT_EQ(printTextFont, HFONT(0));
+    EXPECT_NE(smallScreenFont, HFONT(0));
+    EXPECT_EQ(platform::faults::pending(), 0);
 }
 
 TEST_F(PrinterTest, FontsHaveTheirSizesAndAllGoAtShutdown) {

@@ -3,7 +3,10 @@
 
 #include "app/state/config.h"
 #include "app/state/last_day.h"
+#include "app/framework/dialog_base.h"
+#include "app/shell/main_window.h"
 #include "app/shell/shutdown.h"
+#include "app/shell/startup.h"
 #include "quotes/database/exchange_table.h"
 #include "quotes/database/last_day_file.h"
 #include "shell_fixture.h"
@@ -140,4 +143,20 @@ TEST_F(ShellTest, WithoutExchangeTableStartUpGoesOnAfterOneMessage) {
     ASSERT_EQ(boxTexts(user), std::vector<std::string>{"\\kq_daten\\bp_daten.qxs"});
     EXPECT_EQ(user.messageBoxes()[0].flags, static_cast<UINT>(MB_ICONSTOP));
     for (const char* prefix : {"mn", "bn", "fm"}) EXPECT_TRUE(lastDayTableFor(prefix)->entries.empty());
+}
+
+TEST_F(ShellTest, WithoutAFreeTimerStartUpTellsAndGoesOnWithoutTheClock) {
+    // Every timer of the session is taken before the program starts.
+    std::vector<UINT> taken;
+    for (UINT id; (id = SetTimer(0, 0, 1000000, nullptr)) != 0;) taken.push_back(id);
+    ASSERT_FALSE(taken.empty());
+    ScriptedUser user;
+    user.answer(IDOK);
+    user.run([] { startUp(programInstance, 0, SW_SHOWNORMAL); });
+    started = true;
+    for (UINT id : taken) KillTimer(0, id);
+    ASSERT_EQ(boxTexts(user), std::vector<std::string>{"Zuviele Uhren oder Timer"});
+    EXPECT_EQ(user.messageBoxes()[0].caption, "Meldung");
+    EXPECT_EQ(user.messageBoxes()[0].flags, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(IsWindow(mainWindow));
 }

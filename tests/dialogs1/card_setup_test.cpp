@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, CardSetupFieldTest,
                                            FieldCase{2000, "1F1", "300", addressList, 2000},
                                            FieldCase{2002, "12a", "0", waitList, 0},
                                            FieldCase{2002, "999", "999", "", 0},
-                                           FieldCase{2002, "0", "0", "", 2002}));
+                                           FieldCase{2002, "0", "0", "", 2002},
+                                           FieldCase{2002, "", "0", waitList, 2002}));
 
 TEST_F(CardSetupTest, AValidAddressCountsOnLeavingEvenWhenCancelled) {
     ScriptedUser user;
@@ -145,6 +146,37 @@ TEST_F(CardSetupTest, EnterWithAWrongAddressStoresNothing) {
     EXPECT_EQ(shown, "300");
     EXPECT_FALSE(there("C/kq_syst/kq_card.ini"));
     EXPECT_STREQ(addressText, "300");
+}
+
+TEST_F(CardSetupTest, OkChecksOnlyTheFieldsTheUserChanged) {
+    // An address the dialog would refuse when typed, as the configuration gave it.
+    put("C/kq_syst/kq_card.ini", "[kq_card]\r\nAdresse=1F1\r\nWarten=1\r\nLaufwerk=C\r\n");
+    std::strcpy(addressText, "1F1");
+    ScriptedUser user;
+    user.then([&] { user.click(5003); }).then([&] { user.click(IDOK); });
+    EXPECT_EQ(run(user), 1);
+    EXPECT_TRUE(user.messageBoxes().empty());
+    char text[16];
+    GetPrivateProfileString("kq_card", "Laufwerk", "", text, sizeof text, "C:\\kq_syst\\kq_card.ini");
+    EXPECT_STREQ(text, "D");
+    GetPrivateProfileString("kq_card", "Adresse", "", text, sizeof text, "C:\\kq_syst\\kq_card.ini");
+    EXPECT_STREQ(text, "1F1");
+}
+
+TEST_F(CardSetupTest, OkWithAnEmptiedWaitFieldStoresNothing) {
+    put("C/kq_syst/kq_card.ini", "[kq_card]\r\nAdresse=300\r\nWarten=1\r\nLaufwerk=C\r\n");
+    std::string shown;
+    ScriptedUser user;
+    user.then([&] { user.replaceText(2002, ""); }).then([&] { user.enter(); }).answer(IDOK).then([&] {
+        shown = user.text(2002);
+        user.click(IDCANCEL);
+    });
+    run(user);
+    EXPECT_EQ(boxTexts(user), std::vector<std::string>{waitList});
+    EXPECT_EQ(shown, "0");
+    char text[16];
+    GetPrivateProfileString("kq_card", "Warten", "", text, sizeof text, "C:\\kq_syst\\kq_card.ini");
+    EXPECT_STREQ(text, "1");
 }
 
 TEST_F(CardSetupTest, OnlyTheFirstThreeCharactersAreStored) {

@@ -78,6 +78,24 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{true, true, false, 600, "KQ-Karte meldet sich nicht!"},
                       SignalCase{true, true, false, 602, "KQ-Karte meldet sich nicht"}));
 
+TEST_F(CardTestTest, ARegisterWriteRefusedAfterAGoodStatusReadIsToldToo) {
+    card->chip().setSignal(true, false);
+    platform::ports::install(std::make_shared<CardPorts>(card));
+    // The status read takes four transfers; the fifth puts register 0 back to rest.
+    user.then([this] {
+            const uint64_t first = card->transfersStarted();
+            card->refuseTransfer = [first](uint64_t n) { return n == first + 4; };
+            user.click(CardTestDialog::videoTestButton);
+        })
+        .answer(IDOK)
+        .answer(IDOK)
+        .then([this] { user.click(IDOK); });
+    CardTestDialog dialog;
+    EXPECT_EQ(user.run([&] { return runModal(0, &dialog); }), 1);
+    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Videosignal ist gut. | Meldung",
+                                                        "KQ-Karte meldet sich nicht! | Meldung"}));
+}
+
 TEST_F(CardTestTest, ClearingThePageMemoryGoesThroughAllEightChapters) {
     card->monitor().enabled = true;
     EXPECT_EQ(press({604}, true), 1);

@@ -256,6 +256,26 @@ TEST_F(PageDialogTest, EmptySubpageFieldLeftUnchangedIsNotChecked) {
     EXPECT_TRUE(startEnabled);
 }
 
+TEST_F(PageDialogTest, ASubpageAloneDoesNotEnableStart) {
+    ObservedPageDialog dialog;
+    ScriptedUser user;
+    Script script(user, dialog);
+    std::vector<bool> startEnabled;
+    auto look = [&] { startEnabled.push_back(user.enabled(PageDialog::startButton)); };
+    script.then([&] { user.type(PageDialog::subpageField, "5"); })
+        .then([&] { user.focus(PageDialog::statusList); })
+        .then(look)
+        .then([&] { user.type(PageDialog::pageField, "150"); })
+        .then([&] { user.focus(PageDialog::statusList); })
+        .then(look)
+        .then([&] { user.replaceText(PageDialog::subpageField, "0"); })
+        .then([&] { user.focus(PageDialog::statusList); })
+        .then(look)
+        .then([&] { user.click(IDCANCEL); });
+    EXPECT_EQ(script.run(), 2);
+    EXPECT_EQ(startEnabled, (std::vector<bool>{false, true, false}));
+}
+
 struct BoxCase {
     std::vector<int> clicks;
     std::vector<int> checked;   // the boxes checked afterwards, of both groups

@@ -170,6 +170,20 @@ TEST_F(DepotFiles, AFailedAppendLeavesTheCountTrue) {
     EXPECT_FALSE(exists(archiveHost));
 }
 
+TEST_F(DepotFiles, AWriteIsDoneOnlyOnceItIsOnTheDisk) {
+    ASSERT_TRUE(createDepot(depotPath, CostSettings{}));
+    platform::faults::failNext(platform::faults::Operation::commit, depotPath);
+    EXPECT_FALSE(rewriteDepot(depotPath, DepotFileHeader{}, CostSettings{}, {position("B", 1)}));
+    CostSettings c = costs;
+    platform::faults::failNext(platform::faults::Operation::commit, depotPath);
+    EXPECT_FALSE(writeCosts(depotPath, c));
+    ArchiveRecord r;
+    r.bought = position("A", 1);
+    platform::faults::failNext(platform::faults::Operation::commit, archivePath);
+    EXPECT_FALSE(appendArchive(archivePath, r));
+    EXPECT_EQ(platform::faults::pending(), 0);
+}
+
 TEST(DepotPaths, ArchiveReplacesTheLastThreeCharacters) {
     EXPECT_EQ(archivePathOf("C:\\KQ_DATEN\\DEPOT\\ERSTES.QXD"), "C:\\KQ_DATEN\\DEPOT\\ERSTES.qxa");
     EXPECT_EQ(archivePathOf("ab"), "ab");

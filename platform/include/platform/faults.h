@@ -22,9 +22,14 @@ enum class Operation {
     chdir,
     commit,      // commit of an open stream of that path, or commitdir of a file in that folder
                  // (the folder's own path)
+    stockObject, // GetStockObject, which then has no object to give (no path)
 };
 
 void failNext(Operation operation, const std::string& dosPath = "", int count = 1);
+
+// For the platform's own calls that take no path: true, and one fault used up, when the next
+// call of this kind is to fail.
+bool takeNext(Operation operation);
 
 // Drops every pending fault.
 void reset();
