@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/framework/dialog_idioms.h"
+#include "app/framework/drive_buttons.h"
 #include "app/framework/messages.h"
 #include "text/text.h"
 #include "app/state/config.h"
@@ -18,45 +19,12 @@ constexpr int usedCharacters = 3;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-void appendLetter(char* letters, char letter) {
-    size_t length = std::strlen(letters);
-    letters[length] = letter;
-    letters[length + 1] = '\0';
-}
-
 }  // namespace
 
 CardSetupDialog::CardSetupDialog() : DialogBase(cardSetupTemplateId) {}
 
-void CardSetupDialog::findDrives() {
-    floppyDrives[0] = otherDrives[0] = allDrives[0] = '\0';
-    int remembered = dos::getdisk();
-    int floppyCount = ((dos::biosequip() >> 6) & 3) + 1;
-    int letters = dos::setdisk(remembered);
-    if (letters > 26) letters = 26;
-    // Letter numbers count from 1 (A); a drive exists when making it current sticks.
-    for (int j = 1; j <= letters; ++j) {
-        if (j > floppyCount && j < 3) continue;
-        dos::setdisk(j - 1);
-        if (dos::getdisk() != j - 1) continue;
-        appendLetter(j <= 2 ? floppyDrives : otherDrives, static_cast<char>('A' + j - 1));
-    }
-    dos::setdisk(remembered);
-    size_t floppies = std::strlen(floppyDrives);
-    std::memcpy(allDrives, floppyDrives, floppies);
-    std::memcpy(allDrives + floppies, otherDrives, std::strlen(otherDrives) + 1);
-}
-
 int16_t CardSetupDialog::InitDialog() {
-    for (int id = firstDriveButton; id <= lastDriveButton; ++id) EnableWindow(GetDlgItem(hwnd, id), FALSE);
-    findDrives();
-    for (const char* letter = allDrives; *letter; ++letter) {
-        int button = firstDriveButton + (*letter - 'A');
-        if (button <= lastDriveButton) EnableWindow(GetDlgItem(hwnd, button), TRUE);
-    }
-    int current = dos::getdisk();
-    if (firstDriveButton + current <= lastDriveButton)
-        CheckRadioButton(hwnd, firstDriveButton, lastDriveButton, firstDriveButton + current);
+    setUpDriveButtons(hwnd, firstDriveButton, lastDriveButton);
     SetDlgItemText(hwnd, addressField, addressText);
     SetDlgItemInt(hwnd, waitField, static_cast<UINT>(waitCount), FALSE);
     return 1;
@@ -110,12 +78,7 @@ int16_t CardSetupDialog::Command(WORD id, LPARAM lParam) {
         // came from the configuration is stored back as it was.
         if (changed(addressField) && !checkAddress()) return 1;
         if (changed(waitField) && !checkWait()) return 1;
-        int n = -1;
-        for (int button = firstDriveButton; button <= lastDriveButton; ++button)
-            if (IsDlgButtonChecked(hwnd, button)) {
-                n = button - firstDriveButton;
-                break;
-            }
+        int n = checkedDrive(hwnd, firstDriveButton, lastDriveButton);
         if (n < 0) n = dos::getdisk();
         chosenDrive = static_cast<int16_t>(n);
         dos::setdisk(chosenDrive);

@@ -22,13 +22,9 @@ public:
     static constexpr int firstDriveButton = 5000;   // button 5000 + n is drive n (0 = A)
     static constexpr int lastDriveButton = 5011;
 
-    char allDrives[27] = {};       // floppy letters first, then the others
-    char floppyDrives[3] = {};
-    char otherDrives[27] = {};
     int16_t chosenDrive = 0;       // 0 = A
 
 private:
-    void findDrives();
     bool checkAddress();           // false after resetting a wrong address
     bool checkWait();              // false after resetting an empty text or one with a non-digit
     bool changed(int id) const;    // the user typed into the field

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "internal.h"
+#include "platform/drives.h"
 #include "win/dos.h"
 
 namespace {
@@ -161,6 +162,12 @@ void getdfree(unsigned char drive, dfree* table) {
     if (!table) return;
     int d = drive == 0 ? core::currentDrive() : drive - 1;
     std::string root = core::driveRoot(d);
+    if (auto fixed = platform::drives::fixedFreeSpace().find(char('A' + d));
+        !root.empty() && fixed != platform::drives::fixedFreeSpace().end()) {
+        // Byte-sized sectors, one per cluster: any figure a test names, to the byte.
+        *table = dfree{fixed->second, fixed->second, 1, 1};
+        return;
+    }
     struct statvfs st {};
     if (root.empty() || ::statvfs(root.c_str(), &st) != 0) {
         *table = dfree{0, 0, 0, 0xFFFF};
@@ -184,7 +191,7 @@ void getdfree(unsigned char drive, dfree* table) {
 namespace {
 
 struct Found {
-    std::string name;   // capitals, 8.3
+    std::string name;  // capitals, 8.3
     char attrib;
     unsigned short time, date;
     long size;
@@ -205,7 +212,7 @@ uint32_t nextSearchId = 1;
 constexpr size_t maxSearches = 64;
 
 void stamp(std::time_t when, unsigned short& time, unsigned short& date) {
-    std::tm t {};
+    std::tm t{};
     localtime_r(&when, &t);
     int year = std::clamp(t.tm_year + 1900, 1980, 2107);
     date = (unsigned short)(((year - 1980) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);

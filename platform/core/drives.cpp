@@ -76,7 +76,7 @@ std::map<char, std::string> configuredMap() {
     if (!set.empty()) map['A'] = set;
     for (char l = 'A'; l <= 'Z'; ++l) {
         std::string v = configValue("drives", std::string(1, l), "\x01");
-        if (v != "\x01") map[l] = v;   // an empty value unmaps the letter
+        if (v != "\x01") map[l] = v;  // an empty value unmaps the letter
     }
     if (const char* env = std::getenv("KQ_DRIVES")) {
         std::string_view list(env);
@@ -98,7 +98,8 @@ DriveState& state() {
 
 bool within(const std::string& path, const std::string& root) {
     if (root == "/") return true;
-    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
+    return path == root ||
+           (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
 constexpr size_t maxPathLength = 79;
@@ -210,8 +211,7 @@ std::optional<DosPath> parsePath(std::string_view path, bool wildLast) {
             // "NAME." is the name without extension.
             if (!wild && piece.size() > 1 && piece.back() == '.' && validName(piece.substr(0, piece.size() - 1)))
                 piece.remove_suffix(1);
-            else
-                return std::nullopt;
+            else return std::nullopt;
         }
         if (!wild && piece.back() == '.') piece.remove_suffix(1);
         out.parts.emplace_back(piece);
@@ -313,7 +313,7 @@ std::optional<std::string> findEntry(int dir, const std::string& part) {
     return std::nullopt;
 }
 
-constexpr int maxLinks = 40;   // as the kernel allows, so that a loop of links ends
+constexpr int maxLinks = 40;  // as the kernel allows, so that a loop of links ends
 
 }  // namespace
 
@@ -337,8 +337,8 @@ HostFd openDirectory(const HostNode& node) {
 std::optional<HostNode> locate(const DosPath& path, bool followLast) {
     const std::string root = driveRoot(path.drive);
     if (root.empty()) return std::nullopt;
-    std::vector<HostFd> dirs;           // the root, then every directory walked into
-    std::vector<std::string> names;     // host names of the directories below the root
+    std::vector<HostFd> dirs;        // the root, then every directory walked into
+    std::vector<std::string> names;  // host names of the directories below the root
     dirs.emplace_back(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dirs.back()) return std::nullopt;
     auto hostOf = [&](const std::string& last) {
@@ -346,7 +346,7 @@ std::optional<HostNode> locate(const DosPath& path, bool followLast) {
         for (const auto& n : names) out += "/" + n;
         return last == "." ? (out.empty() ? "/" : out) : out + "/" + last;
     };
-    auto here = [&](std::string name) {   // the node for an entry of the innermost directory
+    auto here = [&](std::string name) {  // the node for an entry of the innermost directory
         HostNode node;
         node.host = hostOf(name);
         node.name = std::move(name);
@@ -357,12 +357,12 @@ std::optional<HostNode> locate(const DosPath& path, bool followLast) {
     std::deque<Step> pending;
     for (const auto& part : path.parts) pending.push_back({part});
     int links = 0;
-    std::string finalName = ".";   // the entry the walk ends on; "." is the directory reached
+    std::string finalName = ".";  // the entry the walk ends on; "." is the directory reached
     while (!pending.empty()) {
         Step step = std::move(pending.front());
         pending.pop_front();
         bool last = pending.empty();
-        if (step.text == "..") {   // only a link's target holds ".."; above the root is outside
+        if (step.text == "..") {  // only a link's target holds ".."; above the root is outside
             if (dirs.size() == 1) return std::nullopt;
             dirs.pop_back();
             names.pop_back();
@@ -435,6 +435,21 @@ std::map<char, std::string> map() {
     for (int i = 0; i < 26; ++i)
         if (std::string r = core::driveRoot(i); !r.empty()) out[char('A' + i)] = r;
     return out;
+}
+
+std::map<char, unsigned>& fixedFreeSpace() {
+    static std::map<char, unsigned> fixed;
+    return fixed;
+}
+
+bool startOnDriveOf(const std::string& hostFile) {
+    std::string real = core::realPath(hostFile);
+    if (real.empty()) return false;
+    for (int drive = 0; drive < 26; ++drive) {
+        std::string root = core::driveRoot(drive);
+        if (!root.empty() && core::within(real, root)) return core::setCurrentDrive(drive);
+    }
+    return false;
 }
 
 std::string hostPath(const std::string& dosPath) {

@@ -284,6 +284,11 @@ HelpFile parse(const std::string& bytes) {
 
 std::string locate(const std::string& name) {
     namespace fs = std::filesystem;
+    // A name with a drive or a folder is that file; a bare name is looked for.
+    if (name.find_first_of(":\\") != std::string::npos) {
+        std::string given = drives::hostPath(name);
+        if (!given.empty() && fs::is_regular_file(given)) return given;
+    }
     std::string base = fs::path(name).filename().string();
     auto findIn = [&](const fs::path& folder) -> std::string {
         std::error_code error;

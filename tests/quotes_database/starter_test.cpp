@@ -6,7 +6,6 @@
 #include <set>
 
 #include "demo/demo_securities.h"
-#include "text/text.h"
 #include "depot/depot_files.h"
 #include "pages/page_file.h"
 #include "quotes/database/change_file.h"
@@ -16,6 +15,7 @@
 #include "quotes/database/missing_file.h"
 #include "quotes/database/new_names_file.h"
 #include "scratch_drive.h"
+#include "text/text.h"
 #include "tools/starter/starter_set.h"
 #include "win/kernel.h"
 
@@ -30,7 +30,7 @@ class Starter : public ScratchDrive {
 protected:
     void SetUp() override {
         ScratchDrive::SetUp();
-        fs::remove_all(root / "kq_daten");   // the set makes its own tree
+        fs::remove_all(root / "kq_daten");  // the set makes its own tree
         std::string failed;
         ASSERT_TRUE(starter::writeStarterSet('C', preparedOn, &failed)) << failed;
     }
@@ -38,10 +38,10 @@ protected:
 
 TEST(StarterDates, TheHistoryEndsOnTheLastTradingDayBeforePreparation) {
     const std::pair<PackedDate, PackedDate> cases[] = {
-        {19961223, 19961220},   // Monday: the Friday before
-        {19961227, 19961223},   // after Christmas: 24 to 26 December are closed
-        {19970102, 19961230},   // New Year and 31 December are closed
-        {19960409, 19960404},   // Easter Monday and Good Friday are closed
+        {19961223, 19961220},  // Monday: the Friday before
+        {19961227, 19961223},  // after Christmas: 24 to 26 December are closed
+        {19970102, 19961230},  // New Year and 31 December are closed
+        {19960409, 19960404},  // Easter Monday and Good Friday are closed
         {20261223, 20261222},
     };
     for (auto [prepared, last] : cases) EXPECT_EQ(starter::lastTradingDayBefore(prepared), last) << prepared;
@@ -80,7 +80,7 @@ TEST_F(Starter, EveryExchangeIsConsistent) {
             EXPECT_EQ(std::string(s.marketCode).substr(0, 2), upper);
             std::vector<Price> prices = f.rows[row];
             EXPECT_EQ(s.high, *std::max_element(prices.begin(), prices.end()));
-            std::erase(prices, 0);   // days without a price
+            std::erase(prices, 0);  // days without a price
             EXPECT_EQ(s.low, *std::min_element(prices.begin(), prices.end()));
             EXPECT_GT(s.low, 0);
             EXPECT_GT(prices.size(), f.rows[row].size() * 95 / 100);
@@ -177,7 +177,7 @@ TEST_F(Starter, TheFirstDepotValuesAgainstTheDatabase) {
         EXPECT_STREQ(it->name, p.name);
         EXPECT_STREQ(it->marketCode, p.marketCode);
         EXPECT_EQ(std::strlen(p.purchaseDate), 10u);
-        bool priced = false;   // the purchase price was one of the stored prices
+        bool priced = false;  // the purchase price was one of the stored prices
         for (Price x : f.rows[row]) priced = priced || x / 100.0 == p.purchasePrice;
         EXPECT_TRUE(priced) << p.name;
     };
@@ -213,8 +213,11 @@ TEST_F(Starter, PagesAndConfiguration) {
     struct Key {
         const char *section, *key, *value;
     };
-    const Key keys[] = {{"kq_card", "Adresse", "300"}, {"kq_card", "Warten", "1"}, {"kq_card", "Laufwerk", "C"},
-                        {"grafik", "x_Tage", "200"}, {"grafik", "y_Tage", "99"}};
+    const Key keys[] = {{"kq_card", "Adresse", "300"},
+                        {"kq_card", "Warten", "1"},
+                        {"kq_card", "Laufwerk", "C"},
+                        {"grafik", "x_Tage", "200"},
+                        {"grafik", "y_Tage", "99"}};
     for (const Key& k : keys) {
         char value[16] = {};
         GetPrivateProfileString(k.section, k.key, "", value, sizeof value, "\\kq_syst\\kq_card.ini");
@@ -242,7 +245,7 @@ TEST_F(Starter, SameBytesOnEveryRun) {
     fs::remove_all(root / "D");
     auto first = tree(root);
     std::string ini = first["kq_syst/kq_card.ini"];
-    ini.replace(ini.find("Laufwerk=C"), 10, "Laufwerk=D");   // the drive it was written to
+    ini.replace(ini.find("Laufwerk=C"), 10, "Laufwerk=D");  // the drive it was written to
     first["kq_syst/kq_card.ini"] = ini;
     EXPECT_EQ(first, second);
 }
@@ -262,24 +265,36 @@ TEST_F(Starter, PrepareDriveWritesOnlyWithoutConfiguration) {
 
 TEST_F(Starter, AFailedWriteNamesItsFileAndLeavesNoConfiguration) {
     fs::remove(root / "kq_syst/kq_card.ini");
-    platform::faults::failNext(platform::faults::Operation::create, "C:\\kq_daten\\depot\\erstes.$xd");   // a depot is written beside its place first
+    platform::faults::failNext(platform::faults::Operation::create,
+                               "C:\\kq_daten\\depot\\erstes.$xd");  // a depot is written beside its place first
     fs::remove(root / "kq_daten/depot/erstes.qxd");
     std::string failed;
     EXPECT_FALSE(starter::writeStarterSet('C', &failed));
     EXPECT_EQ(failed, "C:\\kq_daten\\depot\\erstes.qxd");
-    EXPECT_FALSE(exists("kq_syst/kq_card.ini"));   // so the next start tries again
+    EXPECT_FALSE(exists("kq_syst/kq_card.ini"));  // so the next start tries again
 }
 
 TEST_F(Starter, InstallationFilesMatchTheDriveSet) {
     fs::create_directories(root / "kq_inst/kq_in");
     ASSERT_TRUE(starter::writeInstallationFiles("C:\\kq_inst\\kq_in", preparedOn));
     const std::pair<const char*, const char*> same[] = {
-        {"bp_daten.qxs", "kq_daten/bp_daten.qxs"},         {"mn_daten.qxs", "kq_daten/muenchen/mn_daten.qxs"},
-        {"mn_lday.qld", "kq_daten/muenchen/mn_lday.qld"},  {"erstes.qxd", "kq_daten/depot/erstes.qxd"},
-        {"erstes.qxa", "kq_daten/depot/erstes.qxa"},       {"1010000.pag", "kq_daten/kq_seite/1010000.pag"},
-        {"1140000.pag", "kq_daten/kq_seite/1140000.pag"}, {"kq_card.ini", "kq_syst/kq_card.ini"},
+        {"mn_daten.qxs", "kq_daten/muenchen/mn_daten.qxs"},
+        {"mn_lday.qld", "kq_daten/muenchen/mn_lday.qld"},
+        {"erstes.qxd", "kq_daten/depot/erstes.qxd"},
+        {"erstes.qxa", "kq_daten/depot/erstes.qxa"},
+        {"1010000.pag", "kq_daten/kq_seite/1010000.pag"},
+        {"1140000.pag", "kq_daten/kq_seite/1140000.pag"},
+        {"kq_card.ini", "kq_syst/kq_card.ini"},
     };
-    for (auto [installed, placed] : same) EXPECT_EQ(bytes(std::string("kq_inst/kq_in/") + installed), bytes(placed)) << installed;
+    for (auto [installed, placed] : same)
+        EXPECT_EQ(bytes(std::string("kq_inst/kq_in/") + installed), bytes(placed)) << installed;
+
+    // An installed drive carries the files of München alone, and its table names no other exchange.
+    ExchangeTable installed;
+    ASSERT_EQ(readExchangeTable("C:\\kq_inst\\kq_in\\bp_daten.qxs", installed), ReadResult::ok);
+    ASSERT_EQ(installed.entries.size(), 1u);
+    EXPECT_STREQ(installed.entries[0].directory, "muenchen");
+    EXPECT_STREQ(installed.entries[0].prefix, "mn");
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "starter_set.h"
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "demo/demo_securities.h"
-#include "text/text.h"
 #include "depot/depot_files.h"
 #include "pages/convert.h"
 #include "pages/page_file.h"
@@ -18,6 +17,7 @@
 #include "quotes/database/last_day_file.h"
 #include "quotes/database/missing_file.h"
 #include "quotes/database/new_names_file.h"
+#include "text/text.h"
 #include "win/dos.h"
 
 namespace starter {
@@ -28,29 +28,29 @@ namespace {
 
 struct Invented {
     const char* name;
-    const char* marketCode;   // 4 characters, as the data file stores it
+    const char* marketCode;  // 4 characters, as the data file stores it
     int32_t basePrice;
 };
 
 // Berlin and Frankfurt have no quote pages of their own; their securities are made up here.
 const Invented berlinSecurities[] = {
-    {"SPREEWALD AG", "BNAM", 14520}, {"HAVELWERFT", "BNAM", 8830},   {"MÜGGELSEE-BAU", "BNAM", 23140},
-    {"TEGELER MASCH.", "BNAM", 41870}, {"WANNSEE-REEDEREI", "BNAM", 6750}, {"KIEZDRUCK", "BNFV", 3120},
-    {"UCKERMARK-AGRAR", "BNFV", 11460}, {"BÄRENSIEGEL", "BNAM", 52300}, {"ODERKRAFT", "BNAM", 36980},
-    {"LAUSITZ-KOHLE", "BNFV", 2890},  {"PANKOWER BRAU", "BNAM", 19650}, {"GRUNEWALD-HOLZ", "BNFV", 7410},
+    {"SPREEWALD AG", "BNAM", 14520},    {"HAVELWERFT", "BNAM", 8830},       {"MÜGGELSEE-BAU", "BNAM", 23140},
+    {"TEGELER MASCH.", "BNAM", 41870},  {"WANNSEE-REEDEREI", "BNAM", 6750}, {"KIEZDRUCK", "BNFV", 3120},
+    {"UCKERMARK-AGRAR", "BNFV", 11460}, {"BÄRENSIEGEL", "BNAM", 52300},     {"ODERKRAFT", "BNAM", 36980},
+    {"LAUSITZ-KOHLE", "BNFV", 2890},    {"PANKOWER BRAU", "BNAM", 19650},   {"GRUNEWALD-HOLZ", "BNFV", 7410},
 };
 
 const Invented frankfurtSecurities[] = {
-    {"MAINKRAFT", "FMAM", 47250},     {"TAUNUSBAU", "FMAM", 21870},      {"RHEINGAU-WEIN", "FMAM", 15340},
-    {"ÄPPELWOI AG", "FMFV", 4680},    {"SACHSENHAUSEN", "FMAM", 12990},  {"WETTERAU-MÜHLE", "FMFV", 8270},
+    {"MAINKRAFT", "FMAM", 47250},      {"TAUNUSBAU", "FMAM", 21870},      {"RHEINGAU-WEIN", "FMAM", 15340},
+    {"ÄPPELWOI AG", "FMFV", 4680},     {"SACHSENHAUSEN", "FMAM", 12990},  {"WETTERAU-MÜHLE", "FMFV", 8270},
     {"ODENWALD-STEIN", "FMAM", 33410}, {"HÖCHSTER FARB.", "FMAM", 62840}, {"NIDDA-PAPIER", "FMFV", 5530},
-    {"VOGELSBERG AG", "FMAM", 18760}, {"SPESSART-GLAS", "FMFV", 9940},   {"MESSETURM AG", "FMAM", 127500},
-    {"KINZIG-WERKE", "FMAM", 26180},  {"RÖMERBERG BANK", "FMAM", 88450},
+    {"VOGELSBERG AG", "FMAM", 18760},  {"SPESSART-GLAS", "FMFV", 9940},   {"MESSETURM AG", "FMAM", 127500},
+    {"KINZIG-WERKE", "FMAM", 26180},   {"RÖMERBERG BANK", "FMAM", 88450},
 };
 
 struct Security {
-    std::string name;         // 20 characters, blank-filled
-    std::string marketCode;   // 4 characters
+    std::string name;        // 20 characters, blank-filled
+    std::string marketCode;  // 4 characters
     std::vector<Price> prices;
 };
 
@@ -59,7 +59,7 @@ struct Exchange {
     const char* directory;
     const char* prefix;
     std::vector<MarketEntry> markets;
-    std::vector<Security> securities;   // in the order their numbers are given out
+    std::vector<Security> securities;  // in the order their numbers are given out
 };
 
 MarketEntry market(const char* name, const char* code) {
@@ -90,7 +90,7 @@ PackedDate nextDay(PackedDate date) {
 
 bool isTradingDay(PackedDate date) {
     const int y = dateYear(date), m = dateMonth(date), d = dateDay(date);
-    return demo::dayNumber(y, m, d) % 7 < 5 && !demo::isHoliday(y, m, d);   // day 0 was a Monday
+    return demo::dayNumber(y, m, d) % 7 < 5 && !demo::isHoliday(y, m, d);  // day 0 was a Monday
 }
 
 int32_t dayNumberOf(PackedDate date) { return demo::dayNumber(dateYear(date), dateMonth(date), dateDay(date)); }
@@ -101,7 +101,8 @@ std::vector<PackedDate> tradingDays(PackedDate preparedOn) {
     int firstDay = dateDay(last);
     if (dateMonth(last) == 2 && firstDay == 29) firstDay = 28;
     std::vector<PackedDate> days;
-    for (PackedDate d = nextDay(packDate(dateYear(last) - historyYears, dateMonth(last), firstDay)); d <= last; d = nextDay(d))
+    for (PackedDate d = nextDay(packDate(dateYear(last) - historyYears, dateMonth(last), firstDay)); d <= last;
+         d = nextDay(d))
         if (isTradingDay(d)) days.push_back(d);
     return days;
 }
@@ -119,7 +120,9 @@ std::vector<Price> history(const demo::PriceModel& model, const std::vector<Pack
 demo::PriceModel inventedModel(const Invented& s, uint32_t seed) { return {seed, s.basePrice, 1, seed % 5 == 3}; }
 
 std::vector<Exchange> exchanges(const std::vector<PackedDate>& days) {
-    Exchange munich{"München", "muenchen", "mn",
+    Exchange munich{"München",
+                    "muenchen",
+                    "mn",
                     {market("Alle Werte", ""), market("Amtlicher Handel", "VI"), market("Geregelter Markt", "VA"),
                      market("Freiverkehr", "KM"), market("Ungeregelter Handel", "GM"), market("Auslandswerte", "FA"),
                      market("Optionsscheine", "OA"), market("Fonds", "DA")},
@@ -138,14 +141,20 @@ std::vector<Exchange> exchanges(const std::vector<PackedDate>& days) {
         }
         return e;
     };
-    Exchange berlin = invented({"Berlin", "berlin", "bn",
-                                {market("Alle Werte", ""), market("Amtlicher Handel", "AM"), market("Freiverkehr", "FV")},
-                                {}},
-                               berlinSecurities, std::size(berlinSecurities));
-    Exchange frankfurt = invented({"Frankfurt", "frankfur", "fm",
-                                   {market("Alle Werte", ""), market("Amtlicher Handel", "AM"), market("Freiverkehr", "FV")},
-                                   {}},
-                                  frankfurtSecurities, std::size(frankfurtSecurities));
+    Exchange berlin =
+        invented({"Berlin",
+                  "berlin",
+                  "bn",
+                  {market("Alle Werte", ""), market("Amtlicher Handel", "AM"), market("Freiverkehr", "FV")},
+                  {}},
+                 berlinSecurities, std::size(berlinSecurities));
+    Exchange frankfurt =
+        invented({"Frankfurt",
+                  "frankfur",
+                  "fm",
+                  {market("Alle Werte", ""), market("Amtlicher Handel", "AM"), market("Freiverkehr", "FV")},
+                  {}},
+                 frankfurtSecurities, std::size(frankfurtSecurities));
     return {munich, berlin, frankfurt};
 }
 
@@ -229,7 +238,7 @@ struct Purchase {
     int exchange;
     const char* name;
     int quantity;
-    int daysBack;   // trading days before the last one
+    int daysBack;  // trading days before the last one
 };
 
 const Security* find(const Starter& all, int exchange, const char* name, int16_t* number) {
@@ -253,7 +262,7 @@ size_t pricedDay(const Security& s, int daysBack) {
 DepotPosition buy(const Starter& all, const Purchase& p) {
     DepotPosition pos;
     const Security* s = find(all, p.exchange, p.name, &pos.securityNumber);
-    if (!s) return pos;   // caught by the starter test
+    if (!s) return pos;  // caught by the starter test
     const size_t k = pricedDay(*s, p.daysBack);
     kq::bytes::setText(pos.name, s->name.c_str());
     kq::bytes::setText(pos.marketCode, s->marketCode.c_str());
@@ -267,8 +276,8 @@ DepotPosition buy(const Starter& all, const Purchase& p) {
 
 std::vector<DepotPosition> depotPositions(const Starter& all) {
     const Purchase purchases[] = {
-        {0, "ISARWERKE", 20, 1900}, {0, "SEILBAHN AG", 5, 1210}, {0, "HOPFENLAND", 50, 640},
-        {0, "LECHKRAFT", 30, 180}, {1, "SPREEWALD AG", 100, 950}, {2, "MAINKRAFT", 25, 420},
+        {0, "ISARWERKE", 20, 1900}, {0, "SEILBAHN AG", 5, 1210},   {0, "HOPFENLAND", 50, 640},
+        {0, "LECHKRAFT", 30, 180},  {1, "SPREEWALD AG", 100, 950}, {2, "MAINKRAFT", 25, 420},
     };
     std::vector<DepotPosition> positions;
     for (const Purchase& p : purchases) positions.push_back(buy(all, p));
@@ -306,14 +315,14 @@ void putRow(uint8_t* raw, int row, const std::string& text) {
     for (int c = 0; c < pageColumns; ++c) {
         uint8_t ch = c < int(text.size()) ? uint8_t(text[c]) : ' ';
         switch (ch) {
-            case 0xC4: ch = 0x5B; break;   // Ä
-            case 0xD6: ch = 0x5C; break;   // Ö
-            case 0xDC: ch = 0x5D; break;   // Ü
-            case 0xE4: ch = 0x7B; break;   // ä
-            case 0xF6: ch = 0x7C; break;   // ö
-            case 0xFC: ch = 0x7D; break;   // ü
-            case 0xDF: ch = 0x7E; break;   // ß
-            default: break;
+        case 0xC4: ch = 0x5B; break;  // Ä
+        case 0xD6: ch = 0x5C; break;  // Ö
+        case 0xDC: ch = 0x5D; break;  // Ü
+        case 0xE4: ch = 0x7B; break;  // ä
+        case 0xF6: ch = 0x7C; break;  // ö
+        case 0xFC: ch = 0x7D; break;  // ü
+        case 0xDF: ch = 0x7E; break;  // ß
+        default: break;
         }
         raw[row * pageColumns + c] = ch;
     }
@@ -401,7 +410,8 @@ bool writePage(const std::string& path, int number, const std::vector<std::strin
 bool writeConfiguration(const std::string& path, char drive) {
     dos::FILE* f = dos::fopen(path.c_str(), "wt");
     if (!f) return false;
-    bool ok = dos::fprintf(f, "[kq_card]\nAdresse=300\nWarten=1\nLaufwerk=%c\n\n[grafik]\nx_Tage=200\ny_Tage=99\n", drive) > 0;
+    bool ok = dos::fprintf(f, "[kq_card]\nAdresse=300\nWarten=1\nLaufwerk=%c\n\n[grafik]\nx_Tage=200\ny_Tage=99\n",
+                           drive) > 0;
     return dos::fclose(f) == 0 && ok;
 }
 
@@ -468,7 +478,8 @@ bool writeStarterSet(char drive, PackedDate preparedOn, std::string* failed) {
     const Starter starter = starterData(preparedOn);
     const std::vector<Exchange>& all = starter.exchanges;
     Writer w(failed);
-    for (const char* dir : {"\\kq_daten", "\\kq_daten\\depot", "\\kq_daten\\kq_seite", "\\kq_daten\\kq_text", "\\kq_syst"})
+    for (const char* dir :
+         {"\\kq_daten", "\\kq_daten\\depot", "\\kq_daten\\kq_seite", "\\kq_daten\\kq_text", "\\kq_syst"})
         w.directory(root + dir);
     for (const Exchange& e : all) {
         w.directory(data + "\\" + e.directory);
@@ -523,8 +534,9 @@ bool writeInstallationFiles(const std::string& directory, PackedDate preparedOn,
     Writer w(failed);
     std::string path = in + "kq_card.ini";
     w.step(path, [&] { return writeConfiguration(path, 'C'); });
+    // The set carries the files of München alone, so its exchange table names no other.
     path = in + "bp_daten.qxs";
-    w.step(path, [&] { return writeExchangeTable(path.c_str(), exchangeTableOf(all)); });
+    w.step(path, [&] { return writeExchangeTable(path.c_str(), exchangeTableOf({all[0]})); });
     path = in + "mn_daten.qxs";
     w.step(path, [&] { return writeDataFile(path.c_str(), dataFileOf(all[0], starter.days)); });
     path = in + "mn_lday.qld";

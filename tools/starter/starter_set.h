@@ -39,7 +39,7 @@ bool prepareDrive(char drive, bool* written = nullptr, std::string* failed = nul
 // Writes the files of the installation set flat into the DOS directory `directory`
 // ("A:\kq_inst\kq_in", which must exist), under the names the installer copies from:
 // kq_card.ini, bp_daten.qxs, mn_daten.qxs, mn_lday.qld, erstes.qxd, erstes.qxa, 1010000.pag,
-// 1140000.pag. Files the installer expects compressed are written plain; compressing them is
+// 1140000.pag; its exchange table lists München alone. Files the installer expects compressed are written plain; compressing them is
 // the installation build's part.
 bool writeInstallationFiles(const std::string& directory, std::string* failed = nullptr);
 bool writeInstallationFiles(const std::string& directory, PackedDate preparedOn, std::string* failed = nullptr);

@@ -24,6 +24,15 @@ void reload();
 // The map in force (loads it on first use): letter -> canonical host directory.
 std::map<char, std::string> map();
 
+// Makes the drive whose folder holds the host file current, as a program started from a
+// drive's folder starts on that drive (an installed \kq_syst\kq_i.exe); false (nothing
+// changed) when no mapped drive holds it.
+bool startOnDriveOf(const std::string& hostFile);
+
+// Free space that getdfree reports for a drive instead of the host's figure (tests of the
+// installer's space check); an empty map goes back to the host's figures.
+std::map<char, unsigned>& fixedFreeSpace();
+
 // The host path a DOS path resolves to (the file need not exist, its directory must), or ""
 // when the path is invalid, names an unmapped drive or would leave its drive.
 std::string hostPath(const std::string& dosPath);

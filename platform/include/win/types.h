@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-typedef int BOOL;            // truth values travel as int; 16-bit fields use int16_t
+typedef int BOOL;  // truth values travel as int; 16-bit fields use int16_t
 typedef uint8_t BYTE;
 typedef uint16_t WORD;
 typedef uint32_t DWORD;
 typedef int32_t LONG;
-typedef uint16_t UINT;       // Win16 UINT is 16 bits
-typedef uint16_t WPARAM;     // Win16 wParam is 16 bits
+typedef uint16_t UINT;    // Win16 UINT is 16 bits
+typedef uint16_t WPARAM;  // Win16 wParam is 16 bits
 // Win16 lParam is 32 bits; ours is pointer-sized so that far pointers (the dialog creation
 // parameter, DRAWITEMSTRUCT) still travel in it. Packed values use the low 32 bits as before.
 typedef intptr_t LPARAM;
@@ -37,7 +37,7 @@ typedef HANDLE HFONT;
 typedef HANDLE HBITMAP;
 typedef HANDLE HRGN;
 typedef HANDLE HGLOBAL;
-typedef HANDLE HFILE;
+typedef int HFILE;  // Win16 file handles are plain ints, negative for errors
 
 // A procedure address as the Win16 interface passes it around; callers cast to and from
 // the real signature (window, dialog, abort and driver entry procedures).
@@ -53,9 +53,9 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT, DWORD);
 #define FALSE 0
 #endif
 
-#define LOWORD(l) ((WORD)((DWORD)(l) & 0xFFFF))
+#define LOWORD(l) ((WORD)((DWORD)(l)&0xFFFF))
 #define HIWORD(l) ((WORD)(((DWORD)(l) >> 16) & 0xFFFF))
-#define LOBYTE(w) ((BYTE)((w) & 0xFF))
+#define LOBYTE(w) ((BYTE)((w)&0xFF))
 #define HIBYTE(w) ((BYTE)(((WORD)(w) >> 8) & 0xFF))
 #define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | (((DWORD)(WORD)(hi)) << 16)))
 #define MAKELPARAM(lo, hi) ((LPARAM)(DWORD)MAKELONG(lo, hi))
@@ -68,6 +68,12 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT, DWORD);
 #define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)(WORD)(i))
 #define IS_INTRESOURCE(p) (((uintptr_t)(p) >> 16) == 0)
 
-struct POINT { int x, y; };
-struct RECT { int left, top, right, bottom; };
-struct SIZE { int cx, cy; };
+struct POINT {
+    int x, y;
+};
+struct RECT {
+    int left, top, right, bottom;
+};
+struct SIZE {
+    int cx, cy;
+};

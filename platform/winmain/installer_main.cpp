@@ -1,0 +1,25 @@
+// The host entry of the installer: no card and no printer; Program Manager's stand-in answers
+// its DDE conversation, and unless the settings name another, the installation set built
+// beside the installer is drive A.
+#include <cstdlib>
+#include <filesystem>
+
+#include "host.h"
+#include "platform/config.h"
+#include "platform/drives.h"
+#include "platform/progman.h"
+
+int main(int argc, char** argv) {
+    return platform::runWinMain(argc, argv, [] {
+        if (platform::configValue("install", "set").empty()) {
+            std::error_code error;
+            auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+            std::string set = (self.parent_path() / "diskette").string();
+            if (std::filesystem::is_directory(set, error)) {
+                setenv("KQ_INSTALL_SET", set.c_str(), 1);
+                platform::drives::reload();
+            }
+        }
+        platform::progman::start();
+    });
+}
