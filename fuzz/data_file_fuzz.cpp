@@ -111,6 +111,7 @@ void checkReplacement(const std::string& bytes, uint8_t selector) {
     }
     case ReplaceResult::backupNotOpened:
     case ReplaceResult::notCreated:
+    case ReplaceResult::notRestored:
         KQ_FUZZ_CHECK(hostFileBytes(backupHost) == bytes);
         break;
     default:

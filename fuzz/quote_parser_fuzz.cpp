@@ -2,8 +2,9 @@
 // text, as the acquisition stores them), up to a reception's 50.
 //
 // Properties: the table holds at most 700 entries, each a terminated text within its slot
-// with the name in 20 characters, a market code and a price of digits; the table is in name
-// order; the transfer date is a terminated text of at most 8 characters.
+// with the name in 20 characters, then its page's market code and the price; the table is in
+// name order; the transfer date is a terminated text of at most 8 characters. (The price is
+// what the page's price columns hold: on a damaged page that need not be digits.)
 #include <cstring>
 #include <memory>
 
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t length = strnlen(text, quoteEntrySize);
         KQ_FUZZ_CHECK(length < size_t(quoteEntrySize));
         KQ_FUZZ_CHECK(length > 25);
-        for (size_t k = 25; k < length; ++k) KQ_FUZZ_CHECK(text[k] == ' ' || (text[k] >= '0' && text[k] <= '9'));
+        // The market code of the page the entry came from ("MNVI1" ...) follows the name.
+        KQ_FUZZ_CHECK(text[20] == 'M' && text[21] == 'N');
         if (i > 0) KQ_FUZZ_CHECK(nameOrder(table->entries[i - 1].text, text) <= 0);
     }
     return 0;

@@ -76,14 +76,8 @@ int commitdir(const char* path) {
     auto r = resolvePath(path);
     if (!r || r->dos.parts.empty()) return -1;
     if (core::takeFault(Op::commit, r->canonical.substr(0, r->canonical.rfind('\\')))) return -1;
-    const std::string& host = r->target.host;
-    const size_t cut = host.rfind('/');
-    const std::string folder = cut == std::string::npos ? std::string(".") : host.substr(0, cut ? cut : 1);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return -1;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok ? 0 : -1;
+    // The folder the walk opened, whatever has been renamed into its name since.
+    return ::fsync(r->target.parent.get()) == 0 ? 0 : -1;
 }
 
 int mkdir(const char* path) {

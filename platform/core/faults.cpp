@@ -1,4 +1,6 @@
 // Injected failures of file operations, for tests of every failure message of the system.
+#include <unistd.h>
+
 #include <mutex>
 
 #include "internal.h"
@@ -25,9 +27,11 @@ void split(const std::string& canonicalPath, std::string& directory, std::string
     name = cut == std::string::npos ? std::string() : canonicalPath.substr(cut + 1);
 }
 
-}  // namespace
+long long steps = 0;
+long long crashStep = -1;
 
-bool takeFault(faults::Operation operation, const std::string& canonicalPath) {
+// One fault used up when one matches; no step of the file layer.
+bool matchFault(faults::Operation operation, const std::string& canonicalPath) {
     auto& t = table();
     std::string directory, name;
     split(canonicalPath, directory, name);
@@ -42,6 +46,13 @@ bool takeFault(faults::Operation operation, const std::string& canonicalPath) {
         return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool takeFault(faults::Operation operation, const std::string& canonicalPath) {
+    if (steps++ == crashStep) ::_exit(faults::crashStatus);
+    return matchFault(operation, canonicalPath);
 }
 
 }  // namespace platform::core
@@ -61,9 +72,16 @@ void failNext(Operation operation, const std::string& dosPath, int count) {
     core::table().push_back(f);
 }
 
-bool takeNext(Operation operation) { return core::takeFault(operation, ""); }
+bool takeNext(Operation operation) { return core::matchFault(operation, ""); }
 
-void reset() { core::table().clear(); }
+void reset() {
+    core::table().clear();
+    core::crashStep = -1;
+}
+
+void crashAt(int step) { core::crashStep = step < 0 ? -1 : core::steps + step; }
+
+long long stepsTaken() { return core::steps; }
 
 int pending() {
     int n = 0;

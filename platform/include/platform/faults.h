@@ -31,8 +31,19 @@ void failNext(Operation operation, const std::string& dosPath = "", int count = 
 // call of this kind is to fail.
 bool takeNext(Operation operation);
 
-// Drops every pending fault.
+// Drops every pending fault and a pending crash.
 void reset();
+
+// Crash tests: the file layer ends the process at once (`_exit(crashStatus)`, nothing
+// flushed, as when the process is killed) instead of carrying out its `step`-th operation
+// from now on (0: the very next). Operations are those of `Operation`, counted as a fault
+// would be looked for: once per open, read, write, rename name, unlink, mkdir, chdir, commit.
+constexpr int crashStatus = 86;
+void crashAt(int step);
+
+// Operations of the file layer carried out since the process started: the difference around
+// an operation of the program gives its number of steps.
+long long stepsTaken();
 
 // How many injected faults are still waiting (all operations).
 int pending();
