@@ -5,7 +5,6 @@
 #include <libzvbi.h>
 #include <linux/dvb/dmx.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +13,7 @@
 #include <cstring>
 #include <deque>
 
+#include "live_input.h"
 #include "packet_source.h"
 #include "ts_demux.h"
 
@@ -259,16 +259,12 @@ std::unique_ptr<PacketSource> openTsSource(const std::string& pathAndPid, std::s
     std::string path;
     int pid;
     if (!splitPid(pathAndPid, path, pid, error)) return nullptr;
-    if (path == "-") return openTsStream(STDIN_FILENO, pid, false);
-    struct stat info{};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
-            return nullptr;
-        }
-        return openTsStream(fd, pid, true);
+    const LiveInput live = openLiveInput(path);
+    if (!live.error.empty()) {
+        if (error) *error = live.error;
+        return nullptr;
     }
+    if (live.fd >= 0) return openTsStream(live.fd, pid, live.owned);
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         if (error) *error = "cannot open " + path + ": " + std::strerror(errno);

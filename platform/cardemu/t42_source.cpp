@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +13,7 @@
 #include <iterator>
 #include <vector>
 
+#include "live_input.h"
 #include "packet_source.h"
 
 namespace cardemu {
@@ -219,17 +219,12 @@ std::unique_ptr<PacketSource> openT42Capture(const std::string& hostPath, std::s
 
 std::unique_ptr<PacketSource> openT42File(const std::string& hostPath, std::string* error)
 {
-    if (hostPath == "-") return openT42Stream(STDIN_FILENO, false);
-    struct stat info{};
-    if (::stat(hostPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        // Without O_NONBLOCK a named pipe would hold the program until a writer opens it.
-        const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            if (error) *error = "cannot open " + hostPath + ": " + std::strerror(errno);
-            return nullptr;
-        }
-        return openT42Stream(fd, true);
+    const LiveInput live = openLiveInput(hostPath);
+    if (!live.error.empty()) {
+        if (error) *error = live.error;
+        return nullptr;
     }
+    if (live.fd >= 0) return openT42Stream(live.fd, live.owned);
     return openT42Capture(hostPath, error);
 }
 
