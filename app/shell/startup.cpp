@@ -78,6 +78,12 @@ int messageLoop() {
 
 
 void startUp(HINSTANCE instance, HINSTANCE previous, int show) {
+    // The custom controls come from their library beside the program; no dialog can be made without it.
+    if (LoadLibrary("BWCC.DLL") < 32) {
+        showSystemMessage("BWCC.DLL nicht gefunden!\nDie Datei gehört in das Verzeichnis des Programms.",
+                          defaultCaption, MB_ICONSTOP);
+        dos::exit(1);
+    }
     programInstance = instance;
     previousInstance = previous;
     showCommand = show;
