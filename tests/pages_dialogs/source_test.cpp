@@ -18,8 +18,8 @@ class SourceTest : public PageDialogTest {
 protected:
     // Page 100 fetched with "Text" checked, from the card on `source`; the page text stored.
     std::string fetchedText(std::unique_ptr<cardemu::PacketSource> source) {
-        card = std::make_unique<cardemu::EmulatedCard>(std::move(source), [] { return platform::clock::nowMicros(); });
-        platform::ports::install(std::make_shared<CardPorts>(*card));
+        card = std::make_shared<cardemu::EmulatedCard>(std::move(source), [] { return platform::clock::nowMicros(); });
+        platform::ports::install(std::make_shared<cardemu::CardPorts>(card));
         fs::remove(text("1000000.txt"));
         ObservedPageDialog dialog;
         ScriptedUser user;
