@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "records/fields.h"
 
 struct DepotFileHeader {
     static constexpr size_t size = 16;
@@ -49,8 +50,10 @@ struct DepotFileHeader {
     int16_t count = 0;
     uint8_t reserved[12] = {};
 
-    void encode(uint8_t* out) const;
-    static DepotFileHeader decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) { f(0, r.first); f(2, r.count); f(4, r.reserved); }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static DepotFileHeader decode(const uint8_t* in) { return kq::bytes::decodeFields<DepotFileHeader>(in); }
 };
 
 struct CostSettings {
@@ -61,8 +64,16 @@ struct CostSettings {
     double limitFee = 0;
     double otherFees = 0;
 
-    void encode(uint8_t* out) const;
-    static CostSettings decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) {
+        f(0, r.provisionPercent);
+        f(8, r.provisionMinimum);
+        f(16, r.courtagePercent);
+        f(24, r.limitFee);
+        f(32, r.otherFees);
+    }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static CostSettings decode(const uint8_t* in) { return kq::bytes::decodeFields<CostSettings>(in); }
     bool operator==(const CostSettings&) const = default;
 };
 
@@ -78,8 +89,20 @@ struct DepotPosition {
     char purchaseDate[11] = {};
     uint8_t reserved = 0;
 
-    void encode(uint8_t* out) const;
-    static DepotPosition decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) {
+        f(0, r.name);
+        f(21, r.marketCode);
+        f(26, r.securityNumber);
+        f(28, r.quantity);
+        f(32, r.purchaseCosts);
+        f(72, r.purchasePrice);
+        f(80, r.purchaseSum);
+        f(88, r.purchaseDate);
+        f(99, r.reserved);
+    }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static DepotPosition decode(const uint8_t* in) { return kq::bytes::decodeFields<DepotPosition>(in); }
 };
 
 struct ArchiveRecord {
@@ -91,8 +114,17 @@ struct ArchiveRecord {
     char saleDate[11] = {};
     uint8_t reserved = 0;
 
-    void encode(uint8_t* out) const;
-    static ArchiveRecord decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) {
+        f(0, r.bought);
+        f(100, r.saleCosts);
+        f(140, r.salePrice);
+        f(148, r.saleProceeds);
+        f(156, r.saleDate);
+        f(167, r.reserved);
+    }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static ArchiveRecord decode(const uint8_t* in) { return kq::bytes::decodeFields<ArchiveRecord>(in); }
 };
 
 // The 16-bit count bounds an archive; it is read and written whole, so it has no other limit.

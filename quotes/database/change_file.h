@@ -19,14 +19,17 @@
 #include <vector>
 
 #include "quote_types.h"
+#include "records/fields.h"
 
 struct ChangeRecord {
     static constexpr size_t size = 6;
     int32_t change = 0;
     int16_t number = 0;
 
-    void encode(uint8_t* out) const;
-    static ChangeRecord decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) { f(0, r.change); f(4, r.number); }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static ChangeRecord decode(const uint8_t* in) { return kq::bytes::decodeFields<ChangeRecord>(in); }
 };
 
 struct ChangeFile {

@@ -6,64 +6,6 @@ using namespace kq::bytes;
 
 // ---- records ------------------------------------------------------------------------------
 
-void MarketEntry::encode(uint8_t* out) const {
-    putText(out, name);
-    putText(out + 21, code);
-}
-
-MarketEntry MarketEntry::decode(const uint8_t* in) {
-    MarketEntry e;
-    getText(e.name, in);
-    getText(e.code, in + 21);
-    return e;
-}
-
-void SecurityEntry::encode(uint8_t* out) const {
-    putText(out, name);
-    putText(out + 21, text);
-    putText(out + 33, marketCode);
-    put16(out + 38, number);
-    put32(out + 40, highDate);
-    put32(out + 44, high);
-    put32(out + 48, lowDate);
-    put32(out + 52, low);
-    put32(out + 56, created);
-    putText(out + 60, currency);
-}
-
-SecurityEntry SecurityEntry::decode(const uint8_t* in) {
-    SecurityEntry e;
-    getText(e.name, in);
-    getText(e.text, in + 21);
-    getText(e.marketCode, in + 33);
-    e.number = get16(in + 38);
-    e.highDate = get32(in + 40);
-    e.high = get32(in + 44);
-    e.lowDate = get32(in + 48);
-    e.low = get32(in + 52);
-    e.created = get32(in + 56);
-    getText(e.currency, in + 60);
-    return e;
-}
-
-void DataHeader::encode(uint8_t* out) const {
-    put16(out, markets);
-    put16(out + 2, dates);
-    put16(out + 4, securities);
-    put16(out + 6, freeNumbers);
-    std::copy(reserved.begin(), reserved.end(), out + 8);
-}
-
-DataHeader DataHeader::decode(const uint8_t* in) {
-    DataHeader h;
-    h.markets = get16(in);
-    h.dates = get16(in + 2);
-    h.securities = get16(in + 4);
-    h.freeNumbers = get16(in + 6);
-    std::copy(in + 8, in + 22, h.reserved.begin());
-    return h;
-}
-
 // ---- tables -------------------------------------------------------------------------------
 
 long long DataTables::dateTableOffset() const {

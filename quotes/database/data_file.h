@@ -45,8 +45,9 @@
 #include <string>
 #include <vector>
 
-#include "byte_order.h"
+#include "records/byte_order.h"
 #include "quote_types.h"
+#include "records/fields.h"
 
 constexpr size_t dataHeaderSize = 22;
 constexpr size_t marketEntrySize = 24;
@@ -77,8 +78,10 @@ struct MarketEntry {
     char name[21] = {};
     char code[3] = {};
 
-    void encode(uint8_t* out) const;
-    static MarketEntry decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) { f(0, r.name); f(21, r.code); }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static MarketEntry decode(const uint8_t* in) { return kq::bytes::decodeFields<MarketEntry>(in); }
 };
 
 struct SecurityEntry {
@@ -94,8 +97,21 @@ struct SecurityEntry {
     PackedDate created = 0;
     char currency[4] = {};
 
-    void encode(uint8_t* out) const;
-    static SecurityEntry decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) {
+        f(0, r.name);
+        f(21, r.text);
+        f(33, r.marketCode);
+        f(38, r.number);
+        f(40, r.highDate);
+        f(44, r.high);
+        f(48, r.lowDate);
+        f(52, r.low);
+        f(56, r.created);
+        f(60, r.currency);
+    }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static SecurityEntry decode(const uint8_t* in) { return kq::bytes::decodeFields<SecurityEntry>(in); }
 };
 
 // Everything of a data file but the price matrix. The counts of the header are the sizes of
@@ -124,11 +140,20 @@ struct DataTables {
 
 // The raw header as stored.
 struct DataHeader {
+    static constexpr size_t size = dataHeaderSize;
     int16_t markets = 0, dates = 0, securities = 0, freeNumbers = 0;
     std::array<uint8_t, 14> reserved{};
 
-    void encode(uint8_t* out) const;
-    static DataHeader decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) {
+        f(0, r.markets);
+        f(2, r.dates);
+        f(4, r.securities);
+        f(6, r.freeNumbers);
+        f(8, r.reserved);
+    }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static DataHeader decode(const uint8_t* in) { return kq::bytes::decodeFields<DataHeader>(in); }
 };
 
 // ---- security numbers ---------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "quote_types.h"
+#include "records/fields.h"
 
 struct ExchangeEntry {
     static constexpr size_t size = 23;
@@ -27,8 +28,10 @@ struct ExchangeEntry {
     char directory[9] = {};
     char prefix[3] = {};
 
-    void encode(uint8_t* out) const;
-    static ExchangeEntry decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) { f(0, r.displayName); f(11, r.directory); f(20, r.prefix); }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static ExchangeEntry decode(const uint8_t* in) { return kq::bytes::decodeFields<ExchangeEntry>(in); }
 };
 
 struct ExchangeTable {

@@ -15,14 +15,17 @@
 #include <vector>
 
 #include "quote_types.h"
+#include "records/fields.h"
 
 struct LastDayEntry {
     static constexpr size_t size = 6;
     int16_t number = 0;
     Price price = 0;
 
-    void encode(uint8_t* out) const;
-    static LastDayEntry decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) { f(0, r.number); f(2, r.price); }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static LastDayEntry decode(const uint8_t* in) { return kq::bytes::decodeFields<LastDayEntry>(in); }
 };
 
 struct LastDayTable {

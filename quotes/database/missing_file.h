@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "quote_types.h"
+#include "records/fields.h"
 
 struct MissingRecord {
     static constexpr size_t size = 28;
@@ -23,8 +24,10 @@ struct MissingRecord {
     char marketCode[5] = {};
     int16_t number = 0;
 
-    void encode(uint8_t* out) const;
-    static MissingRecord decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) { f(0, r.name); f(21, r.marketCode); f(26, r.number); }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static MissingRecord decode(const uint8_t* in) { return kq::bytes::decodeFields<MissingRecord>(in); }
 };
 
 struct MissingFile {

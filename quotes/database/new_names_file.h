@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "quote_types.h"
+#include "records/fields.h"
 
 struct NewNameRecord {
     static constexpr size_t size = 30;
@@ -24,8 +25,10 @@ struct NewNameRecord {
     char marketCode[5] = {};
     Price price = 0;
 
-    void encode(uint8_t* out) const;
-    static NewNameRecord decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) { f(0, r.name); f(21, r.marketCode); f(26, r.price); }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static NewNameRecord decode(const uint8_t* in) { return kq::bytes::decodeFields<NewNameRecord>(in); }
 };
 
 struct NewNamesFile {

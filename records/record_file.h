@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "byte_order.h"
-#include "quote_types.h"
+#include "read_result.h"
 
 namespace kq::bytes {
 
