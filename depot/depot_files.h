@@ -36,6 +36,17 @@
 // replaced by "$"), the old file is renamed to "NAME.~XD", the new one takes its name, and only
 // then the old one is deleted; a failed step puts the old file back, so a file is always
 // either wholly old or wholly new and its count equals the records that follow.
+//
+// The starter set's erstes.qxd (six positions, 56 + 600 bytes), its first bytes:
+//   00000000: 0000 0600 0000 0000 0000 0000 0000 0000  0, count = 6, 12 zero bytes
+//   00000010: 0000 0000 0000 f03f 0000 0000 0020 4940  costs: provision 1.0 % | minimum 50.25
+//   00000020: b81e 85eb 51b8 ae3f 0000 0000 0000 1440  courtage 0.06 % | limit fee 5.0
+//   00000030: 0000 0000 0000 2440 484f 5046 454e 4c41  other fees 10.0 | "HOPFENLA
+//   00000040: 4e44 2020 2020 2020 2020 2020 004d 4e56  ND" and blanks to 20, 0 | "MNV
+//   00000050: 4900 1e00 3200 0000 0000 0000 0000 f03f  I" 0 | number 30 | 50 pieces | costs...
+//   00000060: ...                                      purchase costs as above (40 bytes)
+//   00000080: d7a3 703d 0aa3 7140 6f81 04c5 07e1 cb40  price 282.19 | sum 14274.0607
+//   00000090: 3137 2e30 362e 3230 3234 0000 4953 4152  "17.06.2024" 0 | reserved 0 | "ISAR...
 #pragma once
 
 #include <cstddef>

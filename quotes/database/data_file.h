@@ -34,6 +34,18 @@
 //   56  PackedDate date of the transfer that created the entry (read by nothing)
 //   60  char[4]   currency text "DM "
 //
+// The starter set's bn_daten.qxs (3 markets, 2546 dates, 12 securities), its first bytes:
+//   00000000: 0300 f209 0c00 0100 0000 0000 0000 0000  m = 3, d = 2546, s = 12, f = 1, reserved
+//   00000010: 0000 0000 0000 416c 6c65 2057 6572 7465  ... | market 0: "Alle Werte"
+//   00000020: 0000 0000 0000 0000 0000 0000 0000 416d  0 ... code "" | market 1: "Am
+//   00000030: 746c 6963 6865 7220 4861 6e64 656c 0000  tlicher Handel" 0
+//   00000040: 0000 0041 4d00 4672 6569 7665 726b 6568  ... code "AM" | market 2: "Freiverkeh
+//   00000050: 7200 0000 0000 0000 0000 0046 5600 42c4  r" ... code "FV" | security 0: "B\xc4
+//   00000060: 5245 4e53 4945 4745 4c20 2020 2020 2020  RENSIEGEL" and blanks to 20
+//   00000070: 2020 0020 2020 2020 2020 2020 2020 0042  0 | text of 11 blanks 0 | "B
+//   00000080: 4e41 4d00 0700 968b 3401 f94b 0100 6cc9  NAM" 0 | number 7 | high date | high
+//   00000090: 3301 4e6b 0000 c7a2 3301 444d 2000 4752  | low date | low | created | "DM " 0
+//
 // The matrix can be far larger than the tables (5,000 securities over ten years are 50 MB), so
 // it is never held whole by the program's operations: DataFileReader gives the tables and one
 // row at a time, DataFileWriter takes the tables and then the rows in order.

@@ -11,6 +11,14 @@
 //   20  char[3]   file prefix, 2 lower-case letters ("mn")
 //
 // The program only reads this file; the installation puts it in place.
+//
+// The starter set's table, 83 bytes:
+//   00000000: 0300 0000 0000 0000 0000 0000 0000 4dfc  n = 3, 12 bytes rest, "M\xfc" (CP1252 "Mü")
+//   00000010: 6e63 6865 6e00 0000 006d 7565 6e63 6865  "nchen" 0 0 0 0 | "muenche"
+//   00000020: 6e00 6d6e 0042 6572 6c69 6e00 0000 0000  "n" 0 | "mn" 0 | "Berlin" 0 ...
+//   00000030: 6265 726c 696e 0000 0062 6e00 4672 616e  "berlin" 0 0 0 | "bn" 0 | "Fran"
+//   00000040: 6b66 7572 7400 0066 7261 6e6b 6675 7200  "kfurt" 0 0 | "frankfur" 0
+//   00000050: 666d 00                                  "fm" 0
 #pragma once
 
 #include <array>

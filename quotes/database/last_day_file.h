@@ -8,6 +8,11 @@
 //
 // The program keeps the tables of "mn", "bn" and "fm" in memory for the whole run; a depot
 // position finds its current price there by binary search on the security number.
+//
+// The starter set's bn_lday.qld (12 securities, 16 + 72 bytes), first lines:
+//   00000000: 0000 0c00 0000 0000 0000 0000 0000 0000  0, c = 12, 12 zero bytes
+//   00000010: 0000 7b36 0000 0100 9333 0000 0200 897a  number 0: 13947 (139,47 DM) | number 1:
+//   00000020: 0000 0300 4ff0 0000 ...                  13203 | number 2: 31369 | number 3: ...
 #pragma once
 
 #include <cstddef>
