@@ -62,7 +62,11 @@ struct DepotFileHeader {
     uint8_t reserved[12] = {};
 
     // The one list of the fields and their offsets, for both directions.
-    static void fields(auto& f, auto& r) { f(0, r.first); f(2, r.count); f(4, r.reserved); }
+    static void fields(auto& f, auto& r) {
+        f(0, r.first);
+        f(2, r.count);
+        f(4, r.reserved);
+    }
     void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
     static DepotFileHeader decode(const uint8_t* in) { return kq::bytes::decodeFields<DepotFileHeader>(in); }
 };
@@ -118,7 +122,7 @@ struct DepotPosition {
 
 struct ArchiveRecord {
     static constexpr size_t size = 168;
-    DepotPosition bought;   // bytes 0..99: what was bought, for the pieces sold
+    DepotPosition bought;  // bytes 0..99: what was bought, for the pieces sold
     CostSettings saleCosts;
     double salePrice = 0;
     double saleProceeds = 0;
@@ -142,7 +146,7 @@ struct ArchiveRecord {
 constexpr int maxArchiveRecords = INT16_MAX;
 
 constexpr size_t depotCostsOffset = DepotFileHeader::size;
-constexpr size_t depotPositionsOffset = DepotFileHeader::size + CostSettings::size;   // 56
+constexpr size_t depotPositionsOffset = DepotFileHeader::size + CostSettings::size;  // 56
 
 // Replaces the file at `path` by `bytes` through a fresh file beside it and the renames above;
 // false (and the file as it was) when a step fails.

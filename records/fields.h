@@ -24,17 +24,25 @@
 namespace kq::bytes {
 
 template <typename T>
-concept FieldRecord = requires { T::size; };
+concept FieldRecord = requires {
+    T::size;
+};
 
 class FieldWriter {
 public:
     explicit FieldWriter(uint8_t* out) : out_(out) {}
     template <size_t N>
-    void operator()(size_t at, const char (&text)[N]) { putText(out_ + at, text); }
+    void operator()(size_t at, const char (&text)[N]) {
+        putText(out_ + at, text);
+    }
     template <size_t N>
-    void operator()(size_t at, const uint8_t (&block)[N]) { std::memcpy(out_ + at, block, N); }
+    void operator()(size_t at, const uint8_t (&block)[N]) {
+        std::memcpy(out_ + at, block, N);
+    }
     template <size_t N>
-    void operator()(size_t at, const std::array<uint8_t, N>& block) { std::memcpy(out_ + at, block.data(), N); }
+    void operator()(size_t at, const std::array<uint8_t, N>& block) {
+        std::memcpy(out_ + at, block.data(), N);
+    }
     void operator()(size_t at, const int16_t& value) { put16(out_ + at, value); }
     void operator()(size_t at, const int32_t& value) { put32(out_ + at, value); }
     void operator()(size_t at, const double& value) { putDouble(out_ + at, value); }
@@ -53,11 +61,17 @@ class FieldReader {
 public:
     explicit FieldReader(const uint8_t* in) : in_(in) {}
     template <size_t N>
-    void operator()(size_t at, char (&text)[N]) { getText(text, in_ + at); }
+    void operator()(size_t at, char (&text)[N]) {
+        getText(text, in_ + at);
+    }
     template <size_t N>
-    void operator()(size_t at, uint8_t (&block)[N]) { std::memcpy(block, in_ + at, N); }
+    void operator()(size_t at, uint8_t (&block)[N]) {
+        std::memcpy(block, in_ + at, N);
+    }
     template <size_t N>
-    void operator()(size_t at, std::array<uint8_t, N>& block) { std::memcpy(block.data(), in_ + at, N); }
+    void operator()(size_t at, std::array<uint8_t, N>& block) {
+        std::memcpy(block.data(), in_ + at, N);
+    }
     void operator()(size_t at, int16_t& value) { value = get16(in_ + at); }
     void operator()(size_t at, int32_t& value) { value = get32(in_ + at); }
     void operator()(size_t at, double& value) { value = getDouble(in_ + at); }

@@ -5,6 +5,6 @@
 // as it goes, never past its end.
 enum class ReadResult {
     ok,
-    notOpened,   // the file is missing or cannot be opened
-    truncated,   // shorter than its header says: the complete records that are there were read
+    notOpened,  // the file is missing or cannot be opened
+    truncated,  // shorter than its header says: the complete records that are there were read
 };

@@ -6,8 +6,8 @@
 #include "app/framework/dialog_idioms.h"
 #include "app/framework/drive_buttons.h"
 #include "app/framework/messages.h"
-#include "text/text.h"
 #include "app/state/config.h"
+#include "text/text.h"
 #include "win/dos.h"
 #include "win/windows.h"
 
@@ -98,10 +98,7 @@ int16_t CardSetupDialog::Command(WORD id, LPARAM lParam) {
         EndDialog(hwnd, 1);
         return 1;
     }
-    case IDCANCEL:
-        EndDialog(hwnd, 1);
-        return 1;
-    default:
-        return 1;
+    case IDCANCEL: EndDialog(hwnd, 1); return 1;
+    default: return 1;
     }
 }

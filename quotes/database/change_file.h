@@ -33,7 +33,10 @@ struct ChangeRecord {
     int16_t number = 0;
 
     // The one list of the fields and their offsets, for both directions.
-    static void fields(auto& f, auto& r) { f(0, r.change); f(4, r.number); }
+    static void fields(auto& f, auto& r) {
+        f(0, r.change);
+        f(4, r.number);
+    }
     void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
     static ChangeRecord decode(const uint8_t* in) { return kq::bytes::decodeFields<ChangeRecord>(in); }
 };

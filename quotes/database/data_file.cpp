@@ -15,9 +15,7 @@ long long DataTables::dateTableOffset() const {
 
 long long DataTables::matrixOffset() const { return dateTableOffset() + dateSize * dates.size(); }
 
-long long DataTables::rowOffset(int row) const {
-    return matrixOffset() + (long long)(priceSize * dates.size()) * row;
-}
+long long DataTables::rowOffset(int row) const { return matrixOffset() + (long long)(priceSize * dates.size()) * row; }
 
 long long DataTables::fileLength() const { return rowOffset(int(rowNumbers.size())); }
 
@@ -42,7 +40,7 @@ int16_t allocateNumber(std::vector<int16_t>& freeNumbers, bool reuseReleased) {
         return n;
     }
     int16_t n = freeNumbers[0];
-    if (n < 0 || n == INT16_MAX) return -1;   // never hand out a number twice
+    if (n < 0 || n == INT16_MAX) return -1;  // never hand out a number twice
     freeNumbers[0] = int16_t(n + 1);
     return n;
 }
@@ -138,7 +136,7 @@ ReadResult DataFileReader::open(const char* path, bool forUpdate) {
 
 bool DataFileReader::writeAt(long long offset, const uint8_t* bytes, size_t size) {
     if (!update_ || !file_) return false;
-    chunkStart_ = chunkEnd_ = 0;   // the block read before may hold the old bytes
+    chunkStart_ = chunkEnd_ = 0;  // the block read before may hold the old bytes
     return file_.seek(long(offset)) && file_.write(bytes, size) && dos::fflush(file_.get()) == 0;
 }
 
@@ -174,7 +172,8 @@ bool DataFileReader::readRow(int row, std::vector<Price>& prices) {
     if (offset < chunkStart_ || offset + rowBytes > chunkEnd_) {
         // Whole rows from this one on, as many as fit the block (at least this one).
         long long rowsThere = rows_ - row;
-        long long count = std::min<long long>(rowsThere, std::max<long long>(1, rowBytes ? (long long)DataFileWriter::blockSize / rowBytes : rowsThere));
+        long long count = std::min<long long>(
+            rowsThere, std::max<long long>(1, rowBytes ? (long long)DataFileWriter::blockSize / rowBytes : rowsThere));
         chunk_.resize(size_t(count * rowBytes));
         chunkStart_ = chunkEnd_ = 0;
         if (!file_.seek(long(offset)) || !file_.read(chunk_.data(), chunk_.size())) return false;
@@ -194,7 +193,7 @@ bool DataFileReader::readPrice(int row, int column, Price& price) {
         return true;
     }
     uint8_t b[priceSize];
-    chunkStart_ = chunkEnd_ = 0;   // the file position moves away from the block
+    chunkStart_ = chunkEnd_ = 0;  // the file position moves away from the block
     if (!file_.seek(long(offset)) || !file_.read(b, sizeof b)) return false;
     price = get32(b);
     return true;
@@ -289,7 +288,7 @@ ReadResult checkDataFile(const char* path) {
     const DataHeader h = DataHeader::decode(head);
     if (h.markets < 0 || h.dates < 0 || h.securities < 0 || h.freeNumbers < 0) return ReadResult::truncated;
     return dataFileLength(h.markets, h.securities, h.freeNumbers, h.dates) == length ? ReadResult::ok
-                                                                                      : ReadResult::truncated;
+                                                                                     : ReadResult::truncated;
 }
 
 bool writeDataFile(const char* path, const DataFile& file) {

@@ -57,8 +57,8 @@
 #include <string>
 #include <vector>
 
-#include "records/byte_order.h"
 #include "quote_types.h"
+#include "records/byte_order.h"
 #include "records/fields.h"
 
 constexpr size_t dataHeaderSize = 22;
@@ -70,13 +70,12 @@ constexpr size_t priceSize = 4;
 
 // Byte offset of the first price of row r.
 constexpr long long dataRowOffset(long long m, long long s, long long f, long long d, long long r) {
-    return dataHeaderSize + marketEntrySize * m + (securityEntrySize + numberSize) * s + numberSize * f +
-           dateSize * d + priceSize * d * r;
+    return dataHeaderSize + marketEntrySize * m + (securityEntrySize + numberSize) * s + numberSize * f + dateSize * d +
+           priceSize * d * r;
 }
 
 // Byte offset of the price of row r on date k.
-constexpr long long dataPriceOffset(long long m, long long s, long long f, long long d, long long r,
-                                    long long k) {
+constexpr long long dataPriceOffset(long long m, long long s, long long f, long long d, long long r, long long k) {
     return dataRowOffset(m, s, f, d, r) + priceSize * k;
 }
 
@@ -91,7 +90,10 @@ struct MarketEntry {
     char code[3] = {};
 
     // The one list of the fields and their offsets, for both directions.
-    static void fields(auto& f, auto& r) { f(0, r.name); f(21, r.code); }
+    static void fields(auto& f, auto& r) {
+        f(0, r.name);
+        f(21, r.code);
+    }
     void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
     static MarketEntry decode(const uint8_t* in) { return kq::bytes::decodeFields<MarketEntry>(in); }
 };
@@ -192,9 +194,9 @@ public:
     const DataTables& tables() const { return tables_; }
     // The tables to keep: row reading goes on without them.
     DataTables takeTables() { return std::move(tables_); }
-    const DataHeader& header() const { return header_; }   // as stored, before bounding
+    const DataHeader& header() const { return header_; }  // as stored, before bounding
     long long matrixOffset() const { return matrixOffset_; }
-    int rowCount() const { return rows_; }                 // whole rows present in the file
+    int rowCount() const { return rows_; }  // whole rows present in the file
     int dateCount() const { return int(dates_); }
 
     // Reads row r (d prices) into `prices`; false past the end or on a read failure.
@@ -225,7 +227,7 @@ private:
     // Rows are read in blocks of about 64 KB: one read per row would cost a system call
     // each, which for short rows costs more than the copying itself.
     std::vector<uint8_t> chunk_;
-    long long chunkStart_ = 0, chunkEnd_ = 0;   // file range held in chunk_
+    long long chunkStart_ = 0, chunkEnd_ = 0;  // file range held in chunk_
 };
 
 // ---- streamed writing ---------------------------------------------------------------------
@@ -261,7 +263,7 @@ private:
 // ---- whole files (small files: starter data, tests, tools) ------------------------------
 struct DataFile {
     DataTables tables;
-    std::vector<std::vector<Price>> rows;   // rows[r][k]
+    std::vector<std::vector<Price>> rows;  // rows[r][k]
 };
 
 ReadResult readDataFile(const char* path, DataFile& file);

@@ -37,14 +37,18 @@ struct ExchangeEntry {
     char prefix[3] = {};
 
     // The one list of the fields and their offsets, for both directions.
-    static void fields(auto& f, auto& r) { f(0, r.displayName); f(11, r.directory); f(20, r.prefix); }
+    static void fields(auto& f, auto& r) {
+        f(0, r.displayName);
+        f(11, r.directory);
+        f(20, r.prefix);
+    }
     void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
     static ExchangeEntry decode(const uint8_t* in) { return kq::bytes::decodeFields<ExchangeEntry>(in); }
 };
 
 struct ExchangeTable {
     static constexpr size_t headerSize = 14;
-    std::array<uint8_t, 12> rest{};   // header bytes 2..13
+    std::array<uint8_t, 12> rest{};  // header bytes 2..13
     std::vector<ExchangeEntry> entries;
 };
 
@@ -59,8 +63,8 @@ bool writeExchangeTable(const char* path, const ExchangeTable& table);
 //   \kq_daten\<dir>\protokol\<xx>_new.qxs  _miss.qxs  _gew.qxs  _verl.qxs
 //   \kq_daten\<dir>\archiv\ (yearly archives <xx>_<yyyy>.arh, in the data file's layout)
 struct ExchangePaths {
-    std::string directory;   // \kq_daten\<dir>
-    std::string archiveDirectory;   // \kq_daten\<dir>\archiv\ (with the closing backslash)
+    std::string directory;         // \kq_daten\<dir>
+    std::string archiveDirectory;  // \kq_daten\<dir>\archiv\ (with the closing backslash)
     std::string dataFile;
     std::string backupFile;
     std::string lastDayFile;

@@ -28,14 +28,17 @@ struct LastDayEntry {
     Price price = 0;
 
     // The one list of the fields and their offsets, for both directions.
-    static void fields(auto& f, auto& r) { f(0, r.number); f(2, r.price); }
+    static void fields(auto& f, auto& r) {
+        f(0, r.number);
+        f(2, r.price);
+    }
     void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
     static LastDayEntry decode(const uint8_t* in) { return kq::bytes::decodeFields<LastDayEntry>(in); }
 };
 
 struct LastDayTable {
     static constexpr size_t headerSize = 16;
-    std::vector<LastDayEntry> entries;   // ascending by security number
+    std::vector<LastDayEntry> entries;  // ascending by security number
 
     // The entry of a security number, by binary search, or nullptr.
     const LastDayEntry* find(int16_t number) const;
@@ -43,7 +46,9 @@ struct LastDayTable {
     Price priceOf(int16_t number) const;
 };
 
-constexpr long long lastDayFileLength(long long entries) { return LastDayTable::headerSize + LastDayEntry::size * entries; }
+constexpr long long lastDayFileLength(long long entries) {
+    return LastDayTable::headerSize + LastDayEntry::size * entries;
+}
 
 ReadResult readLastDayFile(const char* path, LastDayTable& table);
 bool writeLastDayFile(const char* path, const LastDayTable& table);

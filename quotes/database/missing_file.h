@@ -32,7 +32,11 @@ struct MissingRecord {
     int16_t number = 0;
 
     // The one list of the fields and their offsets, for both directions.
-    static void fields(auto& f, auto& r) { f(0, r.name); f(21, r.marketCode); f(26, r.number); }
+    static void fields(auto& f, auto& r) {
+        f(0, r.name);
+        f(21, r.marketCode);
+        f(26, r.number);
+    }
     void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
     static MissingRecord decode(const uint8_t* in) { return kq::bytes::decodeFields<MissingRecord>(in); }
 };

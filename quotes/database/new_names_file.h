@@ -35,7 +35,11 @@ struct NewNameRecord {
     Price price = 0;
 
     // The one list of the fields and their offsets, for both directions.
-    static void fields(auto& f, auto& r) { f(0, r.name); f(21, r.marketCode); f(26, r.price); }
+    static void fields(auto& f, auto& r) {
+        f(0, r.name);
+        f(21, r.marketCode);
+        f(26, r.price);
+    }
     void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
     static NewNameRecord decode(const uint8_t* in) { return kq::bytes::decodeFields<NewNameRecord>(in); }
 };

@@ -163,8 +163,8 @@ TEST_F(MainWindowTest, MenuCommandsOpenTheirDialogs) {
     struct Case {
         WORD command;
         int closeWith;        // the card test closes only with its OK button
-        int control;          // a control only this command's dialog has (0: the caption tells)
-        const char* name;     // that control's accessible name
+        int control = 0;      // a control only this command's dialog has (0: the caption tells)
+        const char* name = "";   // that control's accessible name
     };
     // "KQ RAM Löschen" and "KQ Test" open the same card test dialog. The teletext page dialog
     // and the stored texts share their caption, so a control of each tells them apart.
@@ -187,7 +187,9 @@ TEST_F(MainWindowTest, MenuCommandsOpenTheirDialogs) {
         });
         user.run([&] { SendMessage(mainWindow, WM_COMMAND, c.command, 0); });
         EXPECT_TRUE(user.messageBoxes().empty()) << c.command;
-        if (c.control) EXPECT_EQ(name, c.name) << c.command;
+        if (c.control) {
+            EXPECT_EQ(name, c.name) << c.command;
+        }
     }
     ASSERT_EQ(captions.size(), std::size(cases));
     EXPECT_EQ(captions[0], captions[1]);
