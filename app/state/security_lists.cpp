@@ -5,10 +5,10 @@
 #include <new>
 
 #include "app/framework/dialog_idioms.h"
-#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "handover.h"
 #include "text/text.h"
+#include "win/bwcc.h"
 
 namespace {
 
@@ -16,7 +16,9 @@ LRESULT send(HWND dialog, int list, UINT message, WPARAM wParam = 0, LPARAM lPar
     return SendDlgItemMessage(dialog, list, message, wParam, lParam);
 }
 
-void add(HWND dialog, int list, const char* text) { send(dialog, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); }
+void add(HWND dialog, int list, const char* text) {
+    send(dialog, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+}
 
 int16_t selection(HWND dialog, int list) { return int16_t(send(dialog, list, LB_GETCURSEL)); }
 
@@ -117,7 +119,7 @@ void SecurityLists::fillSecurities() {
     if (state != Loaded::exchangeData || index < 0 || size_t(index) >= tables.markets.size()) return;
     const char* code = tables.markets[size_t(index)].code;
     for (const SecurityEntry& s : tables.securities) {
-        if (!std::strstr(s.marketCode, code)) continue;   // an empty code is in every code
+        if (!std::strstr(s.marketCode, code)) continue;  // an empty code is in every code
         add(dialog, securityList, s.name);
         Shown line{};
         copyText(line.name, sizeof line.name, s.name);
@@ -176,4 +178,21 @@ void SecurityLists::release() {
     releaseExchange();
     exchanges = ExchangeTable{};
     state = Loaded::nothing;
+}
+
+std::vector<DialogItem> withSecurityLists(std::vector<DialogItem> items) {
+    constexpr DWORD choiceList = LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP;
+    // Each frame's caption names the list it encloses.
+    std::vector<DialogItem> lists = {
+        {"BorShade", 0xFFFF, "Börsenplatz", BSS_GROUP, 6, 6, 90, 82},
+        {"LISTBOX", SecurityLists::exchangeList, "", choiceList, 12, 18, 78, 64},
+        {"BorShade", 0xFFFF, "Börsenmarkt", BSS_GROUP, 102, 6, 100, 82},
+        {"LISTBOX", SecurityLists::marketList, "", choiceList, 108, 18, 88, 64},
+        {"BorShade", 0xFFFF, "Wertpapier", BSS_GROUP, 208, 6, 104, 158},
+        {"LISTBOX", SecurityLists::securityList, "", choiceList, 214, 18, 92, 140},
+        {"BorShade", 0xFFFF, "Wahl", BSS_GROUP, 6, 94, 196, 30},
+        {"LISTBOX", SecurityLists::choiceLine, "", WS_BORDER, 12, 106, 184, 12},
+    };
+    lists.insert(lists.end(), items.begin(), items.end());
+    return lists;
 }

@@ -6,8 +6,8 @@
 #include "app/framework/dialog_idioms.h"
 #include "app/framework/drive_buttons.h"
 #include "app/framework/messages.h"
-#include "app/state/config.h"
 #include "text/text.h"
+#include "app/state/config.h"
 #include "win/dos.h"
 #include "win/windows.h"
 
@@ -95,10 +95,13 @@ int16_t CardSetupDialog::Command(WORD id, LPARAM lParam) {
         WritePrivateProfileString("kq_card", "Adresse", addressText, configFilePath());
         WritePrivateProfileString("kq_card", "Warten", waitText, configFilePath());
         WritePrivateProfileString("kq_card", "Laufwerk", driveText, configFilePath());
-        EndDialog(hwnd, 1);
+        EndDialog(hwnd, dialogOk);
         return 1;
     }
-    case IDCANCEL: EndDialog(hwnd, 1); return 1;
-    default: return 1;
+    case IDCANCEL:
+        EndDialog(hwnd, dialogOk);
+        return 1;
+    default:
+        return 1;
     }
 }
