@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/framework/frame_paint.h"
 #include "app/framework/dialog_base.h"
 #include "dialog_chains.h"
 #include "print/fonts.h"
@@ -105,23 +106,12 @@ void paintStatusBackground(HDC hdc, HWND hwnd) {
     blitBitmap(hdc, separatorBitmap, secondDividerLeft, top, dividerWidth, statusLineHeight);
 }
 
-void fillClientBlue() {
-    RECT r = clientRect(mdiClient);
-    HDC hdc = GetDC(mdiClient);
-    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-    HGDIOBJ old = SelectObject(hdc, blue);
-    Rectangle(hdc, r.left, r.top, r.right, r.bottom);
-    SelectObject(hdc, old);
-    DeleteObject(blue);
-    ReleaseDC(mdiClient, hdc);
-}
-
 void onPaint(HWND hwnd) {
     PAINTSTRUCT paint;
     HDC hdc = BeginPaint(hwnd, &paint);
     paintStatusBackground(hdc, hwnd);
     EndPaint(hwnd, &paint);
-    fillClientBlue();
+    fillClientBlue(mdiClient);
 }
 
 // Texts stand with their top at (20 - h) / 2 into the status line, h the height of the first character.
