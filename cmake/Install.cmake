@@ -9,6 +9,8 @@ set(KQ_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 set(KQ_PACKAGING_BUILD ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS kq_i RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The custom-controls module, where kq_i looks after its own folder.
+install(TARGETS bwcc LIBRARY DESTINATION lib/kurslupe)
 install(TARGETS kq_prepare_drive RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kurslupe)
 configure_file(${KQ_PACKAGING_DIR}/kurslupe.in ${KQ_PACKAGING_BUILD}/kurslupe @ONLY)
 install(PROGRAMS ${KQ_PACKAGING_BUILD}/kurslupe DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -51,6 +53,8 @@ install(FILES ${KQ_PACKAGING_DIR}/copyright ${kq_changelog} DESTINATION ${CMAKE_
 # The installer with its desktop entry, once it is part of the build.
 if(TARGET Standard)
     install(TARGETS Standard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS winhelp RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kurslupe)
+    install(DIRECTORY ${CMAKE_BINARY_DIR}/installer/diskette/ DESTINATION ${KQ_DATA_DIR}/install)
     install(FILES ${KQ_PACKAGING_BUILD}/man/Standard.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${KQ_PACKAGING_DIR}/org.kurslupe.Standard.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()

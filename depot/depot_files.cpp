@@ -129,7 +129,20 @@ bool writeWhole(const char* path, DepotFileHeader header, const CostSettings* co
     return replaceWholeFile(path, bytes);
 }
 
-}   // namespace
+// Undoes a replace whose folder could not be committed: true when the old file (or, for a new
+// one, no file) is back; false leaves the new file in place, which then counts as written.
+bool putBack(const char* path, const std::string& fresh, const std::string& backup, bool existed) {
+    if (!existed) return dos::unlink(path) == 0;
+    if (dos::rename(path, fresh.c_str()) != 0) return false;
+    if (dos::rename(backup.c_str(), path) != 0) {
+        dos::rename(fresh.c_str(), path);
+        return false;
+    }
+    dos::unlink(fresh.c_str());
+    return true;
+}
+
+}  // namespace
 
 bool replaceWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
     settleCutOffReplace(path);
@@ -152,6 +165,8 @@ bool replaceWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
         dos::unlink(fresh.c_str());
         return false;
     }
+    // The renames count only once the folder is on the disk; otherwise the old file goes back.
+    if (dos::commitdir(path) != 0 && putBack(path, fresh, backup, existed)) return false;
     if (existed) dos::unlink(backup.c_str());
     return true;
 }

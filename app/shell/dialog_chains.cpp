@@ -1,12 +1,21 @@
 #include "dialog_chains.h"
 
+#include "analysis/dialogs/average_settings_dialog.h"
+#include "analysis/dialogs/chart_window.h"
+#include "analysis/dialogs/winners_losers_dialog.h"
 #include "app/framework/about_dialog.h"
 #include "app/framework/dialog_base.h"
 #include "card/dialogs/card_setup_dialog.h"
 #include "card/dialogs/card_test_dialog.h"
+#include "depot/dialogs/archive_delete_dialog.h"
+#include "depot/dialogs/archive_print_dialog.h"
+#include "depot/dialogs/archive_window.h"
+#include "depot/dialogs/buy_dialog.h"
 #include "depot/dialogs/cost_dialog.h"
+#include "depot/dialogs/depot_window.h"
 #include "depot/dialogs/file_dialog.h"
 #include "depot/dialogs/rename_copy_dialog.h"
+#include "depot/dialogs/sell_dialog.h"
 #include "main_window.h"
 #include "pages/dialogs/page_dialog.h"
 #include "pages/dialogs/text_pages_dialog.h"
@@ -47,18 +56,18 @@ int runPageDialog() { return runDialog<PageDialog>(); }
 int runAcquisition() { return runDialog<AcquisitionDialog>(); }
 int runPageLocks() { return runDialog<PageLocksDialog>(); }
 int runProtocolReview() { return runUnavailable(110); }
-int runChartWindow() { return runUnavailable(124); }
-int runAverageSettings() { return runUnavailable(122); }
-int runWinnersLosers() { return runUnavailable(126); }
+int runChartWindow() { return runDialog<ChartWindow>(); }
+int runAverageSettings() { return runDialog<AverageSettingsDialog>(); }
+int runWinnersLosers() { return runDialog<WinnersLosersDialog>(); }
 int runCostDialog() { return runDialog<CostDialog>(); }
 int runFileDialog() { return runDialog<FileDialog>(); }
 int runRenameCopy() { return runDialog<RenameCopyDialog>(); }
-int runDepotWindow() { return runUnavailable(134); }
-int runBuyDialog() { return runUnavailable(136); }
-int runSellDialog() { return runUnavailable(138); }
-int runArchiveWindow() { return runUnavailable(141); }
-int runArchiveDelete() { return runUnavailable(142); }
-int runArchivePrint() { return runUnavailable(144); }
+int runDepotWindow() { return runDialog<DepotWindow>(); }
+int runBuyDialog() { return runDialog<BuyDialog>(); }
+int runSellDialog() { return runDialog<SellDialog>(); }
+int runArchiveWindow() { return runDialog<ArchiveWindow>(); }
+int runArchiveDelete() { return runDialog<ArchiveDeleteDialog>(); }
+int runArchivePrint() { return runDialog<ArchivePrintDialog>(); }
 
 // Writes nothing until the quote export is built (see the declaration).
 void exportSeriesAscii() {}

@@ -1,5 +1,8 @@
 #include "startup.h"
 
+#include "analysis/dialogs/average_settings_dialog.h"
+#include "analysis/dialogs/chart_window.h"
+#include "analysis/dialogs/winners_losers_dialog.h"
 #include "app/framework/about_dialog.h"
 #include "card/dialogs/card_setup_dialog.h"
 #include "card/dialogs/card_test_dialog.h"
@@ -37,6 +40,9 @@ void registerProgramResources(HINSTANCE instance) {
     registerPageDialogTemplate(instance);
     registerAcquisitionTemplate(instance);
     registerSelectionBoxTemplate(instance);
+    registerAverageSettingsTemplate(instance);
+    registerChartWindowTemplate(instance);
+    registerWinnersLosersTemplate(instance);
     registerDepotTemplates(instance);
     registerPrintStrings(instance);
 }
@@ -72,6 +78,12 @@ int messageLoop() {
 
 
 void startUp(HINSTANCE instance, HINSTANCE previous, int show) {
+    // The custom controls come from their library beside the program; no dialog can be made without it.
+    if (LoadLibrary("BWCC.DLL") < 32) {
+        showSystemMessage("BWCC.DLL nicht gefunden!\nDie Datei gehört in das Verzeichnis des Programms.",
+                          defaultCaption, MB_ICONSTOP);
+        dos::exit(1);
+    }
     programInstance = instance;
     previousInstance = previous;
     showCommand = show;

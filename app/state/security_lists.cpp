@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/framework/dialog_idioms.h"
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "handover.h"
 #include "text/text.h"

@@ -24,7 +24,7 @@ constexpr CostField fields[] = {
     {CostDialog::otherFeesField, &CostSettings::otherFees, "%5.3f"},
 };
 
-}   // namespace
+}  // namespace
 
 CostDialog::CostDialog() : DialogBase(costDialogTemplateId), openForm(costDialogMode == 2 || depotOpenMode == 2) {}
 

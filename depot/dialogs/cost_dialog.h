@@ -25,8 +25,8 @@ public:
     static constexpr int limitFeeField = 2506;
     static constexpr int otherFeesField = 2508;
 
-    static constexpr int typedCharacters = 6;   // taken over on leaving a field
-    static constexpr int okCharacters = 9;      // read again by OK in the open form
+    static constexpr int typedCharacters = 6;  // taken over on leaving a field
+    static constexpr int okCharacters = 9;     // read again by OK in the open form
 
 private:
     void show();

@@ -33,6 +33,6 @@ const DialogTemplate costTemplate{
         {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 128, 112, 50, 22},
     }};
 
-}   // namespace
+}  // namespace
 
 void registerCostDialogTemplate(HINSTANCE instance) { RegisterDialogTemplate(instance, costTemplate); }

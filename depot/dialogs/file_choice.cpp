@@ -13,7 +13,7 @@ namespace {
 
 constexpr UINT listing = DDL_READWRITE | DDL_DIRECTORY | DDL_DRIVES;
 
-}   // namespace
+}  // namespace
 
 FileChoiceDialog::FileChoiceDialog(WORD templateId, const FileChoiceMode& m) : DialogBase(templateId), mode(m) {}
 

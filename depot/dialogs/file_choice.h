@@ -9,9 +9,9 @@
 
 // What a mode shows and lists.
 struct FileChoiceMode {
-    const char* caption;     // nullptr: the template's caption stays
-    const char* directory;   // with a trailing backslash
-    const char* extension;   // in capitals, with its dot
+    const char* caption;    // nullptr: the template's caption stays
+    const char* directory;  // with a trailing backslash
+    const char* extension;  // in capitals, with its dot
     DWORD helpContext;
 };
 
@@ -21,7 +21,7 @@ public:
     static constexpr int pathText = 2402;
     static constexpr int fileList = 2404;
     static constexpr int fileField = 2400;
-    static constexpr int newField = 2420;   // rename/copy only
+    static constexpr int newField = 2420;  // rename/copy only
 
 protected:
     FileChoiceDialog(WORD templateId, const FileChoiceMode& mode);
@@ -41,7 +41,7 @@ protected:
     void end(int result);
 
     FileChoiceMode mode;
-    char listSpec[80] = {};   // after the first listing only its pattern is left
+    char listSpec[80] = {};  // after the first listing only its pattern is left
     char fileName[80] = {};
 };
 

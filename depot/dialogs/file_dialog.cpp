@@ -23,7 +23,7 @@ FileChoiceMode modeOf(int16_t m) {
 // Save-as modes take a typed name; the others only a file chosen in the list.
 bool savesAs(int16_t m) { return m == 1 || m == 4; }
 
-}   // namespace
+}  // namespace
 
 FileDialog::FileDialog() : FileChoiceDialog(fileDialogTemplateId, modeOf(fileDialogMode)), dialogMode(fileDialogMode) {}
 

@@ -29,6 +29,6 @@ const DialogTemplate fileDialogTemplate{
         {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 120, 126, 48, 22},
     }};
 
-}   // namespace
+}  // namespace
 
 void registerFileDialogTemplate(HINSTANCE instance) { RegisterDialogTemplate(instance, fileDialogTemplate); }

@@ -24,7 +24,7 @@ FileChoiceMode modeOf(int16_t m) {
 
 void tell(const std::string& text) { showSystemMessage(text.c_str(), defaultCaption, MB_OK | MB_ICONINFORMATION); }
 
-}   // namespace
+}  // namespace
 
 bool copyFile(const char* source, const char* target) {
     if (nameOrder(source, target) == 0) return false;

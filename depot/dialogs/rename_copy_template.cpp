@@ -32,6 +32,6 @@ const DialogTemplate renameCopyTemplate{
         {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 120, 140, 48, 22},
     }};
 
-}   // namespace
+}  // namespace
 
 void registerRenameCopyTemplate(HINSTANCE instance) { RegisterDialogTemplate(instance, renameCopyTemplate); }

@@ -9,7 +9,8 @@
 #include "text/text.h"
 #include "app/state/handover.h"
 #include "page_printout.h"
-#include "pages/draw_page.h"
+#include "draw_page.h"
+#include "print/fonts.h"
 #include "pages/page_buffers.h"
 #include "print/printer_device.h"
 #include "app/framework/scan_peek.h"
@@ -127,7 +128,7 @@ int16_t PageDialog::DrawItem(DRAWITEMSTRUCT* item) {
     // shows a page only when one is drawn explicitly.
     if (item && item->itemAction == ODA_DRAWENTIRE && int(item->CtlID) == displayId &&
         std::strlen(firstStoredName) > 5 && pageCells)
-        drawPage(GetDlgItem(hwnd, displayId), pageCells);
+        drawPage(GetDlgItem(hwnd, displayId), pageCells, fixedScreenFont);
     return 1;
 }
 
@@ -182,7 +183,7 @@ int16_t PageDialog::Command(WORD id, LPARAM lParam) {
     case IDOK:
         ++busy;
         enable(hwnd, IDOK, false);
-        if (isChecked(hwnd, storedShowBox)) drawPage(GetDlgItem(hwnd, displayId), pageCells);
+        if (isChecked(hwnd, storedShowBox)) drawPage(GetDlgItem(hwnd, displayId), pageCells, fixedScreenFont);
         if (isChecked(hwnd, storedPrintBox)) {
             printing = 1;
             print();
@@ -391,7 +392,7 @@ void PageDialog::start() {
 }
 
 void PageDialog::keepPage(const std::string& name, int page, int subpage, const char* fileCaption) {
-    if (isChecked(hwnd, showBox)) drawPage(GetDlgItem(hwnd, displayId), pageCells);
+    if (isChecked(hwnd, showBox)) drawPage(GetDlgItem(hwnd, displayId), pageCells, fixedScreenFont);
     if (isChecked(hwnd, storeBox)) {
         pageHeader = PageFileHeader{int16_t(page), int16_t(subpage), 0, 0};
         const std::string path = pageFilePath(name);

@@ -1,4 +1,8 @@
 // KERNEL memory figures, procedure instances and the built-in libraries.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -29,12 +33,13 @@ DWORD availableMemory() {
 int liveInstances = 0;
 
 struct Library {
-    std::string fileName;   // capitals, as registered
-    std::map<std::string, FARPROC> entries;   // capitals
+    std::string fileName;                    // capitals, as registered
+    std::map<std::string, FARPROC> entries;  // capitals
     int loads = 0;
+    void* module = nullptr;  // a module loaded from beside the program: its entries by dlsym
 };
 
-std::map<std::string, Library>& libraries() {   // by file name in capitals
+std::map<std::string, Library>& libraries() {  // by file name in capitals
     static std::map<std::string, Library> l;
     return l;
 }
@@ -63,6 +68,41 @@ Library* findLibrary(const std::string& requested) {
     return nullptr;
 }
 
+// Opens a module file and runs its LibMain, when it has one; nullptr when it refuses.
+Library* openModule(const std::filesystem::path& file, const std::string& name) {
+    void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        std::fprintf(stderr, "kq: %s: %s\n", file.c_str(), dlerror());
+        return nullptr;
+    }
+    auto libMain = reinterpret_cast<int (*)()>(dlsym(module, "LibMain"));
+    if (libMain && !libMain()) {
+        dlclose(module);
+        return nullptr;
+    }
+    Library& library = libraries()[name];
+    library.fileName = name;
+    library.module = module;
+    return &library;
+}
+
+// A module file (its name in any case, ".DLL" when none is given) beside the program, or, for a
+// program installed on the host, in <prefix>/lib/kurslupe, as Windows looks in the program's
+// folder and then in the system folder.
+Library* loadModuleBesideProgram(const std::string& requested) {
+    namespace fs = std::filesystem;
+    std::string name = baseName(requested);
+    if (name.find('.') == std::string::npos) name += ".DLL";
+    std::error_code error;
+    fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    if (error) return nullptr;
+    for (const fs::path& place : {folder, folder.parent_path() / "lib" / "kurslupe"})
+        for (const auto& entry : fs::directory_iterator(place, error))
+            if (core::upperAscii(entry.path().filename().string()) == name && entry.is_regular_file())
+                return openModule(entry.path(), name);
+    return nullptr;
+}
+
 }  // namespace
 
 DWORD GetFreeSpace(UINT) { return availableMemory(); }
@@ -81,7 +121,8 @@ void FreeProcInstance(FARPROC procInstance) {
 HINSTANCE LoadLibrary(LPCSTR name) {
     if (!name || !*name) return 2;
     Library* library = findLibrary(name);
-    if (!library) return 2;   // file not found
+    if (!library) library = loadModuleBesideProgram(name);
+    if (!library) return 2;  // file not found
     ++library->loads;
     for (const auto& [handle, file] : handles())
         if (file == library->fileName) return handle;
@@ -104,7 +145,8 @@ FARPROC GetProcAddress(HINSTANCE module, LPCSTR name) {
     auto lib = libraries().find(it->second);
     if (lib == libraries().end() || lib->second.loads == 0) return nullptr;
     auto entry = lib->second.entries.find(core::upperAscii(name));
-    return entry == lib->second.entries.end() ? nullptr : entry->second;
+    if (entry != lib->second.entries.end()) return entry->second;
+    return lib->second.module ? reinterpret_cast<FARPROC>(dlsym(lib->second.module, name)) : nullptr;
 }
 
 namespace platform {

@@ -204,8 +204,10 @@ Settings defaultSettings() {
     settings.dataHome = homeFolder("XDG_DATA_HOME", "/.local/share");
     settings.configHome = homeFolder("XDG_CONFIG_HOME", "/.config");
     std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    settings.helpViewer = (self.parent_path() / "winhelp").string();
+    fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    // Beside the installer in the build, in <prefix>/libexec/kurslupe once installed.
+    fs::path installed = folder.parent_path() / "libexec/kurslupe/winhelp";
+    settings.helpViewer = (fs::exists(folder / "winhelp", error) ? folder / "winhelp" : installed).string();
     return settings;
 }
 

@@ -119,6 +119,13 @@ void ensureBuiltinClasses() {
     addBuiltin("SCROLLBAR", Kind::ScrollBar, builtinEntry, false);
     addBuiltin("MDICLIENT", Kind::MdiClient, builtinEntry, false);
     addBuiltin("#32770", Kind::Dialog, reinterpret_cast<WNDPROC>(&DefDlgProc), false);
+    if (customControlsBuiltIn()) addCustomControlClasses();
+}
+
+void addCustomControlClasses() {
+    static bool added = false;
+    if (added) return;
+    added = true;
     addBuiltin("BorDlg", Kind::Dialog, reinterpret_cast<WNDPROC>(&DefDlgProc), true);
     addBuiltin("BorBtn", Kind::PushButton, builtinEntry, true);
     addBuiltin("BorCheck", Kind::CheckBox, builtinEntry, true);

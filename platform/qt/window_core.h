@@ -102,6 +102,8 @@ Window* dialogOf(HWND hwnd);   // the dialog a control belongs to (or the dialog
 // ---- classes ---------------------------------------------------------------------------
 const ClassInfo* findClass(LPCSTR name);
 void ensureBuiltinClasses();
+void addCustomControlClasses();   // "BorDlg", "BorBtn", ... (custom_controls.cpp decides when)
+bool customControlsBuiltIn();
 Kind controlKind(const ClassInfo* cls, DWORD style);
 
 // Widgets: made by CreateWindow for each kind (user_widgets.cpp, which hands each control

@@ -10,6 +10,7 @@
 #include "ansi.h"
 #include "platform/drives.h"
 #include "platform/help.h"
+#include "start_report.h"
 #include "win/windows.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
@@ -24,6 +25,7 @@ int runWinMain(int argc, char** argv, const std::function<void()>& services) {
     QApplication::setApplicationName(QStringLiteral("kurslupe"));
     services();
     platform::help::installViewer();
+    platform::installStartReport();
     std::error_code error;
     platform::drives::startOnDriveOf(std::filesystem::read_symlink("/proc/self/exe", error).string());
     std::string commandLine;

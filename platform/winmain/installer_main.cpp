@@ -12,12 +12,14 @@
 int main(int argc, char** argv) {
     return platform::runWinMain(argc, argv, [] {
         if (platform::configValue("install", "set").empty()) {
+            // Beside the installer in the build, in <prefix>/share/kurslupe/install once installed.
             std::error_code error;
-            auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-            std::string set = (self.parent_path() / "diskette").string();
-            if (std::filesystem::is_directory(set, error)) {
+            auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+            for (const auto& set : {folder / "diskette", folder.parent_path() / "share/kurslupe/install"}) {
+                if (!std::filesystem::is_directory(set, error)) continue;
                 setenv("KQ_INSTALL_SET", set.c_str(), 1);
                 platform::drives::reload();
+                break;
             }
         }
         platform::progman::start();

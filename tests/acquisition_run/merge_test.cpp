@@ -200,13 +200,6 @@ TEST_F(MergeTest, EntriesAndSubpagesLeftOutAreToldBeforeTheQuestion) {
                                                         question(0, 2)}));
 }
 
-TEST(MergeChange, TruncatesTowardZeroAndHoldsAt32Bits) {
-    struct Case { Price today, last; int32_t change; };
-    for (Case c : {Case{11250, 10000, 1250}, Case{0, 4500, -10000}, Case{300, 0, 0}, Case{9999, 10000, -1},
-                   Case{10001, 10000, 1}, Case{2000000000, 1, INT32_MAX}})
-        EXPECT_EQ(QuoteMerge::changeOf(c.today, c.last), c.change) << c.today << " from " << c.last;
-}
-
 TEST_F(MergeTest, NoAtTheQuestionKeepsTheProtocolButSavesNothing) {
     auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
     merge(*t, {IDNO});

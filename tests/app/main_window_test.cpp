@@ -138,9 +138,10 @@ TEST_F(MainWindowTest, QuoteCommandsBeginWithTheSelectionBox) {
                 user.selectLine(104, 0);
             })
             .then([&] { user.click(IDOK); });
-        // The ASCII export goes on to the file dialog for its target, which the user cancels.
+        // The ASCII export goes on to the file dialog for its target, the charts to the chart
+        // window; the user cancels either.
         std::string next;
-        if (command == 104)
+        if (command != 102)
             user.then([&] {
                 next = user.caption();
                 user.click(IDCANCEL);
@@ -148,6 +149,7 @@ TEST_F(MainWindowTest, QuoteCommandsBeginWithTheSelectionBox) {
         user.run([command] { SendMessage(mainWindow, WM_COMMAND, command, 0); });
         EXPECT_EQ(caption, "Wahl Box");
         if (command == 104) EXPECT_EQ(next, "Speichern unter ...");
+        if (command >= 400) EXPECT_EQ(next, std::string(currentSecurity.name));
         EXPECT_TRUE(user.messageBoxes().empty());
         EXPECT_EQ(currentSecurity.keepEmptyDays, command == 102 ? 1 : 0);
         EXPECT_GE(currentSecurity.seriesCount, 2500);

@@ -105,7 +105,7 @@ TEST(CostArithmetic, CurrentPriceByExchangeOfTheMarketCode) {
         double price;
     } cases[] = {
         {"MNAM", 3, 125.5}, {"MNAM", -4, 1.0}, {"MNAM", 5, 0},     {"xFMx", 3, 2.0},
-        {"BNAM", 3, 0},     {"XXAM", 3, 0},    {"FMMN", 3, 125.5},   // "MN" is tested first
+        {"BNAM", 3, 0},     {"XXAM", 3, 0},    {"FMMN", 3, 125.5},  // "MN" is tested first
     };
     for (const Case& c : cases) EXPECT_EQ(currentPrice(c.code, c.number, prices), c.price) << c.code << c.number;
 }
@@ -192,7 +192,7 @@ struct FaultCase {
     const char* name;
     Operation operation;
     const char* path;
-    bool inPurchase, inSale;   // whether the step is one of a purchase, of a sale
+    bool inPurchase, inSale;  // whether the step is one of a purchase, of a sale
 };
 
 class TradingFaults : public Trading, public ::testing::WithParamInterface<FaultCase> {};
@@ -267,7 +267,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"freshArchiveCreate", Operation::create, "\\kq_daten\\depot\\erstes.$xa", false, true},
                       FaultCase{"freshArchiveWrite", Operation::write, "\\kq_daten\\depot\\erstes.$xa", false, true},
                       FaultCase{"archiveRename", Operation::rename, archivePath, false, true},
-                      FaultCase{"freshArchiveRename", Operation::rename, "\\kq_daten\\depot\\erstes.$xa", false, true}),
+                      FaultCase{"freshArchiveRename", Operation::rename, "\\kq_daten\\depot\\erstes.$xa", false, true},
+                      FaultCase{"freshDepotCommit", Operation::commit, "\\kq_daten\\depot\\erstes.$xd", true, true},
+                      FaultCase{"freshArchiveCommit", Operation::commit, "\\kq_daten\\depot\\erstes.$xa", false, true},
+                      FaultCase{"folderCommit", Operation::commit, "\\kq_daten\\depot", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Trading, RemovingAnArchiveRecordKeepsTheOthersInOrder) {
@@ -287,4 +290,4 @@ TEST_F(Trading, RemovingAnArchiveRecordKeepsTheOthersInOrder) {
     EXPECT_EQ(size("erstes.qxa"), 16);
 }
 
-}   // namespace
+}  // namespace

@@ -39,7 +39,7 @@ TEST_F(CostDialogs, TheOpenFormShowsAndWritesTheFileCosts) {
         })
         .then([&] { user.tab(); })
         .then([&] {
-            EXPECT_EQ(currentCosts.provisionPercent, 1.2345);   // six characters taken on leaving
+            EXPECT_EQ(currentCosts.provisionPercent, 1.2345);  // six characters taken on leaving
             user.replaceText(CostDialog::limitFeeField, "1,5");
         })
         .then([&] { user.tab(); })
@@ -48,7 +48,7 @@ TEST_F(CostDialogs, TheOpenFormShowsAndWritesTheFileCosts) {
             user.click(IDOK);
         });
     EXPECT_EQ(run(user), 1);
-    const CostSettings expected{1.2345678, 50.25, 0.06, 1.0, 10.0};   // OK reads nine
+    const CostSettings expected{1.2345678, 50.25, 0.06, 1.0, 10.0};  // OK reads nine
     EXPECT_EQ(fileCosts(), expected);
     EXPECT_EQ(currentCosts, expected);
     DepotFileHeader h;
@@ -71,7 +71,7 @@ TEST_F(CostDialogs, TheNewFormOnlyEditsTheCurrentCosts) {
             .then([&] { user.tab(); })
             .then([&] { user.click(end); });
         EXPECT_EQ(run(user), end);
-        EXPECT_EQ(currentCosts.otherFees, end == IDOK ? 7.5 : 8.0);   // kept on Cancel too
+        EXPECT_EQ(currentCosts.otherFees, end == IDOK ? 7.5 : 8.0);  // kept on Cancel too
         EXPECT_EQ(currentCosts.provisionMinimum, 50.25);
     }
     EXPECT_FALSE(there(depotFile("erstes.qxd")));
@@ -80,7 +80,7 @@ TEST_F(CostDialogs, TheNewFormOnlyEditsTheCurrentCosts) {
 TEST_F(CostDialogs, ANewDepotWhoseFileExistsGetsTheOpenForm) {
     makeDepot(depotPath, costs, 1);
     setPath(depotPath);
-    costDialogMode = 1, depotOpenMode = 2;   // "Neu ..." after the first buy dialog
+    costDialogMode = 1, depotOpenMode = 2;  // "Neu ..." after the first buy dialog
     ScriptedUser user;
     user.then([&] {
             EXPECT_EQ(user.text(CostDialog::otherFeesField), "10.000");
@@ -102,9 +102,9 @@ TEST_F(CostDialogs, AnOpenDepotThatIsGoneShowsEmptyFieldsAndWritesNothing) {
         })
         .then([&] { user.click(IDOK); });
     EXPECT_EQ(run(user), 1);
-    EXPECT_EQ(currentCosts.provisionPercent, 3.0);   // taken when the click left the field
+    EXPECT_EQ(currentCosts.provisionPercent, 3.0);  // taken when the click left the field
     EXPECT_FALSE(there(depotFile("FEHLT.QXD")));
     EXPECT_FALSE(there(depotFile("fehlt.qxd")));
 }
 
-}   // namespace
+}  // namespace

@@ -24,6 +24,12 @@
 namespace fs = std::filesystem;
 using platform::testing::ScriptedUser;
 
+struct Depot {
+    DepotFileHeader header;
+    CostSettings costs;
+    std::vector<DepotPosition> positions;
+};
+
 class DepotDialogTest : public kqtest::ScratchFolderTest {
 protected:
     DepotDialogTest() : ScratchFolderTest("kq-depot-dialogs") {}

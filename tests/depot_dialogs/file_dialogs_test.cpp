@@ -100,7 +100,7 @@ TEST_F(FileDialogs, OpeningTakesOnlyAFileChosenInTheList) {
             user.type(FileChoiceDialog::fileField, "x");
         })
         .then([&] {
-            EXPECT_FALSE(user.enabled(IDOK));   // typing needs a new choice in the list
+            EXPECT_FALSE(user.enabled(IDOK));  // typing needs a new choice in the list
             user.doubleClickLine(FileChoiceDialog::fileList, lineOf(user, "[alt]"));
         })
         .then([&] {
@@ -178,7 +178,7 @@ TEST_F(FileDialogs, RenameNeverReplacesAndCopyNeverEmptiesItsSource) {
     // New files are named on the host as the program spelt them: in capitals.
     EXPECT_EQ(get(depotFile("DRITTE.QXD")), "erstes");
     EXPECT_FALSE(there(depotFile("KOPIE.QXD")));
-    EXPECT_FALSE(there(depotFile("KOPIE.QXA")));   // a depot's archive stays where it is
+    EXPECT_FALSE(there(depotFile("KOPIE.QXA")));  // a depot's archive stays where it is
     EXPECT_FALSE(copyFile("\\kq_daten\\depot\\fehlt.qxd", "\\kq_daten\\depot\\neu.qxd"));
     EXPECT_FALSE(there(depotFile("NEU.QXD")));
 }
@@ -198,4 +198,4 @@ TEST_F(FileDialogs, TypingTheSourceNameNeedsAChoiceInTheList) {
     EXPECT_EQ(runRenameCopy(user, 1), 2);
 }
 
-}   // namespace
+}  // namespace

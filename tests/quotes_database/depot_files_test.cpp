@@ -172,15 +172,22 @@ TEST_F(DepotFiles, AFailedAppendLeavesTheCountTrue) {
 
 TEST_F(DepotFiles, AWriteIsDoneOnlyOnceItIsOnTheDisk) {
     ASSERT_TRUE(createDepot(depotPath, CostSettings{}));
-    platform::faults::failNext(platform::faults::Operation::commit, depotPath);
+    // Whole files are written beside their place first, then renamed into it.
+    const char* freshDepot = "\\kq_daten\\depot\\erstes.$xd";
+    platform::faults::failNext(platform::faults::Operation::commit, freshDepot);
     EXPECT_FALSE(rewriteDepot(depotPath, DepotFileHeader{}, CostSettings{}, {position("B", 1)}));
+    EXPECT_EQ(length(depotHost), 56);
+    platform::faults::failNext(platform::faults::Operation::commit, "\\kq_daten\\depot");   // the folder
+    EXPECT_FALSE(rewriteDepot(depotPath, DepotFileHeader{}, CostSettings{}, {position("B", 1)}));
+    EXPECT_EQ(length(depotHost), 56);
     CostSettings c = costs;
     platform::faults::failNext(platform::faults::Operation::commit, depotPath);
     EXPECT_FALSE(writeCosts(depotPath, c));
     ArchiveRecord r;
     r.bought = position("A", 1);
-    platform::faults::failNext(platform::faults::Operation::commit, archivePath);
+    platform::faults::failNext(platform::faults::Operation::commit, "\\kq_daten\\depot\\erstes.$xa");
     EXPECT_FALSE(appendArchive(archivePath, r));
+    EXPECT_FALSE(exists(archiveHost));
     EXPECT_EQ(platform::faults::pending(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "demo/demo_securities.h"
+#include "depot/depot_costs.h"
 #include "depot/depot_files.h"
 #include "pages/convert.h"
 #include "pages/page_file.h"
@@ -212,21 +213,6 @@ LastDayTable lastDayOf(const Exchange& e) {
 // ---- the first depot --------------------------------------------------------------------
 
 const CostSettings starterCosts{1.0, 50.25, 0.06, 5.0, 10.0};
-
-double purchaseTotal(double v, const CostSettings& c) {
-    return v + std::max(v * c.provisionPercent / 100, c.provisionMinimum) + v * c.courtagePercent / 100 + c.limitFee +
-           c.otherFees;
-}
-
-double netSaleValue(double v, const CostSettings& c) {
-    return v - std::max(v * c.provisionPercent / 100, c.provisionMinimum) - v * c.courtagePercent / 100 - c.limitFee -
-           c.otherFees;
-}
-
-double partCostBasis(int q, double price, const CostSettings& c) {
-    double v = q * price;
-    return v + v * c.provisionPercent / 100 + v * c.courtagePercent / 100 + c.limitFee + c.otherFees;
-}
 
 std::string dateText(PackedDate d) {
     char text[16];

@@ -92,11 +92,5 @@ private:
     bool slotEmpty(int slot) const { return pageSlots[slot][0] == '\0'; }
 };
 
-// Merges two receptions, each sorted by key, into `out` (room for pageRecordCapacity): records
-// of the same key are merged character by character, the second winning wherever it has a
-// character other than a blank that differs; a record that only one reception has is kept as
-// it is. Returns the number of records in `out`.
-int mergeReceptions(const PageRecord* first, int firstCount, const PageRecord* second, int secondCount,
-                    PageRecord* out);
 
 void registerAcquisitionTemplate(HINSTANCE instance);

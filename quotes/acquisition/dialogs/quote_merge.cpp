@@ -1,10 +1,6 @@
 #include "quote_merge.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <limits>
 
 #include "app/framework/messages.h"
 #include "text/text.h"
@@ -16,68 +12,9 @@
 
 namespace {
 
-constexpr int keyLength = 24;        // 20 characters of name, 4 of market code
-constexpr int nameLength = 20;
-constexpr int codeLength = 4;
-constexpr int priceColumn = 25;
-
 constexpr const char* notDeletedCaption = "kann nicht gelöscht werden!";
 constexpr const char* notRenamedCaption = "kann nicht umbenannt werden!";
 constexpr const char* notWholeCaption = "Datei unvollständig!";
-
-// The 24-character key of a security: its name filled with blanks to 20 characters and the
-// first 4 characters of its market code (a name or code cut short by its terminator is
-// filled with blanks, as the quote pages fill theirs).
-void securityKey(const SecurityEntry& security, char (&key)[keyLength + 1]) {
-    std::memset(key, ' ', keyLength);
-    key[keyLength] = 0;
-    for (int i = 0; i < nameLength && security.name[i]; ++i) key[i] = security.name[i];
-    for (int i = 0; i < codeLength && security.marketCode[i]; ++i) key[nameLength + i] = security.marketCode[i];
-}
-
-// The characters [from, from + count) of an entry, ending early at its terminator.
-std::string entryPart(const QuoteEntry& entry, int from, int count) {
-    const size_t length = strnlen(entry.text, quoteEntrySize);
-    if (size_t(from) >= length) return {};
-    return std::string(entry.text + from, std::min<size_t>(count, length - from));
-}
-
-// The price is read from the whole rest of the entry: a price field that was filled with more
-// blanks than usual runs past the 7 characters of the common case.
-Price entryPrice(const QuoteEntry& entry) {
-    return readNumber(entryPart(entry, priceColumn, quoteEntrySize - priceColumn).c_str());
-}
-
-// Binary search of the security table (ascending by name under nameOrder) for an entry's key.
-int findSecurity(const std::vector<SecurityEntry>& securities, const QuoteEntry& entry) {
-    const std::string key = entryPart(entry, 0, keyLength);
-    int low = 0, high = int(securities.size()) - 1;
-    char securityText[keyLength + 1];
-    while (low <= high) {
-        const int middle = low + (high - low) / 2;
-        securityKey(securities[middle], securityText);
-        const int order = nameOrderN(key.c_str(), securityText, keyLength);
-        if (order == 0) return middle;
-        if (order < 0) high = middle - 1;
-        else low = middle + 1;
-    }
-    return -1;
-}
-
-// Binary search of the sorted quote table for a security's key: true when an entry with that
-// key is there and was not left out of the matching. Entries of the same key stand together.
-bool quoted(const QuoteTable& table, const std::vector<bool>& leftOut, const char* key) {
-    auto order = [&](int i) { return nameOrderN(key, entryPart(table.entries[i], 0, keyLength).c_str(), keyLength); };
-    int low = 0, high = table.count;   // first entry whose key is not below `key`
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (order(middle) > 0) low = middle + 1;
-        else high = middle;
-    }
-    for (int i = low; i < table.count && order(i) == 0; ++i)
-        if (!leftOut[i]) return true;
-    return false;
-}
 
 ExchangePaths munichPaths() { return exchangePaths("muenchen", "mn"); }
 
@@ -86,14 +23,6 @@ ExchangePaths munichPaths() { return exchangePaths("muenchen", "mn"); }
 void endForMissingFile(const std::string& path) {
     showMessage(path.c_str(), missingFileCaption, MB_OK);
     dos::exit(mergeExitStatus);
-}
-
-int32_t QuoteMerge::changeOf(Price today, Price last) {
-    if (last == 0) return 0;
-    const double change = (double(today) - double(last)) / double(last) * 10000.0;
-    if (change >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (change <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(change);   // truncates toward zero
 }
 
 int QuoteMerge::progressRight(int left, int row, int rows, int width) {
@@ -137,74 +66,6 @@ bool QuoteMerge::readDataFile(const std::string& path, const std::string& backup
     return true;
 }
 
-void QuoteMerge::matchQuotes(const QuoteTable& table) {
-    leftOut.assign(table.count, false);
-    for (int i = 0; i < table.count; ++i) {
-        const QuoteEntry& entry = table.entries[i];
-        const Price price = entryPrice(entry);
-        const int found = findSecurity(tables.securities, entry);
-        if (found < 0) {
-            NewNameRecord record;
-            kq::bytes::setText(record.name, entryPart(entry, 0, nameLength).c_str());
-            kq::bytes::setText(record.marketCode, entryPart(entry, nameLength, codeLength).c_str());
-            record.price = price;
-            newNames.records.push_back(record);
-            continue;
-        }
-        SecurityEntry& security = tables.securities[found];
-        if (price == 0) {
-            // Taken out of the later matching, so that the security counts as missing; the
-            // entry itself stays as it is, or the table would no longer be in order.
-            leftOut[i] = true;
-            continue;
-        }
-        todaysQuotes.push_back({security.number, price});
-        if (price >= security.high) {
-            security.high = price;
-            security.highDate = transferDate;
-        }
-        // A lowest price of 0 is none yet (a security taken over from a name quoted 0).
-        if (price <= security.low || security.low == 0) {
-            security.low = price;
-            security.lowDate = transferDate;
-        }
-    }
-}
-
-void QuoteMerge::findMissing(const QuoteTable& table) {
-    perSecurity.reserve(tables.securities.size());
-    char key[keyLength + 1];
-    for (const SecurityEntry& security : tables.securities) {
-        securityKey(security, key);
-        if (!quoted(table, leftOut, key)) {
-            MissingRecord record;
-            std::memcpy(record.name, key, nameLength);
-            record.name[nameLength] = 0;
-            kq::bytes::setText(record.marketCode, security.marketCode);
-            record.number = security.number;
-            missing.records.push_back(record);
-        }
-        auto it = std::lower_bound(todaysQuotes.begin(), todaysQuotes.end(), security.number,
-                                   [](const TodayQuote& q, int16_t n) { return q.number < n; });
-        const Price price = it != todaysQuotes.end() && it->number == security.number ? it->price : 0;
-        perSecurity.push_back({security.number, price});
-    }
-}
-
-void QuoteMerge::computeChanges() {
-    const LastDayTable* lastDay = lastDayTableFor("mn");
-    for (const LastDayEntry& entry : perSecurity) {
-        const LastDayEntry* last = lastDay ? lastDay->find(entry.number) : nullptr;
-        if (!last) continue;
-        const int32_t change = changeOf(entry.price, last->price);
-        (change >= 0 ? winners : losers).records.push_back({change, entry.number});
-    }
-    std::stable_sort(winners.records.begin(), winners.records.end(),
-                     [](const ChangeRecord& a, const ChangeRecord& b) { return a.change > b.change; });
-    std::stable_sort(losers.records.begin(), losers.records.end(),
-                     [](const ChangeRecord& a, const ChangeRecord& b) { return a.change < b.change; });
-}
-
 void QuoteMerge::tellLeftOut(int droppedRecords, int droppedEntries) {
     if (droppedRecords <= 0 && droppedEntries <= 0) return;
     char text[128];
@@ -239,31 +100,20 @@ void QuoteMerge::replaceData(const std::string& dataPath, const std::string& bac
     HCURSOR previousCursor = 0;
     bool cursorSet = false;
 
-    const int rows = int(perSecurity.size());
     const int width = client.right - client.left;
-    DataFileChange change;
-    change.tables = [&](DataTables& t) {
-        // The backup is the file read at the start; its tables get today's highs and lows.
-        if (t.securities.size() == tables.securities.size()) t.securities = tables.securities;
-        t.dates.push_back(transferDate);
-    };
-    change.row = [&](int row, std::vector<Price>& prices, RowOutput& out) {
-        prices.push_back(row < rows ? perSecurity[row].price : 0);
-        if (!out.write(prices)) return false;
+    SaveProgress progress;
+    progress.rowCopied = [&](int row, int rows) {
         Rectangle(dc, client.left, client.top, progressRight(client.left, row, rows, width), client.bottom);
         if (rowCopied) rowCopied(row);
-        return true;
     };
-    ReplaceHooks hooks;
-    hooks.backupNotDeleted = [] { return false; };
-    hooks.beforeRename = [] { drainMessages(); };
-    hooks.afterRename = [&] {
+    progress.beforeRename = [] { drainMessages(); };
+    progress.afterRename = [&] {
         drainMessages();
         previousCursor = SetCursor(LoadCursor(0, IDC_WAIT));
         cursorSet = true;
     };
 
-    const ReplaceResult result = replaceDataFile(dataPath.c_str(), backupPath.c_str(), change, hooks);
+    const ReplaceResult result = saveDay(dataPath.c_str(), backupPath.c_str(), *this, progress);
     auto releaseDrawing = [&] {
         SelectObject(dc, previousBrush);
         DeleteObject(green);
@@ -313,16 +163,7 @@ void QuoteMerge::tellDataInBackup(const std::string& backupPath) {
     showMessage((backupPath + "\nenthält jetzt die Kurse!").c_str(), notRenamedCaption, MB_ICONSTOP);
 }
 
-void QuoteMerge::release() {
-    tables = DataTables{};
-    todaysQuotes = {};
-    newNames = NewNamesFile{};
-    missing = MissingFile{};
-    perSecurity = {};
-    winners = ChangeFile{};
-    losers = ChangeFile{};
-    leftOut = {};
-}
+void QuoteMerge::release() { static_cast<DayMerge&>(*this) = DayMerge{}; }
 
 void QuoteMerge::mergeQuotes(const QuoteTable& table, int droppedRecords) {
     release();
@@ -333,21 +174,17 @@ void QuoteMerge::mergeQuotes(const QuoteTable& table, int droppedRecords) {
         release();
         return;
     }
-    matchQuotes(table);
+    matchQuotes(table, *this);
 
     newNames.transferDate = transferDate;
     if (!writeNewNamesFile(paths.newNamesFile.c_str(), newNames)) endForMissingFile(paths.newNamesFile);
     enableStage(firstStageText);
 
-    std::stable_sort(todaysQuotes.begin(), todaysQuotes.end(),
-                     [](const TodayQuote& a, const TodayQuote& b) { return a.number < b.number; });
-    findMissing(table);
+    findMissing(table, *this);
     if (!writeMissingFile(paths.missingFile.c_str(), missing)) endForMissingFile(paths.missingFile);
     enableStage(secondStageText);
 
-    std::stable_sort(perSecurity.begin(), perSecurity.end(),
-                     [](const LastDayEntry& a, const LastDayEntry& b) { return a.number < b.number; });
-    computeChanges();
+    computeChanges(lastDayTableFor("mn"), *this);
     if (!writeChangeFile(paths.winnersFile.c_str(), winners)) showMessage(paths.winnersFile.c_str(), missingFileCaption, MB_OK);
     if (!writeChangeFile(paths.losersFile.c_str(), losers)) showMessage(paths.losersFile.c_str(), missingFileCaption, MB_OK);
 

@@ -4,7 +4,9 @@
 // file, the in-memory last-day table "mn" and a new data file with one more date column (the
 // previous one kept as backup mn_daten.baq).
 //
-// The merge reports into the acquisition dialog: "1.Stufe" (580), "2.Stufe" (582) and
+// The steps themselves are the window-free engine of quotes/acquisition/day_merge.h; this
+// class runs them, writes the protocol files, asks and tells. It reports into the acquisition
+// dialog: "1.Stufe" (580), "2.Stufe" (582) and
 // "3.Stufe" (584) are enabled as the protocol and last-day files are written, and a green bar
 // in the "Text" area (600) follows the copy of the price rows. The price matrix is never held
 // in memory: the rows go one at a time from the backup to the new file.
@@ -21,12 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "quotes/acquisition/day_merge.h"
 #include "quotes/acquisition/quote_parser.h"
-#include "quotes/database/change_file.h"
-#include "quotes/database/data_file.h"
-#include "quotes/database/last_day_file.h"
-#include "quotes/database/missing_file.h"
-#include "quotes/database/new_names_file.h"
 #include "win/windows.h"
 
 constexpr int firstStageText = 580;
@@ -37,13 +35,8 @@ constexpr int progressArea = 600;
 // Exit status of the program when the merge cannot go on.
 constexpr int mergeExitStatus = 1;
 
-// One of today's quotes of a security found in the data file.
-struct TodayQuote {
-    int16_t number = 0;
-    Price price = 0;
-};
-
-class QuoteMerge {
+// The merge with its working data (freed at its end).
+class QuoteMerge : public DayMerge {
 public:
     // `dialog` is the window whose controls show the progress (0: none).
     explicit QuoteMerge(HWND dialog = 0) : dialog(dialog) {}
@@ -52,10 +45,6 @@ public:
     // dropped entries found no room; the user is told how many before the question to save,
     // since their securities show up as missing.
     void mergeQuotes(const QuoteTable& table, int droppedRecords = 0);
-
-    // Change in hundredths of a percent from `last` to `today`, truncated toward zero; 0 when
-    // last is 0. Values beyond 32 bits are held at the 32-bit limits.
-    static int32_t changeOf(Price today, Price last);
 
     // The progress bar after row `row` of `rows`: x position of its right edge in an area
     // `width` pixels wide.
@@ -67,24 +56,9 @@ public:
 
     HWND dialog;
 
-    // Working data of one merge, in the order it is built.
-    DataTables tables;
-    PackedDate transferDate = 0;
-    std::vector<TodayQuote> todaysQuotes;
-    NewNamesFile newNames;
-    MissingFile missing;
-    std::vector<LastDayEntry> perSecurity;
-    ChangeFile winners;
-    ChangeFile losers;
-    // Entries of the quote table taken out of the matching (found, but quoted 0).
-    std::vector<bool> leftOut;
-
 private:
     bool readDataFile(const std::string& path, const std::string& backupPath);
-    void matchQuotes(const QuoteTable& table);
     void tellLeftOut(int droppedRecords, int droppedEntries);
-    void findMissing(const QuoteTable& table);
-    void computeChanges();
     bool askToSave();
     void saveLastDay(const std::string& path);
     void replaceData(const std::string& dataPath, const std::string& backupPath);

@@ -1,5 +1,5 @@
 // Draws a converted page into the owner-drawn page display: 24 rows of 40 cells, each cell
-// one character in its colours, in the fixed screen font, 16 pixels a row.
+// one character in its colours, in the font given (the fixed screen font), 16 pixels a row.
 #pragma once
 
 #include "pages/convert.h"
@@ -8,7 +8,7 @@
 constexpr int pageRowHeight = 16;
 
 // Draws into the display control's own device context.
-void drawPage(HWND control, const PageCell* cells);
+void drawPage(HWND control, const PageCell* cells, HFONT font);
 
 // The same into any context whose drawable area is `client`.
-void drawPageCells(HDC dc, const RECT& client, const PageCell* cells);
+void drawPageCells(HDC dc, const RECT& client, const PageCell* cells, HFONT font);

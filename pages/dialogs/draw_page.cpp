@@ -1,23 +1,21 @@
 #include "draw_page.h"
 
-#include "print/fonts.h"
-
-void drawPage(HWND control, const PageCell* cells) {
+void drawPage(HWND control, const PageCell* cells, HFONT font) {
     HDC dc = GetDC(control);
     if (!dc) return;
     RECT client;
     GetClientRect(control, &client);
-    drawPageCells(dc, client, cells);
+    drawPageCells(dc, client, cells, font);
     ReleaseDC(control, dc);
 }
 
-void drawPageCells(HDC dc, const RECT& client, const PageCell* cells) {
+void drawPageCells(HDC dc, const RECT& client, const PageCell* cells, HFONT font) {
     SetBkMode(dc, OPAQUE);
     IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
     HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
     FillRect(dc, &client, black);
 
-    HGDIOBJ oldFont = SelectObject(dc, fixedScreenFont);
+    HGDIOBJ oldFont = SelectObject(dc, font);
     SetTextAlign(dc, TA_LEFT | TA_TOP);
     const int cellWidth = LOWORD(GetTextExtent(dc, "X", 1));
     for (int r = 0; r < pageRows; ++r) {

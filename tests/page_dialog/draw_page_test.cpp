@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "pages/draw_page.h"
+#include "pages/dialogs/draw_page.h"
 #include "print/fonts.h"
 #include "win/windows.h"
 
@@ -55,7 +55,7 @@ TEST_F(PageCanvas, CellsShowTheirColoursOnBlackWithinTheClient) {
     ASSERT_GT(cellWidth, 0);
     const RECT client{0, 0, 40 * cellWidth + 10, 24 * 16};
     const int saved = SaveDC(dc);
-    drawPageCells(dc, client, cells.data());
+    drawPageCells(dc, client, cells.data(), fixedScreenFont);
     RestoreDC(dc, saved);   // lift the clipping to the client again
 
     const int cellArea = cellWidth * 16;

@@ -1,0 +1,74 @@
+#include "buy_dialog.h"
+
+#include <cstring>
+
+#include "app/framework/messages.h"
+#include "app/state/handover.h"
+#include "depot/file_names.h"
+#include "depot/trading.h"
+#include "text/text.h"
+
+DepotPosition positionBuffer;
+
+BuyDialog::BuyDialog() : DialogBase(buyDialogTemplateId) {}
+
+int16_t BuyDialog::InitDialog() {
+    // From now on the depot window reads the file, even when this purchase is cancelled.
+    depotOpenMode = 2;
+    lists.start(hwnd);  // a missing exchange table has been told; the lists stay empty
+    return 1;
+}
+
+int16_t BuyDialog::Ok() {
+    lists.release();
+    return 1;
+}
+
+int16_t BuyDialog::Command(WORD id, LPARAM lParam) {
+    HWND control = LOWORD(lParam);
+    const WORD code = HIWORD(lParam);
+    if (control != 0 && code == EN_KILLFOCUS) {
+        if (SendMessage(control, EM_GETMODIFY, 0, 0) && GetFocus() != control && GetActiveWindow() == hwnd) take(id);
+        return 1;
+    }
+    if (lists.command(id, code)) {
+        if (id == SecurityLists::securityList && code == LBN_SELCHANGE && lists.securityChosen()) {
+            copyText(positionBuffer.name, sizeof positionBuffer.name, currentSecurity.name);
+            copyText(positionBuffer.marketCode, sizeof positionBuffer.marketCode, currentSecurity.marketCode);
+            positionBuffer.securityNumber = currentSecurity.number;
+        }
+        return 1;
+    }
+    switch (id) {
+    case IDOK: buy(); return 1;
+    case IDCANCEL:
+        Ok();
+        EndDialog(hwnd, dialogCancel);
+        GlobalCompact(static_cast<DWORD>(-1));
+        return 1;
+    case IDHELP: showHelp(buyDialogHelpContext); return 1;
+    default: return 1;
+    }
+}
+
+void BuyDialog::take(int id) {
+    char text[16] = {};
+    if (id == dateField) {
+        GetDlgItemText(hwnd, dateField, text, 11);
+        copyText(positionBuffer.purchaseDate, sizeof positionBuffer.purchaseDate, text);
+    } else if (id == quantityField) {
+        GetDlgItemText(hwnd, quantityField, text, 7);
+        positionBuffer.quantity = readNumber(text);
+    } else if (id == priceField) {
+        GetDlgItemText(hwnd, priceField, text, 10);
+        positionBuffer.purchasePrice = readDecimal(text);
+    }
+}
+
+void BuyDialog::buy() {
+    if (appendPosition(currentDepotPath, positionBuffer) != BuyResult::bought)
+        showMessage(currentDepotPath, missingFileCaption, MB_OK | MB_ICONSTOP);
+    currentSecurity.restoreChoice = 1;
+    Ok();
+    EndDialog(hwnd, dialogOk);
+}

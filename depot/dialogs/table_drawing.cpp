@@ -1,0 +1,59 @@
+#include "table_drawing.h"
+
+#include <algorithm>
+#include <cstring>
+
+void fillBand(HDC hdc, const RECT& area, int top, int height, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    RECT band{area.left, top, area.right, top + height};
+    FillRect(hdc, &band, brush);
+    DeleteObject(brush);
+}
+
+void drawBands(HDC hdc, const RECT& area, int top, int height, bool wholeOnly) {
+    for (int k = 0; wholeOnly ? top + height <= area.bottom : top < area.bottom; ++k, top += height)
+        fillBand(hdc, area, top, height, k % 2 == 0 ? tableCyan : tableYellow);
+}
+
+void gridLines(HDC hdc, const RECT& area, std::initializer_list<int> xs) {
+    for (int x : xs) {
+        MoveTo(hdc, x, area.top);
+        LineTo(hdc, x, area.bottom);
+    }
+}
+
+void textAt(HDC hdc, int x, int y, const char* text, UINT align) {
+    SetTextAlign(hdc, align | TA_TOP);
+    TextOut(hdc, x, y, text, int(std::strlen(text)));
+}
+
+void numberAt(HDC hdc, int x, int y, const char* format, double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, format, value);
+    textAt(hdc, x, y, text, TA_RIGHT);
+}
+
+int scrolledRow(WORD code, int thumb, int first, int count) {
+    const int last = std::max(0, count - visibleTableRows);
+    switch (code) {
+    case SB_LINEUP: return std::max(0, first - 1);
+    case SB_LINEDOWN: return std::min(last, first + 1);
+    case SB_PAGEUP: return std::max(0, first - visibleTableRows);
+    case SB_PAGEDOWN: return std::min(last, first + visibleTableRows);
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: return std::clamp(thumb, 0, last);
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return last;
+    default: return first;
+    }
+}
+
+void setUpScrollBar(HWND bar, int count) {
+    if (count > visibleTableRows) {
+        SetScrollRange(bar, SB_CTL, 0, count - visibleTableRows, FALSE);
+        SetScrollPos(bar, SB_CTL, 0, TRUE);
+        ShowWindow(bar, SW_SHOW);
+    } else {
+        ShowWindow(bar, SW_HIDE);
+    }
+}

@@ -1,0 +1,33 @@
+// What the depot window and the archive window share: their banded tables in pixels, the
+// totals boxes, and scrolling 15 rows over the records.
+#pragma once
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "win/windows.h"
+
+constexpr COLORREF tableGreen = RGB(0, 255, 0);
+constexpr COLORREF tableCyan = RGB(0, 255, 255);
+constexpr COLORREF tableYellow = RGB(255, 255, 0);
+constexpr COLORREF lossRed = RGB(255, 0, 0);
+constexpr int visibleTableRows = 15;
+
+// Bands of `height` pixels from `top` down to the bottom of `area` (whole bands only when
+// `wholeOnly`), alternating cyan and yellow, starting with cyan.
+void drawBands(HDC hdc, const RECT& area, int top, int height, bool wholeOnly);
+void fillBand(HDC hdc, const RECT& area, int top, int height, COLORREF colour);
+// Vertical lines over the full height of `area` at each x.
+void gridLines(HDC hdc, const RECT& area, std::initializer_list<int> xs);
+// Text with its alignment (TA_LEFT or TA_RIGHT) at x; top-aligned at y.
+void textAt(HDC hdc, int x, int y, const char* text, UINT align);
+// A formatted number, right-aligned.
+void numberAt(HDC hdc, int x, int y, const char* format, double value);
+
+// The first visible row after a scroll action over `count` rows, 15 at a time; `first` when
+// the code is one to ignore.
+int scrolledRow(WORD code, int thumb, int first, int count);
+
+// Shows the scroll bar with the range 0 to count - 15 when there are more than 15 rows,
+// hides it otherwise.
+void setUpScrollBar(HWND bar, int count);

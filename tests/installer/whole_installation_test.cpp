@@ -1,0 +1,82 @@
+// One whole installation from the built set onto an empty drive, as a user does it, and then
+// the installed program started by its desktop entry's command line.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "installer_fixture.h"
+
+namespace {
+
+std::string valueOf(const std::string& entry, const std::string& key) {
+    size_t at = entry.find("\n" + key + "=");
+    if (at == std::string::npos) return {};
+    at += key.size() + 2;
+    return entry.substr(at, entry.find('\n', at) - at);
+}
+
+// Runs a command line with extra environment; its exit status, or -1 when it did not end in time.
+int runProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    pid_t child = fork();
+    if (child == 0) {
+        for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
+        std::vector<char*> argv;
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    for (int waited = 0; waited < 1200; ++waited) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
+
+TEST_F(InstallerTest, TheBuiltSetInstallsAndTheInstalledProgramStartsOnItsDrive) {
+    fs::copy(KQ_INSTALL_SET, root / "A", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    progman.helpViewer = KQ_HELP_VIEWER;
+    startProgramManager();
+    ScriptedUser user;
+    chooseDrives(user, 0, 3).answer(IDOK);
+    runInstallation(user);
+    ASSERT_EQ(boxTexts(user), (std::vector<std::string>{std::string(finalMessage) + " | Meldung"}));
+
+    // Every file of the set is in place, expanded.
+    std::ifstream help(KQ_HELP_FILE, std::ios::binary);
+    EXPECT_EQ(get("D/kq_syst/kq_help.hlp"), std::string(std::istreambuf_iterator<char>(help), {}));
+    EXPECT_EQ(fs::file_size(root / "D/kq_syst/kq_i.exe"), fs::file_size(KQ_PROGRAM));
+    EXPECT_GT(fs::file_size(root / "D/kq_daten/muenchen/mn_daten.qxs"), 10000u);
+
+    std::string entry = get("data/applications/VIDEOTEXT/kq_i.desktop");
+    std::vector<std::string> command = platform::progman::splitCommandLine(valueOf(entry, "Exec"));
+    ASSERT_GE(command.size(), 3u);
+    std::string report = (root / "report.txt").string();
+    int status = runProgram(
+        command, {"KQ_HOST_REPORT=" + report, "QT_QPA_PLATFORM=offscreen",
+                  "XDG_CONFIG_HOME=" + (root / "config").string(), "XDG_DATA_HOME=" + (root / "data").string()});
+    EXPECT_EQ(status, 0);
+    // Its main window, on drive D's data: no message about a missing file.
+    EXPECT_EQ(get("report.txt"), "drive D\ndirectory D:\\\nwindow KQ_INSID \"Kurslupe  V1.2\"\n");
+}
+
+TEST_F(InstallerTest, TheProgramWithoutItsCustomControlsSaysSoAndEnds) {
+    fs::create_directories(root / "bin");
+    fs::copy_file(KQ_PROGRAM, root / "bin/kq_i");
+    int status =
+        runProgram({(root / "bin/kq_i").string()},
+                   {"KQ_HOST_REPORT=" + (root / "report.txt").string(), "QT_QPA_PLATFORM=offscreen",
+                    "XDG_CONFIG_HOME=" + (root / "config").string(), "XDG_DATA_HOME=" + (root / "data").string()});
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(get("report.txt"),
+              "message \"Meldung\" \"BWCC.DLL nicht gefunden!\nDie Datei gehört in das Verzeichnis des Programms.\"\n");
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// Winners and losers after a transfer of the demo broadcast onto the starter set, photographed
+// into the folder given as first argument: winners_losers.png
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+
+#include "analysis/dialogs/winners_losers_dialog.h"
+#include "app/state/last_day.h"
+#include "demo_acquisition.h"
+#include "quotes/database/last_day_file.h"
+#include "tools/starter/starter_set.h"
+#include "user_control.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(folder);
+
+    // The starter history up to the day before the broadcast, then the day's transfer.
+    const std::string drive = demoacquisition::prepareDrive();
+    if (!starter::writeStarterSet('C')) return 1;
+    readLastDayFile("\\kq_daten\\muenchen\\mn_lday.qld", *lastDayTableFor("mn"));
+    demoacquisition::installDemoCard();
+    demoacquisition::runAcquisition();
+    demoacquisition::removeCard();
+
+    registerWinnersLosersTemplate(programInstance);
+    bool ok = false;
+    int step = 0;
+    platform::setIdleHook([&](bool blocking) {
+        HWND dialog = GetActiveWindow();
+        if (!blocking || !platform::isDialogWindow(dialog)) return;
+        if (step++ == 0) {
+            SendDlgItemMessage(dialog, WinnersLosersDialog::exchangeList, LB_SETCURSEL, 0, 0);
+            SendMessage(dialog, WM_COMMAND, WinnersLosersDialog::exchangeList,
+                        MAKELPARAM(GetDlgItem(dialog, WinnersLosersDialog::exchangeList), LBN_SELCHANGE));
+            return;
+        }
+        QApplication::processEvents();
+        ok = platform::widgetOf(dialog)->grab().save(folder + "/winners_losers.png");
+        EndDialog(dialog, IDOK);
+    });
+    WinnersLosersDialog dialog;
+    runModal(0, &dialog);
+    platform::setIdleHook({});
+    demoacquisition::removeDrive(drive);
+    return ok ? 0 : 1;
+}
