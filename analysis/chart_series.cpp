@@ -86,7 +86,7 @@ int weekNumber(int year, int month, int day) {
         // The calendar arithmetic gives what mktime and strftime give for a valid date, at a
         // fraction of their cost (a weekly chart asks for every point of the history).
         const long days = daysSinceEpoch(year, month, day);
-        const int weekday = int(((days % 7) + 11) % 7);   // 0 = Sunday, as tm_wday
+        const int weekday = int(((days % 7) + 11) % 7);  // 0 = Sunday, as tm_wday
         const int dayOfYear = int(days - daysSinceEpoch(year, 1, 1));
         return mondayWeek(dayOfYear, weekday);
     }
@@ -129,7 +129,7 @@ std::vector<SeriesPoint> movingAverage(std::span<const SeriesPoint> series, int 
     const PackedDate start = dateOf(windowStart);
     bool started = false;
     for (size_t j = n; j < series.size(); ++j) {
-        sum += series[j].price - series[j - n].price;   // now points j-n+1 to j
+        sum += series[j].price - series[j - n].price;  // now points j-n+1 to j
         started = started || dateOf(series[j]) == start;
         if (started) line.push_back({series[j].year, series[j].month, series[j].day, Price(sum / days)});
     }

@@ -30,7 +30,7 @@ DailyWindow dailyWindow(std::span<const SeriesPoint> series);
 // The whole series with the years it touches, in order of appearance.
 struct WeeklyRange {
     std::span<const SeriesPoint> points;
-    std::vector<std::string> years;        // decimal texts; a year that comes back is listed again
+    std::vector<std::string> years;  // decimal texts; a year that comes back is listed again
     Price highest = 0, lowest = noLowest;
 };
 WeeklyRange weeklyRange(std::span<const SeriesPoint> series);

@@ -31,7 +31,8 @@ std::vector<Mover> movers(const std::vector<SecurityEntry>& securities, const Ch
 
 void sortMovers(std::vector<Mover>& list, MoverOrder order, bool winners) {
     if (order == MoverOrder::name) {
-        std::stable_sort(list.begin(), list.end(), [](const Mover& a, const Mover& b) { return nameOrder(a.name, b.name) < 0; });
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Mover& a, const Mover& b) { return nameOrder(a.name, b.name) < 0; });
     } else if (winners) {
         std::stable_sort(list.begin(), list.end(), [](const Mover& a, const Mover& b) { return a.change > b.change; });
     } else {

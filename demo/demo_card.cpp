@@ -7,8 +7,7 @@
 
 namespace demo {
 
-void registerDemoCard()
-{
+void registerDemoCard() {
     cardemu::setDemoSource([](cardemu::LocalTime localTime, double packetsPerSecond, int subpageCycles) {
         DemoService::Options options;
         options.packetsPerSecond = packetsPerSecond;

@@ -143,20 +143,16 @@ constexpr DemoSecurity securityTable[] = {
     {"ZUGSPITZ-WACHSTUM", "MNDA7", 442, 8930, S, B},
 };
 
-constexpr std::array<const char*, 11> pageMarkets = {
-    "MNVI1", "MNVI1", "MNVI1", "MNVA2", "MNKM3", "MNKM3", "MNKM3", "MNGM4", "MNFA5", "MNOA6", "MNDA7"};
+constexpr std::array<const char*, 11> pageMarkets = {"MNVI1", "MNVI1", "MNVI1", "MNVA2", "MNKM3", "MNKM3",
+                                                     "MNKM3", "MNGM4", "MNFA5", "MNOA6", "MNDA7"};
 
 }  // namespace
 
 std::span<const DemoSecurity> demoSecurities() { return securityTable; }
 
-const char* demoMarketCode(int page)
-{
-    return page >= 432 && page <= 442 ? pageMarkets[page - 432] : nullptr;
-}
+const char* demoMarketCode(int page) { return page >= 432 && page <= 442 ? pageMarkets[page - 432] : nullptr; }
 
-int demoNameWidth(int page)
-{
+int demoNameWidth(int page) {
     if (page == 440) return 10;
     if (page == 442) return 19;
     return 12;
@@ -164,16 +160,14 @@ int demoNameWidth(int page)
 
 int32_t demoPriceStep(int page) { return page >= 436 && page <= 439 ? 10 : 1; }
 
-PriceModel demoPriceModel(const DemoSecurity& security)
-{
+PriceModel demoPriceModel(const DemoSecurity& security) {
     const uint32_t index = uint32_t(&security - securityTable) < std::size(securityTable)
                                ? uint32_t(&security - securityTable)
                                : mix(security.basePrice, security.page) % 997;
     return {index, security.basePrice, demoPriceStep(security.page), index % 9 == 4};
 }
 
-int32_t demoPrice(const DemoSecurity& security, int year, int month, int day)
-{
+int32_t demoPrice(const DemoSecurity& security, int year, int month, int day) {
     return modelPrice(demoPriceModel(security), dayNumber(year, month, day));
 }
 

@@ -19,12 +19,12 @@
 namespace demo {
 
 struct DemoSecurity {
-    const char* name;          // as on the page, Windows-1252
-    const char* marketCode;    // the page's 5-character market code, e.g. "MNVI1"
-    int16_t page;              // exchange page 432 to 442
-    int32_t basePrice;         // hundredths of a DM
-    bool inStarterData;        // known to the starter quote database
-    bool inBroadcast;          // quoted by the demo service
+    const char* name;        // as on the page, Windows-1252
+    const char* marketCode;  // the page's 5-character market code, e.g. "MNVI1"
+    int16_t page;            // exchange page 432 to 442
+    int32_t basePrice;       // hundredths of a DM
+    bool inStarterData;      // known to the starter quote database
+    bool inBroadcast;        // quoted by the demo service
 };
 
 // All securities, grouped by page (432 first) and within a page in the order of the page.

@@ -21,8 +21,9 @@
 namespace demo {
 
 struct DemoPage {
-    int number = 0;                           // 100 to 899
-    std::vector<std::vector<std::string>> subpages;   // per subpage rows 1 to 23 (index 0 = row 1), 40 bytes of 7-bit codes
+    int number = 0;  // 100 to 899
+    std::vector<std::vector<std::string>>
+        subpages;  // per subpage rows 1 to 23 (index 0 = row 1), 40 bytes of 7-bit codes
 };
 
 class DemoService : public cardemu::PacketSource {

@@ -23,7 +23,7 @@ double trend(const PriceModel& m, int32_t day) {
 double swing(const PriceModel& m, int32_t day) {
     const int32_t period = 40 + int32_t(m.seed * 7 % 50);
     const int32_t t = positiveModulo(int64_t(day) + m.seed * 13, period);
-    const int32_t tri = t < period / 2 ? t : period - t;   // 0 .. period/2
+    const int32_t tri = t < period / 2 ? t : period - t;  // 0 .. period/2
     return 1 + 0.08 * (tri * 4.0 / period - 1);
 }
 
@@ -34,7 +34,9 @@ double crash(int32_t day) {
     return 1;
 }
 
-int32_t splitPhase(const PriceModel& m, int32_t day) { return positiveModulo(int64_t(day) + m.seed * 389, splitPeriod); }
+int32_t splitPhase(const PriceModel& m, int32_t day) {
+    return positiveModulo(int64_t(day) + m.seed * 389, splitPeriod);
+}
 
 double split(const PriceModel& m, int32_t day) {
     return m.splits ? std::exp2(double(splitPhase(m, day)) / splitPeriod - 0.5) : 1;
@@ -82,6 +84,8 @@ bool isHoliday(int year, int month, int day) {
     return today == easter - 2 || today == easter + 1;
 }
 
-bool hasNoPrice(const PriceModel& m, int32_t day) { return m.seed % 5 == 2 && mix(m.seed + 7919, uint32_t(day)) % 100 == 0; }
+bool hasNoPrice(const PriceModel& m, int32_t day) {
+    return m.seed % 5 == 2 && mix(m.seed + 7919, uint32_t(day)) % 100 == 0;
+}
 
 }  // namespace demo

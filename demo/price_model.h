@@ -21,10 +21,10 @@
 namespace demo {
 
 struct PriceModel {
-    uint32_t seed;       // distinguishes the securities
-    int32_t basePrice;   // hundredths of a DM
-    int32_t step;        // the smallest step the price is shown in (1 or 10)
-    bool splits;         // halves its price every 3,000 days
+    uint32_t seed;      // distinguishes the securities
+    int32_t basePrice;  // hundredths of a DM
+    int32_t step;       // the smallest step the price is shown in (1 or 10)
+    bool splits;        // halves its price every 3,000 days
 };
 
 // Days since 1 January 1900 of a Gregorian date (day 0 was a Monday).

@@ -24,7 +24,7 @@ void AverageSettingsDialog::checkField(int id) {
         SetDlgItemText(hwnd, id, "0");
         focusField(hwnd, id);
         showMessage("Nur Zahlen von 0 bis 999 zulässig !", rejectCaption, MB_OK | MB_ICONSTOP);
-        focusField(hwnd, id);   // the message box took the focus, and with it the selection
+        focusField(hwnd, id);  // the message box took the focus, and with it the selection
         return;
     }
 }
@@ -49,9 +49,8 @@ int16_t AverageSettingsDialog::Command(WORD id, LPARAM lParam) {
         EndDialog(hwnd, dialogOk);
         return 1;
     case IDCANCEL:
-        EndDialog(hwnd, dialogOk);   // nothing changed, but the chain goes on as after OK
+        EndDialog(hwnd, dialogOk);  // nothing changed, but the chain goes on as after OK
         return 1;
-    default:
-        return 1;
+    default: return 1;
     }
 }

@@ -15,8 +15,8 @@ public:
     int16_t InitDialog() override;
     int16_t Command(WORD id, LPARAM lParam) override;
 
-    static constexpr int firstDaysField = 2200;    // averageDaysX, "x_Tage"
-    static constexpr int secondDaysField = 2202;   // averageDaysY, "y_Tage"
+    static constexpr int firstDaysField = 2200;   // averageDaysX, "x_Tage"
+    static constexpr int secondDaysField = 2202;  // averageDaysY, "y_Tage"
 
 private:
     void checkField(int id);

@@ -9,8 +9,15 @@ constexpr DWORD daysField = ES_RIGHT | WS_BORDER | WS_TABSTOP | WS_GROUP;
 
 // Template 122: each field between its number and "Tage".
 const DialogTemplate averageSettingsTemplate{
-    averageSettingsTemplateId, "Gleitende Durchschnitte", "Helv", 8,
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 60, 40, 150, 96,
+    averageSettingsTemplateId,
+    "Gleitende Durchschnitte",
+    "Helv",
+    8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    60,
+    40,
+    150,
+    96,
     {
         {"BorShade", 0xFFFF, "", BSS_GROUP, 8, 8, 134, 50},
         {"STATIC", 0xFFFF, "1.", SS_RIGHT, 20, 20, 14, 8},

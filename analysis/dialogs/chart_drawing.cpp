@@ -27,7 +27,7 @@ struct Geometry {
 // The price-to-pixel mapping of a value scale on a plot.
 struct Mapping {
     analysis::ValueScale scale;
-    int base, unit;   // plot base and the pixel height of one step
+    int base, unit;  // plot base and the pixel height of one step
 
     Mapping(const analysis::ValueScale& s, const Geometry& g)
         : scale(s), base(g.plotBase()), unit((g.plotBase() - g.plotTop) / s.steps) {}
@@ -63,7 +63,8 @@ void priceAxis(HDC hdc, const Geometry& g, const Mapping& m) {
     SetTextAlign(hdc, TA_RIGHT | TA_BOTTOM);
     for (int i = 0; i < m.scale.steps; ++i) {
         dottedHorizontal(hdc, m.base - (i + 1) * m.unit, g.leftMargin, g.plotRight());
-        text(hdc, g.leftMargin - 4, m.base - i * m.unit, analysis::scaleLabel(int32_t(m.scale.bottom + i * m.scale.step)));
+        text(hdc, g.leftMargin - 4, m.base - i * m.unit,
+             analysis::scaleLabel(int32_t(m.scale.bottom + i * m.scale.step)));
     }
 }
 

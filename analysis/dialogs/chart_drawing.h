@@ -14,8 +14,8 @@ namespace chart {
 
 enum Mode : int16_t { daily = 0, weekly = 1, combined = 2 };
 
-constexpr COLORREF plotColour = RGB(0, 255, 255);      // cyan
-constexpr COLORREF gridColour = RGB(0, 0, 255);        // blue, every third pixel
+constexpr COLORREF plotColour = RGB(0, 255, 255);  // cyan
+constexpr COLORREF gridColour = RGB(0, 0, 255);    // blue, every third pixel
 constexpr COLORREF firstAverageColour = RGB(255, 0, 255);
 constexpr COLORREF secondAverageColour = RGB(255, 0, 0);
 

@@ -50,18 +50,13 @@ int16_t ChartWindow::RButtonDown(LPARAM) {
 
 int16_t ChartWindow::Command(WORD id, LPARAM) {
     switch (id) {
-    case IDOK:
-        EndDialog(hwnd, dialogOk);
-        return 1;
-    case IDCANCEL:
-        EndDialog(hwnd, dialogCancel);
-        return 1;
+    case IDOK: EndDialog(hwnd, dialogOk); return 1;
+    case IDCANCEL: EndDialog(hwnd, dialogCancel); return 1;
     case IDHELP:
         showHelp(chartMode == chart::weekly     ? weeklyChartHelpContext
                  : chartMode == chart::combined ? combinedChartHelpContext
                                                 : dailyChartHelpContext);
         return 1;
-    default:
-        return 1;
+    default: return 1;
     }
 }

@@ -27,7 +27,7 @@ public:
     static constexpr int lowestField = 2102, lowestDateField = 2108;
     static constexpr int lastField = 2104, lastDateField = 2110;
     static constexpr int firstDaysField = 2500, secondDaysField = 2502;
-    static constexpr int legendButton = 110;   // shows bitmap 1110, the legend of the two averages
+    static constexpr int legendButton = 110;  // shows bitmap 1110, the legend of the two averages
 
     int chartId = 0;
 };

@@ -12,8 +12,15 @@ constexpr DWORD valueLine = WS_BORDER;
 
 // Template 124: the chart above, the values and the legend of the averages below it.
 const DialogTemplate chartWindowTemplate{
-    chartWindowTemplateId, "Firmenname", "Helv", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    8, 8, 442, 290,
+    chartWindowTemplateId,
+    "Firmenname",
+    "Helv",
+    8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    8,
+    8,
+    442,
+    290,
     {
         {"BUTTON", ChartWindow::chartControl, "", BS_OWNERDRAW | WS_BORDER, 6, 6, 430, 212},
         {"STATIC", 0xFFFF, "Max.Kurs", SS_LEFT, 8, 228, 36, 8},
@@ -57,7 +64,10 @@ std::string legendPixels() {
 void registerChartWindowTemplate(HINSTANCE instance) {
     RegisterDialogTemplate(instance, chartWindowTemplate);
     static const std::string pixels = legendPixels();
-    static const BitmapResource legend{ChartWindow::legendButton + 1000, 30, 25,
-                                       {RGB(255, 255, 255), RGB(255, 0, 255), RGB(255, 0, 0)}, pixels.c_str()};
+    static const BitmapResource legend{ChartWindow::legendButton + 1000,
+                                       30,
+                                       25,
+                                       {RGB(255, 255, 255), RGB(255, 0, 255), RGB(255, 0, 0)},
+                                       pixels.c_str()};
     RegisterBitmap(instance, legend);
 }

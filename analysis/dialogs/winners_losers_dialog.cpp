@@ -35,7 +35,8 @@ int16_t WinnersLosersDialog::InitDialog() {
             SendDlgItemMessage(hwnd, exchangeList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.displayName));
     }
     int16_t tabStop = 40;
-    for (int list : {winnersList, losersList}) SendDlgItemMessage(hwnd, list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
+    for (int list : {winnersList, losersList})
+        SendDlgItemMessage(hwnd, list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
     return 1;
 }
 
@@ -114,10 +115,7 @@ int16_t WinnersLosersDialog::Command(WORD id, LPARAM lParam) {
     case IDCANCEL:
         if (Ok()) EndDialog(hwnd, dialogCancel);
         return 1;
-    case IDHELP:
-        showHelp(winnersLosersHelpContext);
-        return 1;
-    default:
-        return 1;
+    case IDHELP: showHelp(winnersLosersHelpContext); return 1;
+    default: return 1;
     }
 }

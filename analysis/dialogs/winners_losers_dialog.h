@@ -17,7 +17,7 @@ public:
     WinnersLosersDialog();
 
     int16_t InitDialog() override;
-    int16_t Ok() override;   // releases the loaded tables, for OK and Cancel alike
+    int16_t Ok() override;  // releases the loaded tables, for OK and Cancel alike
     int16_t Command(WORD id, LPARAM lParam) override;
 
     static constexpr int exchangeList = 100;
@@ -33,7 +33,7 @@ private:
     void clickSortBox(int clicked, int other);
 
     ExchangeTable exchanges;
-    std::vector<SecurityEntry> securities;   // by number
+    std::vector<SecurityEntry> securities;  // by number
     std::vector<analysis::Mover> winners, losers;
     bool tablesLoaded = false, winnersLoaded = false, losersLoaded = false;
 };

@@ -9,8 +9,15 @@ constexpr DWORD moverList = LBS_USETABSTOPS | WS_VSCROLL | WS_BORDER | WS_TABSTO
 
 // Template 126: the exchanges on the left, winners and losers side by side, the sort boxes below.
 const DialogTemplate winnersLosersTemplate{
-    winnersLosersTemplateId, "Tagesgewinner /-verlierer", "Helv", 8,
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 12, 12, 420, 214,
+    winnersLosersTemplateId,
+    "Tagesgewinner /-verlierer",
+    "Helv",
+    8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    12,
+    12,
+    420,
+    214,
     {
         {"BorShade", 0xFFFF, "Börsenplatz", BSS_GROUP, 6, 6, 84, 84},
         {"LISTBOX", WinnersLosersDialog::exchangeList, "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP,

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "app/framework/dialog_idioms.h"
-#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "handover.h"
 #include "text/text.h"
@@ -16,7 +15,9 @@ LRESULT send(HWND dialog, int list, UINT message, WPARAM wParam = 0, LPARAM lPar
     return SendDlgItemMessage(dialog, list, message, wParam, lParam);
 }
 
-void add(HWND dialog, int list, const char* text) { send(dialog, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); }
+void add(HWND dialog, int list, const char* text) {
+    send(dialog, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+}
 
 int16_t selection(HWND dialog, int list) { return int16_t(send(dialog, list, LB_GETCURSEL)); }
 
@@ -117,7 +118,7 @@ void SecurityLists::fillSecurities() {
     if (state != Loaded::exchangeData || index < 0 || size_t(index) >= tables.markets.size()) return;
     const char* code = tables.markets[size_t(index)].code;
     for (const SecurityEntry& s : tables.securities) {
-        if (!std::strstr(s.marketCode, code)) continue;   // an empty code is in every code
+        if (!std::strstr(s.marketCode, code)) continue;  // an empty code is in every code
         add(dialog, securityList, s.name);
         Shown line{};
         copyText(line.name, sizeof line.name, s.name);

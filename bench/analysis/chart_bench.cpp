@@ -24,7 +24,8 @@ std::vector<SeriesPoint> tenYears() {
         for (int month = 1; month <= 12 && series.size() < size_t(points); ++month)
             for (int day = 1; day <= 28 && series.size() < size_t(points); ++day) {
                 const int32_t n = demo::dayNumber(year, month, day);
-                if (n % 7 < 5) series.push_back({int16_t(year), int16_t(month), int16_t(day), demo::modelPrice(model, n)});
+                if (n % 7 < 5)
+                    series.push_back({int16_t(year), int16_t(month), int16_t(day), demo::modelPrice(model, n)});
             }
     return series;
 }
@@ -33,7 +34,8 @@ void repaint(benchmark::State& state) {
     const int mode = int(state.range(0));
     const std::vector<SeriesPoint> series = tenYears();
     std::vector<POINT> line;
-    for (size_t i = 0; i < series.size(); ++i) line.push_back({LONG(i * width / series.size()), LONG(height - series[i].price / 100)});
+    for (size_t i = 0; i < series.size(); ++i)
+        line.push_back({LONG(i * width / series.size()), LONG(height - series[i].price / 100)});
     HDC dc = CreateCompatibleDC(0);
     HBITMAP image = CreateCompatibleBitmap(dc, width, height);
     HGDIOBJ previous = SelectObject(dc, image);

@@ -2,7 +2,6 @@
 
 #include "app/state/handover.h"
 #include "archive_statement.h"
-#include "print/printer_device.h"
 
 ArchivePrintDialog::ArchivePrintDialog() : DialogBase(archivePrintTemplateId) {}
 
@@ -57,11 +56,7 @@ void ArchivePrintDialog::print() {
         selection = recordsSoldBetween(all, from, to);
     }
     printing = 1;
-    if (printerDevice) {
-        ArchiveStatement statement(*this, selection);
-        statement.banding = 1;
-        printerDevice->print(&statement);
-    }
+    printArchiveStatement(*this, selection);
     printing = 0;
     selection.clear();
     EnableWindow(GetDlgItem(hwnd, IDOK), TRUE);

@@ -86,3 +86,10 @@ void ArchiveStatement::printPage(HDC hdc, int16_t page, SIZE pageSize, RECT, int
     sheet.text(1910, y - 80, "DM", TA_LEFT | TA_BOTTOM);
     sheet.closingBox(y);
 }
+
+void printArchiveStatement(DialogBase& owner, const std::vector<ArchiveRecord>& selection) {
+    if (!printerDevice) return;
+    ArchiveStatement statement(owner, selection);
+    statement.banding = 1;
+    printerDevice->print(&statement);
+}

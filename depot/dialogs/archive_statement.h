@@ -30,3 +30,7 @@ private:
     const std::vector<ArchiveRecord>& selection;
     int lastSheet = 0;
 };
+
+// Prints `selection` as the archive statement "Druck Depot" on the printer device, banded
+// where the device bands; nothing without a printer device.
+void printArchiveStatement(DialogBase& owner, const std::vector<ArchiveRecord>& selection);

@@ -44,7 +44,8 @@ TEST(ValueScale, TheWorkedExamplesAndAWideGap) {
 }
 
 TEST(ValueScale, AlwaysCoversTheHighestPriceInAtMostTenSteps) {
-    const std::pair<Price, Price> cases[] = {{100000, 50}, {99999, 5}, {136500, 1570}, {5, 5}, {42, 41}, {999999, 100000}};
+    const std::pair<Price, Price> cases[] = {{100000, 50}, {99999, 5}, {136500, 1570},
+                                             {5, 5},       {42, 41},   {999999, 100000}};
     for (auto [high, low] : cases) {
         const ValueScale s = valueScale(high, low);
         SCOPED_TRACE(testing::Message() << high << " " << low);
@@ -63,10 +64,10 @@ TEST(MovingAverage, RunningSumFromTheWindowStart) {
     EXPECT_EQ(line[0].price, 250);
     EXPECT_EQ(line[0].day, 3);
     EXPECT_EQ(line[1].price, 350);
-    EXPECT_EQ(movingAverage(s, 3, s[2]).size(), 0u);   // only two points before the window
+    EXPECT_EQ(movingAverage(s, 3, s[2]).size(), 0u);  // only two points before the window
     EXPECT_EQ(movingAverage(s, 0, s[2]).size(), 0u);
     EXPECT_EQ(movingAverage(s, 5, s[2]).size(), 0u);
-    EXPECT_EQ(movingAverage(s, 3, s[3]).front().price, 300);   // (200 + 300 + 400) / 3
+    EXPECT_EQ(movingAverage(s, 3, s[3]).front().price, 300);  // (200 + 300 + 400) / 3
     EXPECT_EQ(movingAverage({}, 2, s[0]).size(), 0u);
 }
 
@@ -86,11 +87,11 @@ TEST(DailyWindow, TheLastTwelveMonthRuns) {
 
 TEST(DailyWindow, FewerThanThirteenRunsGiveTheWholeSeriesAndNoAverage) {
     std::vector<SeriesPoint> s = monthly(1996, 5, 7);
-    s.insert(s.begin() + 3, point(19960720, 700));   // a second point in the July run
+    s.insert(s.begin() + 3, point(19960720, 700));  // a second point in the July run
     const DailyWindow w = dailyWindow(s);
     EXPECT_EQ(w.points.size(), s.size());
     EXPECT_EQ(w.firstMonth, 5);
-    EXPECT_EQ(w.highest, 700);   // two points of 700: the value of the earlier one
+    EXPECT_EQ(w.highest, 700);  // two points of 700: the value of the earlier one
     EXPECT_EQ(movingAverage(s, 1, w.start).size(), 0u);
 }
 
@@ -114,12 +115,13 @@ TEST(WeekNumber, MondayWeeksAsTheCalendarFunctionsGiveThem) {
             if (t.tm_year != year - 1900) break;
             char text[4];
             std::strftime(text, sizeof text, "%W", &t);
-            ASSERT_EQ(weekNumber(year, t.tm_mon + 1, t.tm_mday), std::atoi(text)) << year << "-" << t.tm_mon + 1 << "-" << t.tm_mday;
+            ASSERT_EQ(weekNumber(year, t.tm_mon + 1, t.tm_mday), std::atoi(text))
+                << year << "-" << t.tm_mon + 1 << "-" << t.tm_mday;
         }
     }
-    EXPECT_EQ(weekNumber(1996, 12, 30), 53);   // Monday 30 December 1996
+    EXPECT_EQ(weekNumber(1996, 12, 30), 53);  // Monday 30 December 1996
     EXPECT_EQ(weekNumber(1997, 1, 1), 0);
-    EXPECT_EQ(weekNumber(1996, 13, 1), weekNumber(1997, 1, 1));   // normalised as mktime does
+    EXPECT_EQ(weekNumber(1996, 13, 1), weekNumber(1997, 1, 1));  // normalised as mktime does
 }
 
 TEST(WeeklyBars, DecemberAndJanuaryAreTwoWeeksInTwoYearBands) {
@@ -136,7 +138,7 @@ TEST(WeeklyBars, DecemberAndJanuaryAreTwoWeeksInTwoYearBands) {
     EXPECT_EQ(bars[1].high, 600);
     EXPECT_EQ(bars[1].low, 400);
     EXPECT_EQ(bars[2].week, 1);
-    EXPECT_EQ(bars[2].high, bars[2].low);   // a week of equal prices: a bar of no height
+    EXPECT_EQ(bars[2].high, bars[2].low);  // a week of equal prices: a bar of no height
 }
 
 TEST(WeeklyRange, YearsInOrderOfAppearanceAndTheExtremes) {

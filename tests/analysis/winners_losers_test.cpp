@@ -22,12 +22,12 @@ std::vector<std::string> names(const std::vector<Mover>& list) {
     return n;
 }
 
-const std::vector<SecurityEntry> table = byNumber({security("CHIEMGAU", 7), security("ALPEN", 3), security("BERG", 5),
-                                                   security("DONAU", 1)});
+const std::vector<SecurityEntry> table =
+    byNumber({security("CHIEMGAU", 7), security("ALPEN", 3), security("BERG", 5), security("DONAU", 1)});
 
 TEST(Movers, NamedByNumberAndDeletedSecuritiesLeftOut) {
     ChangeFile changes;
-    changes.records = {{120, 5}, {40000, 4}, {-50, 1}, {15, 7}};   // number 4 was deleted since
+    changes.records = {{120, 5}, {40000, 4}, {-50, 1}, {15, 7}};  // number 4 was deleted since
     const std::vector<Mover> list = movers(table, changes);
     EXPECT_EQ(names(list), (std::vector<std::string>{"BERG", "DONAU", "CHIEMGAU"}));
     EXPECT_EQ(list[1].change, -50);

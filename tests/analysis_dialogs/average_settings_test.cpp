@@ -58,7 +58,7 @@ TEST_F(AverageSettingsTest, OkStoresBothCountsAndTheirTexts) {
     EXPECT_EQ(run(user), 1);
     EXPECT_TRUE(user.messageBoxes().empty());
     EXPECT_EQ(averageDaysX, 38);
-    EXPECT_EQ(averageDaysY, 0);   // an empty field stores 0
+    EXPECT_EQ(averageDaysY, 0);  // an empty field stores 0
     EXPECT_EQ(profile("x_Tage"), "38");
     EXPECT_EQ(profile("y_Tage"), "");
 }
@@ -71,7 +71,7 @@ TEST_F(AverageSettingsTest, AnythingButDigitsTurnsTheFieldIntoZeroWithAMessage) 
         .then([&] {
             EXPECT_EQ(user.text(second), "0");
             EXPECT_EQ(user.focusId(), second);
-            user.typeKeys("45");   // the whole text was selected: typing replaces it
+            user.typeKeys("45");  // the whole text was selected: typing replaces it
         })
         .then([&] { user.click(IDOK); });
     EXPECT_EQ(run(user), 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/chart_series.h"
+#include "analysis/dialogs/chart_drawing.h"
 #include "analysis/dialogs/chart_window.h"
 #include "app/state/config.h"
 #include "app/state/handover.h"
@@ -111,7 +112,7 @@ TEST_F(ChartWindowTest, ShowsThePricesDatesAndDayCountsBesideTheChart) {
 }
 
 TEST_F(ChartWindowTest, DailyChartPlotGridAndPriceLineStandWhereTheMappingPutsThem) {
-    averageDaysX = 0;   // no average over the price line
+    averageDaysX = 0;  // no average over the price line
     show(0, [&](ScriptedUser& user) {
         const Geometry g = geometry(user);
         // The window's scale: 1600 to 2000 in 4 steps of 100.
@@ -138,7 +139,7 @@ TEST_F(ChartWindowTest, DailyChartPlotGridAndPriceLineStandWhereTheMappingPutsTh
 }
 
 TEST_F(ChartWindowTest, TheFirstAverageIsMagentaAndTheSecondRed) {
-    averageDaysY = 8;   // exactly the eight points before the window
+    averageDaysY = 8;  // exactly the eight points before the window
     show(0, [&](ScriptedUser& user) {
         const QImage picture = user.picture(600);
         int magentaPixels = 0, redPixels = 0;
@@ -155,7 +156,7 @@ TEST_F(ChartWindowTest, TheFirstAverageIsMagentaAndTheSecondRed) {
 TEST_F(ChartWindowTest, AWeekOfEqualPricesIsABarOfOnePixel) {
     show(1, [&](ScriptedUser& user) {
         const Geometry g = geometry(user);
-        const int u = (g.base - g.plotTop) / 10;   // 1000 to 2000 in 10 steps
+        const int u = (g.base - g.plotTop) / 10;  // 1000 to 2000 in 10 steps
         const int yearWidth = (g.width - g.left) / 2;
         const int x = int(g.left + yearWidth + analysis::weekNumber(1996, 12, 22) * (yearWidth / 52.0));
         const int y = g.base - int(650.0 * u / 100);
@@ -201,7 +202,7 @@ TEST_F(ChartWindowTest, RightButtonTurnsWeeklyIntoCombinedIntoDailyIntoWeekly) {
     ASSERT_EQ(seen.size(), 4u);
     const std::vector<int> modes = {seen[0].first, seen[1].first, seen[2].first, seen[3].first};
     EXPECT_EQ(modes, (std::vector<int>{1, 2, 0, 1}));
-    EXPECT_EQ(seen[3].second, seen[0].second);   // the same weekly chart again
+    EXPECT_EQ(seen[3].second, seen[0].second);  // the same weekly chart again
     const char* names[] = {"daily", "weekly", "combined"};
     for (size_t i = 0; i < 3; ++i) {
         const int mode = seen[i].first;
@@ -225,7 +226,7 @@ TEST_F(ChartWindowTest, HelpOpensTheTopicOfTheMode) {
 }
 
 TEST_F(ChartWindowTest, AHistoryOfLessThanAYearShowsNoAverage) {
-    series.erase(series.begin(), series.begin() + 8);   // the twelve window months alone
+    series.erase(series.begin(), series.begin() + 8);  // the twelve window months alone
     currentSecurity.seriesCount = int16_t(series.size());
     currentSecurity.series = series.data();
     show(0, [&](ScriptedUser& user) {
@@ -235,6 +236,51 @@ TEST_F(ChartWindowTest, AHistoryOfLessThanAYearShowsNoAverage) {
             for (int x = 0; x < picture.width(); ++x) averagePixels += (picture.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
         EXPECT_EQ(averagePixels, 0);
     });
+}
+
+}  // namespace
+
+namespace {
+
+// A memory bitmap to draw on, read back pixel by pixel.
+struct Canvas {
+    HDC dc = CreateCompatibleDC(0);
+    HBITMAP bitmap;
+    HGDIOBJ previous;
+    Canvas(int width, int height) : bitmap(CreateCompatibleBitmap(dc, width, height)), previous(SelectObject(dc, bitmap)) {
+        PatBlt(dc, 0, 0, width, height, WHITENESS);
+    }
+    ~Canvas() {
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+};
+
+TEST(ChartLine, MoreThanAPointBufferIsOneUnbrokenLine) {
+    Canvas canvas(2600, 4);
+    std::vector<POINT> points;
+    for (int x = 0; x < 2500; ++x) points.push_back({x, 1});
+    chart::polyline(canvas.dc, points);
+    for (int x = 0; x < 2499; ++x) ASSERT_EQ(GetPixel(canvas.dc, x, 1), RGB(0, 0, 0)) << x;
+    EXPECT_EQ(GetPixel(canvas.dc, 2500, 1), RGB(255, 255, 255));
+}
+
+TEST(ChartLine, SixtyYearsOfHistoryGetSixtyYearBands) {
+    createFonts();
+    std::vector<SeriesPoint> series;
+    for (int year = 1930; year < 1990; ++year)
+        for (int month : {3, 9}) series.push_back({int16_t(year), int16_t(month), 10, Price(1000 + year)});
+    EXPECT_EQ(analysis::weeklyRange(series).years.size(), 60u);
+    Canvas canvas(1240, 400);
+    chart::draw(canvas.dc, {1240, 400}, chart::weekly, series, {200, 99});
+    // The last years' bars stand in the last bands, inside the plot (away from its outline and
+    // the labels below it).
+    int black = 0;
+    for (int y = 6; y < 360; ++y)
+        for (int x = 1180; x < 1230; ++x) black += GetPixel(canvas.dc, x, y) == RGB(0, 0, 0);
+    EXPECT_GT(black, 0);
+    deleteFonts();
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(WinnersLosersTest, AnExchangeShowsItsMoversByValueWithTheirCounts) {
             EXPECT_EQ(user.lines(W::winnersList),
                       (std::vector<std::string>{line("ALPEN", "12.34"), line("BERG", "1.20"), line("DONAU", "0.00")}));
             EXPECT_EQ(user.lines(W::losersList), (std::vector<std::string>{line("CHIEMGAU", "-0.50")}));
-            EXPECT_EQ(user.lines(W::winnersCount).front(), "3");   // the deleted security does not count
+            EXPECT_EQ(user.lines(W::winnersCount).front(), "3");  // the deleted security does not count
             EXPECT_EQ(user.lines(W::losersCount).front(), "1");
             user.click(IDOK);
         });
@@ -115,7 +115,7 @@ TEST_F(WinnersLosersTest, TheSortBoxesToggleAndNeitherMeansByName) {
         boxes.push_back({user.checked(W::nameBox), user.checked(W::valueBox)});
     };
     user.then([&] { user.selectLine(W::exchangeList, 0); })
-        .then([&] { user.click(W::valueBox); })   // checked before: now neither is
+        .then([&] { user.click(W::valueBox); })  // checked before: now neither is
         .then(look)
         .then([&] { user.click(W::valueBox); })
         .then(look)
@@ -190,14 +190,15 @@ TEST_F(WinnersLosersTest, EveryMissingFileIsNamed) {
         .then([&] { user.selectLine(W::exchangeList, 1); })
         .answer(IDOK)
         .then([&] {
-            EXPECT_EQ(user.lines(W::winnersCount).front(), "0");   // the winners' count is shown
+            EXPECT_EQ(user.lines(W::winnersCount).front(), "0");  // the winners' count is shown
             EXPECT_EQ(user.lines(W::losersList), (std::vector<std::string>{line("CHIEMGAU", "-0.50")}));
             user.click(IDCANCEL);
         });
     EXPECT_EQ(run(user), 2);
-    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"\\kq_daten\\frankfur\\fm_daten.qxs | wo ist die Datei?",
-                                                        "\\kq_daten\\berlin\\protokol\\bn_gew.qxs | wo ist die Datei?",
-                                                        "\\kq_daten\\berlin\\protokol\\bn_verl.qxs | wo ist die Datei?"}));
+    EXPECT_EQ(boxTexts(user),
+              (std::vector<std::string>{"\\kq_daten\\frankfur\\fm_daten.qxs | wo ist die Datei?",
+                                        "\\kq_daten\\berlin\\protokol\\bn_gew.qxs | wo ist die Datei?",
+                                        "\\kq_daten\\berlin\\protokol\\bn_verl.qxs | wo ist die Datei?"}));
     EXPECT_EQ(user.messageBoxes()[0].flags, UINT(MB_OK | MB_ICONSTOP));
     EXPECT_EQ(user.messageBoxes()[1].flags, UINT(MB_OK));
 }
@@ -205,10 +206,12 @@ TEST_F(WinnersLosersTest, EveryMissingFileIsNamed) {
 TEST_F(WinnersLosersTest, WithoutTheExchangeTableTheListStaysEmpty) {
     std::filesystem::remove(root / "C/kq_daten/bp_daten.qxs");
     ScriptedUser user;
-    user.answer(IDOK).then([&] {
-        EXPECT_TRUE(user.lines(W::exchangeList).empty());
-        user.click(IDHELP);
-    }).then([&] { user.click(IDCANCEL); });
+    user.answer(IDOK)
+        .then([&] {
+            EXPECT_TRUE(user.lines(W::exchangeList).empty());
+            user.click(IDHELP);
+        })
+        .then([&] { user.click(IDCANCEL); });
     EXPECT_EQ(run(user), 2);
     EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"\\kq_daten\\bp_daten.qxs | wo ist die Datei?"}));
     ASSERT_EQ(platform::recordedWinHelpCalls().size(), 1u);

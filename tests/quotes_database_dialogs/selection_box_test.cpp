@@ -73,8 +73,8 @@ DataFile database(const std::vector<Security>& list, bool sortByName = true) {
 const std::vector<Security> munich = {
     {"ALPENSTAHL", "MNVI", 0, {31250, 31300, 31400}},
     {"BRAUNVIEH AG", "MNKM", 1, {6830, 0, 6900}},
-    {"DOPPELWERT", "VIKM", 2, {500, 600, 0}},   // in both markets; no price on the last date
-    {"LEERLAUF AG", "MNVI", 3, {0, 0, 0}},      // never had a price
+    {"DOPPELWERT", "VIKM", 2, {500, 600, 0}},  // in both markets; no price on the last date
+    {"LEERLAUF AG", "MNVI", 3, {0, 0, 0}},     // never had a price
 };
 
 class SelectionBoxTest : public kqtest::ScratchFolderTest {
@@ -139,7 +139,7 @@ TEST_F(SelectionBoxTest, MarketsListTheSecuritiesWhoseCodeHoldsTheirs) {
     const std::string a = padded("ALPENSTAHL"), b = padded("BRAUNVIEH AG"), d = padded("DOPPELWERT"),
                       l = padded("LEERLAUF AG");
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0], (std::vector<std::string>{a, b, d, l}));   // the empty code: every security
+    EXPECT_EQ(shown[0], (std::vector<std::string>{a, b, d, l}));  // the empty code: every security
     EXPECT_EQ(shown[1], (std::vector<std::string>{a, d, l}));
     EXPECT_EQ(shown[2], (std::vector<std::string>{b, d}));
     EXPECT_EQ(currentSecurity.restoreChoice, 0);
@@ -147,12 +147,11 @@ TEST_F(SelectionBoxTest, MarketsListTheSecuritiesWhoseCodeHoldsTheirs) {
 
 TEST_F(SelectionBoxTest, ChoosingASecurityHandsOverItsEntryRowAndSeries) {
     ScriptedUser user;
-    user.then([&] { user.selectLine(securities, 2); })
-        .then([&] {
-            EXPECT_TRUE(user.enabled(IDOK));
-            EXPECT_EQ(user.lines(choice), (std::vector<std::string>{padded("DOPPELWERT")}));
-            user.click(IDOK);
-        });
+    user.then([&] { user.selectLine(securities, 2); }).then([&] {
+        EXPECT_TRUE(user.enabled(IDOK));
+        EXPECT_EQ(user.lines(choice), (std::vector<std::string>{padded("DOPPELWERT")}));
+        user.click(IDOK);
+    });
     EXPECT_EQ(run(user), 1);
     EXPECT_EQ(std::string(currentSecurity.name), padded("DOPPELWERT"));
     EXPECT_EQ(currentSecurity.number, 2);
@@ -163,11 +162,11 @@ TEST_F(SelectionBoxTest, ChoosingASecurityHandsOverItsEntryRowAndSeries) {
     EXPECT_EQ(currentSecurity.highestDate, 19960313);
     EXPECT_EQ(currentSecurity.lowestPrice, 102);
     EXPECT_EQ(currentSecurity.lowestDate, 19960314);
-    EXPECT_EQ(currentSecurity.lastPrice, 0);   // the price at the last date, even when there is none
+    EXPECT_EQ(currentSecurity.lastPrice, 0);  // the price at the last date, even when there is none
     EXPECT_EQ(currentSecurity.lastDate, 19960315);
     EXPECT_EQ(currentSecurity.restoreChoice, 1);
     const std::vector<SeriesPoint> s = series();
-    ASSERT_EQ(s.size(), 2u);   // the day without a price is left out
+    ASSERT_EQ(s.size(), 2u);  // the day without a price is left out
     EXPECT_EQ(s[0].year, 1996);
     EXPECT_EQ(s[0].month, 3);
     EXPECT_EQ(s[0].day, 13);
@@ -196,9 +195,9 @@ TEST_F(SelectionBoxTest, KeepEmptyDaysDecidesOverTheDaysWithoutAPrice) {
 TEST_F(SelectionBoxTest, TheNextBoxOpensOnTheLastChoiceWithOkDisabled) {
     {
         ScriptedUser user;
-        user.then([&] { user.selectLine(markets, 2); })
-            .then([&] { user.selectLine(securities, 1); })
-            .then([&] { user.click(IDOK); });
+        user.then([&] { user.selectLine(markets, 2); }).then([&] { user.selectLine(securities, 1); }).then([&] {
+            user.click(IDOK);
+        });
         ASSERT_EQ(run(user), 1);
     }
     ScriptedUser user;
@@ -208,7 +207,7 @@ TEST_F(SelectionBoxTest, TheNextBoxOpensOnTheLastChoiceWithOkDisabled) {
             EXPECT_EQ(user.selectedLine(securities), 1);
             EXPECT_FALSE(user.enabled(IDOK));
             EXPECT_TRUE(user.lines(choice).empty());
-            EXPECT_EQ(currentSecurity.seriesCount, 0);   // the earlier series is gone
+            EXPECT_EQ(currentSecurity.seriesCount, 0);  // the earlier series is gone
         })
         .then([&] { user.selectLine(securities, 0); })
         .then([&] {
@@ -232,7 +231,7 @@ TEST_F(SelectionBoxTest, AnExchangeWithoutDataFileLeavesTheBoxOpenOnEmptyLists) 
         })
         .then([&] { user.selectLine(exchanges, 0); })
         .then([&] {
-            EXPECT_EQ(user.selectedLine(markets), LB_ERR);   // another exchange: the market is chosen anew
+            EXPECT_EQ(user.selectedLine(markets), LB_ERR);  // another exchange: the market is chosen anew
             user.selectLine(markets, 0);
         })
         .then([&] { user.selectLine(securities, 0); })

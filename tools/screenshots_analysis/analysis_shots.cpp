@@ -37,7 +37,9 @@ void selectLine(HWND dialog, int list, const char* text) {
     SendMessage(dialog, WM_COMMAND, WPARAM(list), MAKELPARAM(GetDlgItem(dialog, list), LBN_SELCHANGE));
 }
 
-void press(HWND dialog, int id) { PostMessage(dialog, WM_COMMAND, WPARAM(id), MAKELPARAM(GetDlgItem(dialog, id), BN_CLICKED)); }
+void press(HWND dialog, int id) {
+    PostMessage(dialog, WM_COMMAND, WPARAM(id), MAKELPARAM(GetDlgItem(dialog, id), BN_CLICKED));
+}
 
 }  // namespace
 
@@ -63,13 +65,28 @@ int main(int argc, char** argv) {
     });
     steps = {
         [](HWND d) { selectLine(d, 104, "DONAUM\xDCHLE"); },
-        [](HWND d) { shoot(d, "selection_box.png"); press(d, IDOK); },
-        [](HWND d) { shoot(d, "chart_daily.png"); SendMessage(d, WM_RBUTTONDOWN, 0, 0); },
-        [](HWND d) { shoot(d, "chart_weekly.png"); SendMessage(d, WM_RBUTTONDOWN, 0, 0); },
-        [](HWND d) { shoot(d, "chart_combined.png"); press(d, IDCANCEL); },
+        [](HWND d) {
+            shoot(d, "selection_box.png");
+            press(d, IDOK);
+        },
+        [](HWND d) {
+            shoot(d, "chart_daily.png");
+            SendMessage(d, WM_RBUTTONDOWN, 0, 0);
+        },
+        [](HWND d) {
+            shoot(d, "chart_weekly.png");
+            SendMessage(d, WM_RBUTTONDOWN, 0, 0);
+        },
+        [](HWND d) {
+            shoot(d, "chart_combined.png");
+            press(d, IDCANCEL);
+        },
     };
     SendMessage(mainWindow, WM_COMMAND, 400, 0);
-    steps = {[](HWND d) { shoot(d, "average_settings.png"); press(d, IDCANCEL); }};
+    steps = {[](HWND d) {
+        shoot(d, "average_settings.png");
+        press(d, IDCANCEL);
+    }};
     SendMessage(mainWindow, WM_COMMAND, 415, 0);
     platform::setIdleHook({});
     DestroyWindow(mainWindow);

@@ -32,7 +32,6 @@ int16_t SecuritySelectionBox::Command(WORD id, LPARAM lParam) {
     case IDCANCEL:
         if (Ok()) EndDialog(hwnd, dialogCancel);
         return 1;
-    default:
-        return 1;
+    default: return 1;
     }
 }

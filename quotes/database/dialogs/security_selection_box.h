@@ -15,7 +15,7 @@ public:
     SecuritySelectionBox();
 
     int16_t InitDialog() override;
-    int16_t Ok() override;   // releases the lists' tables, for OK and Cancel alike
+    int16_t Ok() override;  // releases the lists' tables, for OK and Cancel alike
     int16_t Command(WORD id, LPARAM lParam) override;
 
     SecurityLists lists;

@@ -9,8 +9,15 @@ constexpr DWORD choiceList = LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | 
 
 // Template 112. Each frame's caption names the list it encloses.
 const DialogTemplate selectionBoxTemplate{
-    selectionBoxTemplateId, "Wahl Box", "Helv", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    30, 20, 318, 170,
+    selectionBoxTemplateId,
+    "Wahl Box",
+    "Helv",
+    8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    30,
+    20,
+    318,
+    170,
     {
         {"BorShade", 0xFFFF, "Börsenplatz", BSS_GROUP, 6, 6, 90, 82},
         {"LISTBOX", SecurityLists::exchangeList, "", choiceList, 12, 18, 78, 64},
