@@ -21,6 +21,7 @@
 #include "pages/dialogs/text_pages_dialog.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
+#include "quotes/database/dialogs/protocol_review_dialog.h"
 #include "quotes/database/dialogs/security_selection_box.h"
 
 namespace {
@@ -55,7 +56,7 @@ int runCardSetup() { return runDialog<CardSetupDialog>(); }
 int runPageDialog() { return runDialog<PageDialog>(); }
 int runAcquisition() { return runDialog<AcquisitionDialog>(); }
 int runPageLocks() { return runDialog<PageLocksDialog>(); }
-int runProtocolReview() { return runUnavailable(110); }
+int runProtocolReview() { return runDialog<ProtocolReviewDialog>(); }
 int runChartWindow() { return runDialog<ChartWindow>(); }
 int runAverageSettings() { return runDialog<AverageSettingsDialog>(); }
 int runWinnersLosers() { return runDialog<WinnersLosersDialog>(); }

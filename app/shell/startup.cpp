@@ -11,6 +11,7 @@
 #include "pages/dialogs/text_pages_dialog.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
+#include "quotes/database/dialogs/protocol_review_dialog.h"
 #include "quotes/database/dialogs/security_selection_box.h"
 #include "app/framework/dialog_base.h"
 #include "app/framework/messages.h"
@@ -40,6 +41,7 @@ void registerProgramResources(HINSTANCE instance) {
     registerPageDialogTemplate(instance);
     registerAcquisitionTemplate(instance);
     registerSelectionBoxTemplate(instance);
+    registerProtocolReviewTemplate(instance);
     registerAverageSettingsTemplate(instance);
     registerChartWindowTemplate(instance);
     registerWinnersLosersTemplate(instance);

@@ -8,6 +8,7 @@
 #include "app/framework/messages.h"
 #include "handover.h"
 #include "text/text.h"
+#include "win/bwcc.h"
 
 namespace {
 
@@ -177,4 +178,21 @@ void SecurityLists::release() {
     releaseExchange();
     exchanges = ExchangeTable{};
     state = Loaded::nothing;
+}
+
+std::vector<DialogItem> withSecurityLists(std::vector<DialogItem> items) {
+    constexpr DWORD choiceList = LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP;
+    // Each frame's caption names the list it encloses.
+    std::vector<DialogItem> lists = {
+        {"BorShade", 0xFFFF, "Börsenplatz", BSS_GROUP, 6, 6, 90, 82},
+        {"LISTBOX", SecurityLists::exchangeList, "", choiceList, 12, 18, 78, 64},
+        {"BorShade", 0xFFFF, "Börsenmarkt", BSS_GROUP, 102, 6, 100, 82},
+        {"LISTBOX", SecurityLists::marketList, "", choiceList, 108, 18, 88, 64},
+        {"BorShade", 0xFFFF, "Wertpapier", BSS_GROUP, 208, 6, 104, 158},
+        {"LISTBOX", SecurityLists::securityList, "", choiceList, 214, 18, 92, 140},
+        {"BorShade", 0xFFFF, "Wahl", BSS_GROUP, 6, 94, 196, 30},
+        {"LISTBOX", SecurityLists::choiceLine, "", WS_BORDER, 12, 106, 184, 12},
+    };
+    lists.insert(lists.end(), items.begin(), items.end());
+    return lists;
 }

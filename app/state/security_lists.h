@@ -14,6 +14,7 @@
 
 #include "quotes/database/data_file.h"
 #include "quotes/database/exchange_table.h"
+#include "win/resources.h"
 #include "win/windows.h"
 
 class SecurityLists {
@@ -75,3 +76,9 @@ void freeCurrentSeries();
 // price, oldest first. `points` has room for dates.size() points; the count is returned.
 int buildSeries(const std::vector<PackedDate>& dates, const std::vector<Price>& prices, bool keepEmptyDays,
                 SeriesPoint* points);
+
+// The frames and lists of a dialog template with the selection lists (the exchange and market
+// lists in the upper left, the security list down the right side of a dialog 318 units wide),
+// followed by the dialog's own `items`: one layout for every dialog
+// that offers them.
+std::vector<DialogItem> withSecurityLists(std::vector<DialogItem> items);

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr DWORD choiceList = LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP;
-
 // Template 136: the lists of the selection box, and the purchase's edits whose labels show an
 // example entry.
 const DialogTemplate buyTemplate{
@@ -19,15 +17,7 @@ const DialogTemplate buyTemplate{
     20,
     318,
     200,
-    {
-        {"BorShade", 0xFFFF, "Börsenplatz", BSS_GROUP, 6, 6, 90, 82},
-        {"LISTBOX", SecurityLists::exchangeList, "", choiceList, 12, 18, 78, 64},
-        {"BorShade", 0xFFFF, "Börsenmarkt", BSS_GROUP, 102, 6, 100, 82},
-        {"LISTBOX", SecurityLists::marketList, "", choiceList, 108, 18, 88, 64},
-        {"BorShade", 0xFFFF, "Wertpapier", BSS_GROUP, 208, 6, 104, 158},
-        {"LISTBOX", SecurityLists::securityList, "", choiceList, 214, 18, 92, 140},
-        {"BorShade", 0xFFFF, "Wahl", BSS_GROUP, 6, 94, 196, 30},
-        {"LISTBOX", SecurityLists::choiceLine, "", WS_BORDER, 12, 106, 184, 12},
+    withSecurityLists({
         {"STATIC", 0xFFFF, "Datum          31.12.1995", SS_LEFT, 6, 130, 62, 8},
         {"EDIT", BuyDialog::dateField, "", ES_LEFT | WS_BORDER | WS_TABSTOP | WS_GROUP, 6, 140, 62, 12},
         {"STATIC", 0xFFFF, "Stückzahl                 50", SS_LEFT, 72, 130, 62, 8},
@@ -37,7 +27,7 @@ const DialogTemplate buyTemplate{
         {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 12, 170, 50, 22},
         {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 80, 170, 50, 22},
         {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 148, 170, 50, 22},
-    }};
+    })};
 
 }  // namespace
 

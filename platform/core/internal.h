@@ -9,13 +9,21 @@
 
 #include "platform/faults.h"
 #include "text/text.h"
+#include "win/types.h"
 
 namespace platform::core {
 
+// ---- memory -------------------------------------------------------------------------------
+// GetFreeSpace: the memory this process can still use (the host's available memory within the
+// process's address-space limit), at most 10 MB less one byte: the status line's field shows
+// "%2.6f MByte" in 95 pixels, which holds one digit before the point and not two.
+constexpr unsigned long long largestFreeSpace = 10ull * 1024 * 1024 - 1;
+DWORD freeSpaceForProgram();
+
 // ---- text -------------------------------------------------------------------------------
 std::string ansiToUtf8(std::string_view ansi);
-std::optional<std::string> utf8ToAnsi(std::string_view utf8);   // nullopt when not representable
-using ::upperAscii;   // text/text.h
+std::optional<std::string> utf8ToAnsi(std::string_view utf8);  // nullopt when not representable
+using ::upperAscii;                                            // text/text.h
 bool equalNoCase(std::string_view a, std::string_view b);
 
 // ---- DOS names and paths ------------------------------------------------------------------
@@ -24,11 +32,11 @@ bool validName(std::string_view name, bool wild = false);
 
 // FCB-style DOS wildcard match of a file name against a pattern ("*.*", "A?C.TXT", "*.").
 bool wildcardMatch(std::string_view pattern, std::string_view name);
-std::string fcbForm(std::string_view nameOrPattern);   // 11 characters, "*" expanded to "?"
+std::string fcbForm(std::string_view nameOrPattern);  // 11 characters, "*" expanded to "?"
 
 struct DosPath {
-    int drive = 0;                       // 0 = A
-    std::vector<std::string> parts;      // components as typed, "." and ".." already applied
+    int drive = 0;                   // 0 = A
+    std::vector<std::string> parts;  // components as typed, "." and ".." already applied
 };
 
 // Parses a DOS path against the current drive and directory. Fails on an empty path, an
@@ -36,7 +44,7 @@ struct DosPath {
 // `wildLast` the last component may hold "*" and "?".
 std::optional<DosPath> parsePath(std::string_view path, bool wildLast = false);
 
-std::string canonicalText(const DosPath& path);   // "C:\KQ_DATEN\X.QXD"
+std::string canonicalText(const DosPath& path);  // "C:\KQ_DATEN\X.QXD"
 
 // A descriptor that closes itself.
 class HostFd {
@@ -62,12 +70,12 @@ private:
 // check of the path and the use of the entry are one step.
 struct HostNode {
     HostFd parent;
-    std::string name;       // host name in `parent` (as found, or as it would be created); "." for the root
-    std::string host;       // host path, for the platform's own use and messages
+    std::string name;  // host name in `parent` (as found, or as it would be created); "." for the root
+    std::string host;  // host path, for the platform's own use and messages
     bool exists = false;
     bool isDirectory = false;
-    bool isLink = false;    // only when the last link was not followed
-    unsigned mode = 0;      // st_mode of the entry when it exists
+    bool isLink = false;  // only when the last link was not followed
+    unsigned mode = 0;    // st_mode of the entry when it exists
 };
 
 // Resolves every component case-insensitively on the host. All parent directories must exist;
@@ -83,12 +91,12 @@ int currentDrive();
 
 // ---- host directory listing ---------------------------------------------------------------
 struct HostEntry {
-    std::string hostName;   // UTF-8 as on disk
-    std::string ansiName;   // the same in Windows-1252
+    std::string hostName;  // UTF-8 as on disk
+    std::string ansiName;  // the same in Windows-1252
 };
 std::vector<HostEntry> listDirectory(const std::string& hostDirectory);
-std::vector<HostEntry> listDirectory(int directoryFd);   // the descriptor stays open
-HostFd openDirectory(const HostNode& node);              // the node's directory itself
+std::vector<HostEntry> listDirectory(int directoryFd);  // the descriptor stays open
+HostFd openDirectory(const HostNode& node);             // the node's directory itself
 
 // ---- faults -----------------------------------------------------------------------------
 // True (and one fault used up) when an injected fault matches this operation on this path.
@@ -99,7 +107,7 @@ bool takeFault(faults::Operation operation, const std::string& canonicalPath);
 class IniDocument {
 public:
     void parse(std::string_view bytes);
-    std::string serialise() const;   // CRLF line ends
+    std::string serialise() const;  // CRLF line ends
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     std::vector<std::string> keys(std::string_view section) const;
@@ -114,13 +122,13 @@ private:
     struct Line {
         std::string text;
         enum Kind { other, section, entry } kind = other;
-        std::string name;    // section name or key, trimmed
-        std::string value;   // entry value, trimmed
+        std::string name;   // section name or key, trimmed
+        std::string value;  // entry value, trimmed
     };
     std::vector<Line> lines_;
     // index of the section header line, or -1
     int findSection(std::string_view section) const;
-    int sectionEnd(int header) const;   // one past the section's last line
+    int sectionEnd(int header) const;  // one past the section's last line
 };
 
 std::optional<std::string> readHostFile(const std::string& path);
@@ -132,8 +140,8 @@ namespace platform::core {
 // Current directory of a drive as components (no drive, no leading "\").
 const std::vector<std::string>& currentDirectory(int drive);
 void setCurrentDirectory(int drive, std::vector<std::string> parts);
-bool setCurrentDrive(int drive);   // false when unmapped
-int highestDrive();                // highest mapped drive number (0 = A), -1 when none
+bool setCurrentDrive(int drive);  // false when unmapped
+int highestDrive();               // highest mapped drive number (0 = A), -1 when none
 
 // The DOS read-only attribute of a host file: no write permission for its owner (by the
 // mode bits, so that it holds for every user, root included).

@@ -1,6 +1,9 @@
 // KERNEL memory figures, procedure instances and the built-in libraries.
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,20 +18,43 @@ namespace {
 
 namespace core = platform::core;
 
-DWORD availableMemory() {
+unsigned long long hostAvailableBytes() {
     std::ifstream in("/proc/meminfo");
     std::string name;
     unsigned long long kb = 0;
     std::string unit;
     while (in >> name >> kb) {
         std::getline(in, unit);
-        if (name == "MemAvailable:") {
-            unsigned long long bytes = kb * 1024;
-            return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : DWORD(bytes);
-        }
+        if (name == "MemAvailable:") return kb * 1024;
     }
     return 0;
 }
+
+// What the process may still map under its address-space limit (none: no bound).
+unsigned long long addressSpaceLeft() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return ~0ull;
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long pages = 0;
+    statm >> pages;
+    unsigned long long used = pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
+    return used < limit.rlim_cur ? limit.rlim_cur - used : 0;
+}
+
+DWORD availableMemory() {
+    unsigned long long bytes = hostAvailableBytes();
+    return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : DWORD(bytes);
+}
+
+}  // namespace
+
+namespace platform::core {
+
+DWORD freeSpaceForProgram() { return DWORD(std::min({hostAvailableBytes(), addressSpaceLeft(), largestFreeSpace})); }
+
+}  // namespace platform::core
+
+namespace {
 
 int liveInstances = 0;
 
@@ -105,7 +131,7 @@ Library* loadModuleBesideProgram(const std::string& requested) {
 
 }  // namespace
 
-DWORD GetFreeSpace(UINT) { return availableMemory(); }
+DWORD GetFreeSpace(UINT) { return core::freeSpaceForProgram(); }
 
 DWORD GlobalCompact(DWORD) { return availableMemory(); }
 

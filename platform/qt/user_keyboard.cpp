@@ -2,11 +2,14 @@
 // mouse events, and the route of keys to the dialog manager.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <array>
 
+#include "menu_style.h"
 #include "window_core.h"
+#include "window_widgets.h"
 
 namespace platform::qt {
 namespace {
@@ -16,12 +19,46 @@ std::array<bool, 256>& keys() {
     return down;
 }
 
+bool isInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu: return true;
+    default: return false;
+    }
+}
+
+// Input for a disabled top-level window (its menus included) goes nowhere, as on Windows; the
+// window itself stays as it is drawn.
+bool refusedInput(QObject* target, QEvent* event) {
+    if (!isInput(event->type()) || !target->isWidgetType()) return false;
+    Window* w = windowOf(handleOf(static_cast<QWidget*>(target)->window()));
+    while (w && (w->style & WS_CHILD)) w = windowOf(w->parent);
+    return w && (w->style & WS_DISABLED);
+}
+
+// F10 in a window with a menu bar puts the focus on the bar.
+bool enterMenuOf(QWidget* widget) {
+    Window* w = windowOf(handleOf(widget->window()));
+    auto* frame = w && w->kind == Kind::Frame ? dynamic_cast<FrameWidget*>(w->widget.data()) : nullptr;
+    if (!frame || !frame->menuBar()->isVisible() || QApplication::activePopupWidget()) return false;
+    enterMenuBar(frame->menuBar());
+    return true;
+}
+
 // Sees every key and mouse button on its way: the key state, and the keys of the dialog
 // manager at the widget that has the focus.
 class InputFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* target, QEvent* event) override {
+        if (refusedInput(target, event)) return true;
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             auto* key = static_cast<QKeyEvent*>(event);
             bool press = event->type() == QEvent::KeyPress;
@@ -30,8 +67,9 @@ public:
                 setKeyDown(virtualKeyOf(key->key()), press);
             if (!press || !target->isWidgetType()) return false;
             auto* widget = static_cast<QWidget*>(target);
+            if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier && enterMenuOf(widget)) return true;
             QWidget* focus = QApplication::focusWidget();
-            if (focus && widget != focus) return false;   // seen once, at the receiver
+            if (focus && widget != focus) return false;  // seen once, at the receiver
             Window* dialog = dialogOf(handleOf(widget));
             if (dialog && !dialog->destroyed) return handleDialogKey(dialog, widget, key->key(), key->modifiers());
             return false;
@@ -46,7 +84,7 @@ public:
     }
 };
 
-}   // namespace
+}  // namespace
 
 void initInputTracking() {
     // The filter belongs to the application and goes with it; a later application gets its own.
@@ -93,7 +131,7 @@ int virtualKeyOf(int key) {
 
 void clearKeyState() { keys().fill(false); }
 
-}   // namespace platform::qt
+}  // namespace platform::qt
 
 using namespace platform::qt;
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "ansi.h"
+#include "menu_style.h"
 #include "user_control.h"
 #include "win/resources.h"
 #include "window_core.h"
@@ -17,9 +18,9 @@ namespace {
 
 struct Menu {
     const MenuTemplate* tpl = nullptr;
-    int popup = -1;                   // -1: the menu bar itself
-    std::map<UINT, UINT> itemFlags;   // MF_GRAYED / MF_DISABLED per command id
-    std::vector<HMENU> popups;        // of a menu bar
+    int popup = -1;                  // -1: the menu bar itself
+    std::map<UINT, UINT> itemFlags;  // MF_GRAYED / MF_DISABLED per command id
+    std::vector<HMENU> popups;       // of a menu bar
     std::vector<QPointer<QAction>> actions;
     bool destroyed = false;
 };
@@ -57,11 +58,12 @@ void applyFlags(Menu* bar) {
     }
 }
 
-}   // namespace
+}  // namespace
 
 void buildMenuBar(Window* frame, QMenuBar* bar) {
     Menu* m = menuOf(frame->menu);
     if (!m || !m->tpl) return;
+    styleMenuBar(bar);
     HWND h = frame->hwnd;
     HMENU barHandle = frame->menu;
     for (size_t i = 0; i < m->tpl->popups.size(); ++i) {
@@ -69,6 +71,7 @@ void buildMenuBar(Window* frame, QMenuBar* bar) {
         HMENU popupHandle = GetSubMenu(barHandle, int(i));
         m = menuOf(barHandle);
         QMenu* qm = bar->addMenu(fromAnsi(popup.title));
+        styleMenu(qm);
         qm->setAccessibleName(fromAnsi(withoutMnemonics(popup.title)));
         qm->setObjectName(QStringLiteral("popup%1").arg(i));
         QObject::connect(qm, &QMenu::aboutToShow,
@@ -99,7 +102,7 @@ void buildMenuBar(Window* frame, QMenuBar* bar) {
     applyFlags(m);
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt
 
 using namespace platform::qt;
 
@@ -164,6 +167,6 @@ BOOL DestroyMenu(HMENU menu) {
     return TRUE;
 }
 
-HACCEL LoadAccelerators(HINSTANCE, LPCSTR) { return 0; }   // the program carries no accelerator table
+HACCEL LoadAccelerators(HINSTANCE, LPCSTR) { return 0; }  // the program carries no accelerator table
 int TranslateAccelerator(HWND, HACCEL, MSG*) { return 0; }
 BOOL TranslateMDISysAccel(HWND, MSG*) { return FALSE; }

@@ -117,7 +117,7 @@ void makeWidget(Window* w, int x, int y, int cx, int cy, void*) {
         setChildFocusPolicy(w, widget);
     }
     showDisabledTextGrey(widget);
-    if (w->style & WS_DISABLED) widget->setEnabled(false);
+    if ((w->style & WS_DISABLED) && (w->style & WS_CHILD)) widget->setEnabled(false);
     applyText(w);
     resizeSurface(w);
     invalidate(w, nullptr, true, false);

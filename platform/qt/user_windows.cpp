@@ -21,7 +21,7 @@ namespace platform::qt {
 namespace {
 
 std::vector<std::unique_ptr<Window>>& table() {
-    static std::vector<std::unique_ptr<Window>> windows(1);   // handle 0 is no window
+    static std::vector<std::unique_ptr<Window>> windows(1);  // handle 0 is no window
     return windows;
 }
 
@@ -65,7 +65,7 @@ LRESULT builtinEntry(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return w ? builtinProc(w, message, wParam, lParam) : 0;
 }
 
-}   // namespace
+}  // namespace
 
 Window* windowOf(HWND hwnd) {
     auto& t = table();
@@ -210,7 +210,7 @@ void ensureApplication() {
     new QApplication(argc, argv);
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt
 
 using namespace platform::qt;
 
@@ -219,7 +219,7 @@ using namespace platform::qt;
 BOOL RegisterClass(const WNDCLASS* wc) {
     ensureBuiltinClasses();
     if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return FALSE;
-    if (findClass(wc->lpszClassName)) return FALSE;   // already registered, as on Windows
+    if (findClass(wc->lpszClassName)) return FALSE;  // already registered, as on Windows
     auto c = std::make_unique<ClassInfo>();
     c->name = wc->lpszClassName;
     c->wc = *wc;
@@ -373,7 +373,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 1;
         }
         if (w->kind == Kind::Generic || w->kind == Kind::Frame) {
-            if (!w->cls || !w->cls->wc.hbrBackground) return 0;   // no brush: the procedure paints
+            if (!w->cls || !w->cls->wc.hbrBackground) return 0;  // no brush: the procedure paints
         }
         eraseSurface(w, w->surface.rect());
         return 1;
@@ -478,7 +478,9 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     bool wasDisabled = (w->style & WS_DISABLED) != 0;
     if (enable) w->style &= ~WS_DISABLED;
     else w->style |= WS_DISABLED;
-    if (w->widget) w->widget->setEnabled(enable != 0);
+    // A disabled top-level window only refuses input (user_keyboard.cpp) and keeps its drawing;
+    // a control the program disables is drawn disabled.
+    if (w->widget && (w->style & WS_CHILD)) w->widget->setEnabled(enable != 0);
     if (wasDisabled == !enable) return wasDisabled;
     SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
     return wasDisabled;
@@ -619,4 +621,4 @@ QImage windowPicture(HWND hwnd) {
     return out;
 }
 
-}   // namespace platform
+}  // namespace platform

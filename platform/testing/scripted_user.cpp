@@ -62,12 +62,14 @@ void keystrokes(QWidget* target, const QString& text) {
 }
 
 QWidget* keyTarget() {
+    // An open menu takes every key, as it does for the person at the keyboard.
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup;
     QWidget* w = QApplication::focusWidget();
     if (!w) w = QApplication::activeWindow();
     return w;
 }
 
-}   // namespace
+}  // namespace
 
 ScriptedUser::ScriptedUser() {
     platform::ensureQtApplication();
@@ -356,4 +358,4 @@ COLORREF ScriptedUser::pixel(int id, int x, int y) const {
     return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 
-}   // namespace platform::testing
+}  // namespace platform::testing

@@ -1,11 +1,13 @@
 // The main window: menu hints and the clock in the status line, the command table's edges,
 // the delete commands.
+#include <cstdio>
 #include <cstring>
 
 #include "app/framework/dialog_base.h"
 #include "app/shell/main_window.h"
 #include "app/state/handover.h"
 #include "platform/clock.h"
+#include "print/fonts.h"
 #include "shell_fixture.h"
 #include "user_control.h"
 #include "win/dos.h"
@@ -45,7 +47,7 @@ protected:
     }
 };
 
-}   // namespace
+}  // namespace
 
 TEST_F(MainWindowTest, FrameHasCaptionMenuAndBlueClient) {
     char caption[40];
@@ -71,7 +73,7 @@ TEST_F(MainWindowTest, HintFollowsTheHighlightedItem) {
         .then([&] {
             EXPECT_EQ(menuHintId, 302);
             inkWithHint = inkIn(310, 600);
-            user.openMenu(mainWindow, 3);   // the next popup title: no hint
+            user.openMenu(mainWindow, 3);  // the next popup title: no hint
         })
         .then([&] {
             hintAfterPopup = menuHintId;
@@ -109,7 +111,7 @@ TEST_F(MainWindowTest, HintTableCoversEveryItem) {
 TEST_F(MainWindowTest, ClockAndMemoryComeWithTheTimer) {
     InvalidateRect(mainWindow, nullptr, TRUE);
     UpdateWindow(mainWindow);
-    EXPECT_EQ(inkIn(5, 95), 0);   // right after a repaint: bar and dividers only
+    EXPECT_EQ(inkIn(5, 95), 0);  // right after a repaint: bar and dividers only
     EXPECT_EQ(inkIn(140, 290), 0);
 
     platform::clock::advance(2000);
@@ -117,6 +119,15 @@ TEST_F(MainWindowTest, ClockAndMemoryComeWithTheTimer) {
     EXPECT_EQ(clockDue, 0);
     EXPECT_GT(inkIn(5, 95), 20);
     EXPECT_GT(inkIn(140, 290), 20);
+
+    // The memory figure stands wholly inside its field, which ends at x 95.
+    char text[64];
+    int length = std::snprintf(text, sizeof text, "%2.6f MByte", freeMemory / 1024.0 / 1024.0);
+    HDC hdc = GetDC(mainWindow);
+    HGDIOBJ old = SelectObject(hdc, smallScreenFont);
+    EXPECT_LE(int(LOWORD(GetTextExtent(hdc, text, length))), 95) << text;
+    SelectObject(hdc, old);
+    ReleaseDC(mainWindow, hdc);
 }
 
 TEST_F(MainWindowTest, UnknownCommandDoesNothing) {
@@ -162,20 +173,28 @@ TEST_F(MainWindowTest, QuoteCommandsBeginWithTheSelectionBox) {
 TEST_F(MainWindowTest, MenuCommandsOpenTheirDialogs) {
     struct Case {
         WORD command;
-        int closeWith;        // the card test closes only with its OK button
-        int control;          // a control only this command's dialog has (0: the caption tells)
-        const char* name;     // that control's accessible name
+        int closeWith;     // the card test closes only with its OK button
+        int control;       // a control only this command's dialog has (0: the caption tells)
+        const char* name;  // that control's accessible name
     };
     // "KQ RAM Löschen" and "KQ Test" open the same card test dialog. The teletext page dialog
     // and the stored texts share their caption, so a control of each tells them apart.
-    const Case cases[] = {{200, IDOK, 600, "Test"},         {204, IDOK, 600, "Test"},
-                          {202, IDCANCEL, 2000, "Adresse :"}, {302, IDCANCEL, 5552, "zweifach"},
-                          {304, IDCANCEL, 420, "432"},      {109, IDCANCEL, 5503, "Linken"},
-                          {300, IDCANCEL, 4500, "Start"},   {500, IDCANCEL},
-                          {502, IDCANCEL},                  {504, IDCANCEL},
-                          {506, IDCANCEL},                  {508, IDCANCEL},
-                          {600, IDCANCEL},                  {601, IDCANCEL},
-                          {603, IDCANCEL},                  {605, IDCANCEL}};
+    const Case cases[] = {{200, IDOK, 600, "Test"},
+                          {204, IDOK, 600, "Test"},
+                          {202, IDCANCEL, 2000, "Adresse :"},
+                          {302, IDCANCEL, 5552, "zweifach"},
+                          {304, IDCANCEL, 420, "432"},
+                          {109, IDCANCEL, 5503, "Linken"},
+                          {300, IDCANCEL, 4500, "Start"},
+                          {500, IDCANCEL},
+                          {502, IDCANCEL},
+                          {504, IDCANCEL},
+                          {506, IDCANCEL},
+                          {508, IDCANCEL},
+                          {600, IDCANCEL},
+                          {601, IDCANCEL},
+                          {603, IDCANCEL},
+                          {605, IDCANCEL}};
     std::vector<std::string> captions;
     for (const Case& c : cases) {
         ScriptedUser user;
@@ -248,5 +267,5 @@ TEST_F(MainWindowTest, ArchiveDeleteCommandDeletesTheFileChosenInItsListing) {
               (std::vector<std::string>{"Datei\n" + std::string(currentDepotPath) + "\nist gelöscht!"}));
     EXPECT_STREQ(currentDepotPath + 1, ":\\KQ_DATEN\\DEPOT\\ALT.QXA");
     EXPECT_NE(dos::access("\\kq_daten\\depot\\alt.qxa", 0), 0);
-    EXPECT_EQ(dos::access("\\kq_daten\\depot\\alt.qxd", 0), 0);   // the depot stays
+    EXPECT_EQ(dos::access("\\kq_daten\\depot\\alt.qxd", 0), 0);  // the depot stays
 }

@@ -1,3 +1,9 @@
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
 #include "fixture.h"
 #include "platform/libraries.h"
 #include "win/kernel.h"
@@ -56,6 +62,29 @@ TEST(Memory, FreeSpaceIsHostMemory) {
     DWORD free = GetFreeSpace(0);
     EXPECT_GT(free, 1024u * 1024u);
     EXPECT_GT(GlobalCompact(0), 0u);
+}
+
+// 0 when GetFreeSpace stays within an address-space limit of 6 MB above what the process uses.
+int freeSpaceUnderATightLimit() {
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long pages = 0;
+    statm >> pages;
+    rlim_t used = rlim_t(pages * sysconf(_SC_PAGESIZE));
+    rlimit limit{used + 6 * 1024 * 1024, RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+    DWORD free = GetFreeSpace(0);
+    return free > 1024 * 1024 && free <= 6u * 1024 * 1024 ? 0 : 1;
+}
+
+// The free figure is what this process can still use, and never more than the 9.999999 MByte
+// that fit the status line's field.
+TEST(Memory, FreeSpaceIsWhatTheProcessCanStillUseAtMostTenMegabytes) {
+    EXPECT_LE(GetFreeSpace(0), 10u * 1024 * 1024 - 1);
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs an unbounded address space";
+#else
+    EXPECT_EXIT(std::_Exit(freeSpaceUnderATightLimit()), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace

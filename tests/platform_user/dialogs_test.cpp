@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 #include <QWidget>
 
@@ -53,16 +54,21 @@ struct Trace {
 };
 Trace* trace = nullptr;
 
-BOOL recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG || message == WM_COMMAND || message == WM_VSCROLL || message == WM_DRAWITEM ||
-        message == WM_RBUTTONDOWN)
-        trace->events.push_back({message, wParam, HIWORD(lParam), GetFocus()});
-    if (trace->handler) return trace->handler(hwnd, message, wParam, lParam);
+// What the recording procedure does without a handler: OK and Cancel end the dialog.
+BOOL recordingProcDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
         EndDialog(hwnd, wParam == IDOK ? 11 : 22);
         return TRUE;
     }
     return message == WM_INITDIALOG;
+}
+
+BOOL recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG || message == WM_COMMAND || message == WM_VSCROLL || message == WM_DRAWITEM ||
+        message == WM_RBUTTONDOWN)
+        trace->events.push_back({message, wParam, HIWORD(lParam), GetFocus()});
+    if (trace->handler) return trace->handler(hwnd, message, wParam, lParam);
+    return recordingProcDefault(hwnd, message, wParam, lParam);
 }
 
 FARPROC proc() { return reinterpret_cast<FARPROC>(&recordingProc); }
@@ -210,10 +216,12 @@ TEST_F(Dialogs, MissingTemplateGivesMinusOne) {
 LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 std::vector<std::pair<WPARAM, WORD>>* menuSelects = nullptr;
 std::vector<HWND>* idleFor = nullptr;  // the windows WM_ENTERIDLE named
+std::vector<WPARAM>* frameCommands = nullptr;
 
 LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_MENUSELECT && menuSelects) menuSelects->push_back({wParam, LOWORD(lParam)});
     if (message == WM_ENTERIDLE && idleFor) idleFor->push_back(HWND(LOWORD(lParam)));
+    if (message == WM_COMMAND && frameCommands) frameCommands->push_back(wParam);
     if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && (GetKeyState(VK_F1) & 0x8000))
         PostMessage(HWND(LOWORD(lParam)), WM_COMMAND, 998, 0);
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -965,4 +973,96 @@ TEST_F(Dialogs, TopLevelWindowsReportTheFrameAndDialogRoles) {
     EXPECT_EQ(frameRole, QAccessible::Window);
     EXPECT_EQ(dialogRole, QAccessible::Dialog);
     EXPECT_EQ(dialogName, "Formular");
+}
+
+// A window disabled under a dialog or message box only refuses input: its controls and its
+// menu bar look as they did, and a click on a menu title opens nothing.
+TEST_F(Dialogs, DisabledOwnersKeepTheirDrawingAndRefuseInput) {
+    static const MenuTemplate menu{102, {{"Datei", {{110, "Beenden"}}}}};
+    RegisterMenu(app, menu);
+    HWND frame = makeFrame(LoadMenu(app, MAKEINTRESOURCE(102)));
+    auto* bar = platform::widgetOf(frame)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QImage barBefore = bar->grab().toImage(), barDuring, radioBefore, radioDuring;
+    std::vector<std::pair<WPARAM, WORD>> selects;
+    menuSelects = &selects;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_COMMAND && w == 998 && l != 0) {
+            radioBefore = platform::widgetOf(GetDlgItem(h, 200))->grab().toImage();
+            platform::setMessageBoxHook([&](const platform::MessageBoxInfo&) {
+                radioDuring = platform::widgetOf(GetDlgItem(h, 200))->grab().toImage();
+                return IDOK;
+            });
+            MessageBox(h, "Kurse Speichern ?", "Meldung", MB_OK);
+            platform::setMessageBoxHook({});
+            return TRUE;
+        }
+        return recordingProcDefault(h, m, w, l);
+    };
+    ScriptedUser user;
+    user.then([&] {
+            barDuring = bar->grab().toImage();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions()[0]).center());
+        })
+        .then([&] { user.click(998); })
+        .then([&] { user.click(IDOK); });
+    EXPECT_EQ(user.run([&] { return runForm(frame); }), 11);
+    menuSelects = nullptr;
+    EXPECT_TRUE(selects.empty()) << "the menu of the disabled frame opened";
+    EXPECT_EQ(barDuring, barBefore);
+    ASSERT_FALSE(radioBefore.isNull());
+    EXPECT_EQ(radioDuring, radioBefore);
+}
+
+// The menu from the keyboard, as on the old desktop: F10 or a lone Alt highlights the first
+// title, the arrows move, Down opens, Enter chooses, Esc leaves; the titles need no mnemonics.
+TEST(KeyboardMenus, F10ArrowsAndEnterChooseAnItemAndAltThenEscLeaves) {
+    static const MenuTemplate menu{103, {{"Datei", {{110, "Laden"}, {111, "Beenden"}}}, {"Test", {{120, "KQ Test"}}}}};
+    RegisterMenu(app, menu);
+    platform::clock::useVirtual();
+    HWND frame = makeFrame(LoadMenu(app, MAKEINTRESOURCE(103)));
+    auto* bar = platform::widgetOf(frame)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    std::vector<WPARAM> commands;
+    frameCommands = &commands;
+    QString afterF10, afterRight, afterAlt;
+    bool openAfterF10 = true, openAfterDown = false, barAfterEsc = true;
+    ScriptedUser user;
+    auto title = [&] { return bar->activeAction() ? bar->activeAction()->text() : QString(); };
+    user.then([&] { user.key(VK_F10); })
+        .then([&] {
+            afterF10 = title();
+            openAfterF10 = QApplication::activePopupWidget() != nullptr;
+            user.key(VK_RIGHT);
+        })
+        .then([&] {
+            afterRight = title();
+            user.key(VK_DOWN);
+        })
+        .then([&] {
+            openAfterDown = QApplication::activePopupWidget() != nullptr;
+            user.key(VK_RETURN);
+        })
+        .then([&] { QTest::keyClick(platform::widgetOf(frame), Qt::Key_Alt); })
+        .then([&] {
+            afterAlt = title();
+            user.key(VK_ESCAPE);
+        })
+        .then([&] {
+            barAfterEsc = bar->activeAction() != nullptr;
+            PostQuitMessage(0);
+        });
+    user.run([] {
+        MSG msg;
+        while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
+    });
+    frameCommands = nullptr;
+    EXPECT_EQ(afterF10, "Datei");
+    EXPECT_FALSE(openAfterF10);
+    EXPECT_EQ(afterRight, "Test");
+    EXPECT_TRUE(openAfterDown);
+    EXPECT_EQ(commands, (std::vector<WPARAM>{120}));
+    EXPECT_EQ(afterAlt, "Datei");
+    EXPECT_FALSE(barAfterEsc);
+    platform::resetWindows();
 }

@@ -1,0 +1,146 @@
+#include "protocol_review.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "byte_order.h"
+#include "text/text.h"
+
+namespace {
+
+constexpr const char* handAddedText = "***********";
+
+SecurityEntry newSecurityEntry(const NewNameRecord& record, int16_t number, PackedDate transferDate) {
+    SecurityEntry entry;
+    kq::bytes::setText(entry.name, record.name);
+    kq::bytes::setText(entry.text, handAddedText);
+    kq::bytes::setText(entry.marketCode, record.marketCode);   // the field keeps 4 characters
+    entry.number = number;
+    entry.highDate = entry.lowDate = entry.created = transferDate;
+    entry.high = entry.low = record.price;
+    kq::bytes::setText(entry.currency, "DM ");
+    return entry;
+}
+
+// Index before the first element that compares greater, or the end.
+template <class Range, class Greater>
+size_t insertionPoint(const Range& range, Greater greater) {
+    auto at = std::find_if(range.begin(), range.end(), greater);
+    return static_cast<size_t>(at - range.begin());
+}
+
+template <class Record>
+bool removeFirstNamed(std::vector<Record>& records, const char* name) {
+    auto at = std::find_if(records.begin(), records.end(),
+                           [&](const Record& r) { return nameOrder(r.name, name) == 0; });
+    if (at == records.end()) return false;
+    records.erase(at);
+    return true;
+}
+
+}  // namespace
+
+// True when the data file has room for one more security: a security number left and a
+// security count below the 16-bit limit. A data file that cannot be read is left to the
+// rewrite, which reports it.
+bool roomForOneMore(const char* dataPath) {
+    DataFileReader reader;
+    if (reader.open(dataPath) == ReadResult::notOpened) return true;
+    std::vector<int16_t> numbers = reader.tables().freeNumbers;
+    const bool room = reader.tables().securities.size() < size_t(INT16_MAX) && allocateNumber(numbers) >= 0;
+    reader.close();
+    return room;
+}
+
+ReplaceResult addSecurity(const char* dataPath, const char* backupPath, const NewNameRecord& record,
+                          PackedDate transferDate, const ReplaceHooks& hooks, bool* refused) {
+    const bool room = roomForOneMore(dataPath);
+    if (refused) *refused = !room;
+    if (!room) return ReplaceResult::ok;
+    int newRow = -1;
+    bool newRowWritten = false;
+    std::vector<Price> newPrices;
+    DataFileChange change;
+    change.tables = [&](DataTables& tables) {
+        const int16_t number = allocateNumber(tables.freeNumbers);
+        if (number < 0) return;   // checked above; the row callbacks then fail the rewrite
+        const SecurityEntry entry = newSecurityEntry(record, number, transferDate);
+        const size_t at = insertionPoint(
+            tables.securities, [&](const SecurityEntry& e) { return nameOrder(e.name, entry.name) > 0; });
+        tables.securities.insert(tables.securities.begin() + long(at), entry);
+        const size_t row = insertionPoint(tables.rowNumbers, [&](int16_t n) { return n > number; });
+        tables.rowNumbers.insert(tables.rowNumbers.begin() + long(row), number);
+        newRow = int(row);
+        newPrices.assign(tables.dates.size(), 0);
+        if (!newPrices.empty()) newPrices.back() = record.price;
+    };
+    auto writeNewRow = [&](RowOutput& out) {
+        newRowWritten = true;
+        return out.write(newPrices);
+    };
+    change.row = [&](int row, std::vector<Price>& prices, RowOutput& out) {
+        if (newRow < 0) return false;
+        if (row == newRow && !writeNewRow(out)) return false;
+        return out.write(prices);
+    };
+    change.end = [&](RowOutput& out) { return newRow >= 0 && (newRowWritten || writeNewRow(out)); };
+    return replaceDataFile(dataPath, backupPath, change, hooks);
+}
+
+ReplaceResult deleteSecurity(const char* dataPath, const char* backupPath, const MissingRecord& record,
+                             const ReplaceHooks& hooks) {
+    int removedRow = -1;
+    DataFileChange change;
+    change.tables = [&](DataTables& tables) {
+        auto entry = std::find_if(tables.securities.begin(), tables.securities.end(), [&](const SecurityEntry& e) {
+            return nameOrder(e.name, record.name) == 0 && nameOrder(e.marketCode, record.marketCode) == 0;
+        });
+        if (entry != tables.securities.end()) tables.securities.erase(entry);
+        removedRow = tables.rowOf(record.number);
+        if (removedRow < 0) return;
+        tables.rowNumbers.erase(tables.rowNumbers.begin() + removedRow);
+        releaseNumber(tables.freeNumbers, record.number);
+    };
+    change.row = [&](int row, std::vector<Price>& prices, RowOutput& out) {
+        return row == removedRow || out.write(prices);
+    };
+    return replaceDataFile(dataPath, backupPath, change, hooks);
+}
+
+RenameResult renameSecurity(const char* dataPath, const MissingRecord& missing, const NewNameRecord& fresh,
+                            PackedDate transferDate, RenamedSecurity* renamed) {
+    DataFileReader reader;
+    if (reader.open(dataPath, true) != ReadResult::ok) return RenameResult::notOpened;
+    std::vector<SecurityEntry> securities = reader.tables().securities;
+    RenamedSecurity result;
+    result.number = missing.number;
+    kq::bytes::setText(result.marketCode, missing.marketCode);
+    for (SecurityEntry& entry : securities) {
+        if (nameOrder(entry.name, missing.name) != 0) continue;
+        kq::bytes::setText(entry.name, fresh.name);
+        kq::bytes::setText(entry.marketCode, fresh.marketCode);
+        std::memcpy(result.marketCode, entry.marketCode, sizeof result.marketCode);
+        // A price of 0 is no price: it never becomes the highest or lowest. A lowest price of 0
+        // is none yet, so the first real price becomes it.
+        if (fresh.price == 0) continue;
+        if (fresh.price >= entry.high) {
+            entry.high = fresh.price;
+            entry.highDate = transferDate;
+        }
+        if (fresh.price <= entry.low || entry.low == 0) {
+            entry.low = fresh.price;
+            entry.lowDate = transferDate;
+        }
+    }
+    std::stable_sort(securities.begin(), securities.end(),
+                     [](const SecurityEntry& a, const SecurityEntry& b) { return nameOrder(a.name, b.name) < 0; });
+    bool written = reader.writeSecurities(securities);
+    const int row = reader.tables().rowOf(missing.number);
+    if (written && row >= 0 && reader.dateCount() > 0) written = reader.writePrice(row, reader.dateCount() - 1, fresh.price);
+    if (!reader.close()) written = false;
+    if (renamed) *renamed = result;
+    return written ? RenameResult::ok : RenameResult::failed;
+}
+
+bool removeSettled(std::vector<NewNameRecord>& records, const char* name) { return removeFirstNamed(records, name); }
+bool removeSettled(std::vector<MissingRecord>& records, const char* name) { return removeFirstNamed(records, name); }

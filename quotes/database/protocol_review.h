@@ -1,0 +1,46 @@
+// Settling the transfer protocol of an exchange: a new name becomes a security of the data
+// file, a missing security is deleted, or a missing security is renamed to a new name (the
+// same security quoted under another name). Each action changes the data file completely or
+// not at all; the protocol tables shrink by the settled entry.
+#pragma once
+
+#include <vector>
+
+#include "data_file_replace.h"
+#include "missing_file.h"
+#include "new_names_file.h"
+
+// Adds the new name as a security, through the backup as every rewrite of a data file: the
+// number comes from the free-number table, the entry goes into the security table in name
+// order (11 stars as its text, the transfer date as its dates, the day's price as its highest
+// and lowest), its row into the matrix in number order with 0 for every date but the last,
+// which holds the day's price. `refused` is set (and nothing touched) when the exchange has
+// no security number left.
+ReplaceResult addSecurity(const char* dataPath, const char* backupPath, const NewNameRecord& record,
+                          PackedDate transferDate, const ReplaceHooks& hooks, bool* refused = nullptr);
+
+// Deletes the security with the record's name and market code, through the backup: its entry
+// and its row go, its number is released for reuse. A record the data file no longer has
+// leaves the data file as it is and releases nothing.
+ReplaceResult deleteSecurity(const char* dataPath, const char* backupPath, const MissingRecord& record,
+                             const ReplaceHooks& hooks);
+
+// What renameSecurity did, for the depot positions that follow the security.
+struct RenamedSecurity {
+    char marketCode[5] = {};   // the market code the renamed entries now have
+    int16_t number = 0;        // the missing record's security number
+};
+
+enum class RenameResult { ok, notOpened, failed };
+
+// Renames, in place, every security named as the missing record (in any market) to the new
+// name with the new name's market code; the new price becomes the price of the last date of
+// the missing record's row, and the highest or lowest price (with the transfer date) when it
+// reaches or passes them. The security table is sorted by name again.
+RenameResult renameSecurity(const char* dataPath, const MissingRecord& missing, const NewNameRecord& fresh,
+                            PackedDate transferDate, RenamedSecurity* renamed = nullptr);
+
+// Drops the first record named `name` (nameOrder) from a protocol table, keeping the order of
+// the others; false when there is none.
+bool removeSettled(std::vector<NewNameRecord>& records, const char* name);
+bool removeSettled(std::vector<MissingRecord>& records, const char* name);
