@@ -1,22 +1,11 @@
 #include "frame_window.h"
 
+#include "app/framework/frame_paint.h"
 #include "progman_conversation.h"
 
 HWND installerMdiClient = 0;
 
 namespace {
-
-void fillBlue(HWND hwnd) {
-    RECT r;
-    GetClientRect(hwnd, &r);
-    HDC hdc = GetDC(hwnd);
-    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-    HGDIOBJ old = SelectObject(hdc, blue);
-    Rectangle(hdc, r.left, r.top, r.right, r.bottom);
-    SelectObject(hdc, old);
-    DeleteObject(blue);
-    ReleaseDC(hwnd, hdc);
-}
 
 void onCreate(HWND hwnd, HINSTANCE instance) {
     CLIENTCREATESTRUCT client;
@@ -24,7 +13,7 @@ void onCreate(HWND hwnd, HINSTANCE instance) {
     client.idFirstChild = 2000;
     installerMdiClient = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 0, 0, hwnd,
                                       static_cast<HMENU>(1), instance, &client);
-    fillBlue(hwnd);
+    fillClientBlue(hwnd);
 }
 
 }  // namespace
@@ -38,7 +27,7 @@ LRESULT installerFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_PAINT:
         ValidateRect(hwnd, nullptr);
-        fillBlue(installerMdiClient);
+        fillClientBlue(installerMdiClient);
         return 0;
     case WM_SIZE:
         MoveWindow(installerMdiClient, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);

@@ -2,15 +2,15 @@
 // created, run and destroyed in turn; the end value of one decides which one comes next.
 #include <cstdio>
 
+#include "app/framework/dialog_base.h"
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
 #include "dialog_chains.h"
 #include "main_window.h"
+#include "menu_commands.h"
 #include "win/dos.h"
 
 namespace {
-
-constexpr int ok = 1;
 
 void repaint() { UpdateWindow(mainWindow); }
 void compact() { GlobalCompact(static_cast<DWORD>(-1)); }
@@ -18,8 +18,8 @@ void compact() { GlobalCompact(static_cast<DWORD>(-1)); }
 void chartLoop(int16_t mode) {
     chartMode = mode;
     for (;;) {
-        if (runSelectionBox() != ok) return;
-        if (runChartWindow() != ok) return;
+        if (runSelectionBox() != dialogOk) return;
+        if (runChartWindow() != dialogOk) return;
         repaint();
     }
 }
@@ -28,9 +28,9 @@ void chartLoop(int16_t mode) {
 void depotLoop() {
     for (;;) {
         switch (runDepotWindow()) {
-        case 2006: runCostDialog(); break;
-        case 2004: runSellDialog(); break;
-        case 2002: runBuyDialog(); break;
+        case depotWindowCosts: runCostDialog(); break;
+        case depotWindowSells: runSellDialog(); break;
+        case depotWindowBuys: runBuyDialog(); break;
         default: return;
         }
     }
@@ -39,95 +39,137 @@ void depotLoop() {
 void archiveLoop() {
     for (;;) {
         switch (runArchiveWindow()) {
-        case 2102: runArchiveDelete(); break;
-        case 2100: runArchivePrint(); break;
+        case archiveWindowDeletes: runArchiveDelete(); break;
+        case archiveWindowPrints: runArchivePrint(); break;
         default: return;
         }
     }
 }
 
 // Forwards a command nobody here knows to the active MDI child, if there is one.
-void forwardToActiveChild(WORD command, LPARAM lParam) {
+void forwardToActiveChild(WORD id, LPARAM lParam) {
     HWND child = static_cast<HWND>(SendMessage(mdiClient, WM_MDIGETACTIVE, 0, 0));
-    if (child && IsWindow(child)) SendMessage(child, WM_COMMAND, command, lParam);
+    if (child && IsWindow(child)) SendMessage(child, WM_COMMAND, id, lParam);
 }
 
 }  // namespace
 
 void deleteCurrentDepotFile() {
     char text[200];
-    const char* format = dos::unlink(currentDepotPath) == 0 ? "Datei\n%s\nist gelöscht!" : "kann Datei\n%s\nnicht löschen !";
+    const char* format =
+        dos::unlink(currentDepotPath) == 0 ? "Datei\n%s\nist gelöscht!" : "kann Datei\n%s\nnicht löschen !";
     std::snprintf(text, sizeof text, format, currentDepotPath);
     showMessage(text, defaultCaption, MB_OK);
 }
 
-LRESULT dispatchCommand(HWND, WORD command, LPARAM lParam) {
+LRESULT dispatchCommand(HWND, WORD id, LPARAM lParam) {
+    using namespace command;
     currentSecurity.keepEmptyDays = 0;
-    switch (command) {
-    case 99:
-        runAbout();
-        break;
-    case 102:
+    switch (id) {
+    case about: runAbout(); break;
+    case quotes:
         currentSecurity.keepEmptyDays = 1;
-        if (runSelectionBox() == ok) {
+        if (runSelectionBox() == dialogOk) {
             repaint();
             runQuoteCorrection();
         }
         repaint(), compact();
         break;
-    case 104:
-        if (runSelectionBox() == ok) {
-            fileDialogMode = 4;
-            if (runFileDialog() == ok) exportSeriesAscii();
-            fileDialogMode = 0;
+    case exportAscii:
+        if (runSelectionBox() == dialogOk) {
+            fileDialogMode = fileExportText;
+            if (runFileDialog() == dialogOk) exportSeriesAscii();
+            fileDialogMode = fileDialogIdle;
         }
         repaint(), compact();
         break;
-    case 106: runArchiveExport(); repaint(), compact(); break;
-    case 108: runArchiveImport(); repaint(), compact(); break;
-    case 109: runTextPages(); repaint(), compact(); break;
-    case 110: PostQuitMessage(0); break;
-    case 200:
-    case 204: runCardTest(); break;
-    case 202: runCardSetup(); repaint(), compact(); break;
-    case 300: runPageDialog(); repaint(), compact(); break;
-    case 302: runAcquisition(); break;
-    case 304: runPageLocks(); break;
-    case 306: runProtocolReview(); repaint(), compact(); break;
-    case 400: chartLoop(0); repaint(), compact(); break;
-    case 405: chartLoop(1); repaint(), compact(); break;
-    case 410: chartLoop(2); repaint(), compact(); break;
-    case 415: runAverageSettings(); repaint(), compact(); break;
-    case 420: runWinnersLosers(); break;
-    case 500:
-        costDialogMode = 1, fileDialogMode = 1, depotOpenMode = 1;
-        if (runCostDialog() == ok && runFileDialog() == ok) depotLoop();
+    case exportArchive:
+        runArchiveExport();
         repaint(), compact();
         break;
-    case 502:
-        costDialogMode = 2, fileDialogMode = 2, depotOpenMode = 2;
-        if (runFileDialog() == ok) depotLoop();
+    case importArchive:
+        runArchiveImport();
         repaint(), compact();
         break;
-    case 504: fileDialogMode = 1; runRenameCopy(); break;
-    case 506: fileDialogMode = 2; runRenameCopy(); break;
-    case 508:
-        fileDialogMode = 5;
-        if (runFileDialog() == ok) deleteCurrentDepotFile();
-        break;
-    case 600:
-        fileDialogMode = 3;
-        if (runFileDialog() == ok) archiveLoop();
+    case storedTexts:
+        runTextPages();
         repaint(), compact();
         break;
-    case 601: fileDialogMode = 3; runRenameCopy(); break;
-    case 603: fileDialogMode = 4; runRenameCopy(); break;
-    case 605:
-        fileDialogMode = 6;
-        if (runFileDialog() == ok) deleteCurrentDepotFile();
+    case quit: PostQuitMessage(0); break;
+    case cardClear:
+    case cardTest: runCardTest(); break;
+    case cardSetup:
+        runCardSetup();
+        repaint(), compact();
         break;
-    case 700: WinHelp(mainWindow, helpFile, HELP_INDEX, 0); break;
-    default: forwardToActiveChild(command, lParam); break;
+    case page:
+        runPageDialog();
+        repaint(), compact();
+        break;
+    case acquisition: runAcquisition(); break;
+    case pageLocks: runPageLocks(); break;
+    case protocol:
+        runProtocolReview();
+        repaint(), compact();
+        break;
+    case dailyChart:
+        chartLoop(chartDaily);
+        repaint(), compact();
+        break;
+    case weeklyChart:
+        chartLoop(chartWeekly);
+        repaint(), compact();
+        break;
+    case combinedChart:
+        chartLoop(chartCombined);
+        repaint(), compact();
+        break;
+    case averages:
+        runAverageSettings();
+        repaint(), compact();
+        break;
+    case winnersLosers: runWinnersLosers(); break;
+    case depotNew:
+        costDialogMode = newDepotMode, fileDialogMode = fileNewDepot, depotOpenMode = newDepotMode;
+        if (runCostDialog() == dialogOk && runFileDialog() == dialogOk) depotLoop();
+        repaint(), compact();
+        break;
+    case depotOpen:
+        costDialogMode = openedDepotMode, fileDialogMode = fileOpenDepot, depotOpenMode = openedDepotMode;
+        if (runFileDialog() == dialogOk) depotLoop();
+        repaint(), compact();
+        break;
+    case depotRename:
+        fileDialogMode = renameDepotFile;
+        runRenameCopy();
+        break;
+    case depotCopy:
+        fileDialogMode = copyDepotFile;
+        runRenameCopy();
+        break;
+    case depotDelete:
+        fileDialogMode = fileDeleteDepot;
+        if (runFileDialog() == dialogOk) deleteCurrentDepotFile();
+        break;
+    case archiveOpen:
+        fileDialogMode = fileOpenArchive;
+        if (runFileDialog() == dialogOk) archiveLoop();
+        repaint(), compact();
+        break;
+    case archiveRename:
+        fileDialogMode = renameArchiveFile;
+        runRenameCopy();
+        break;
+    case archiveCopy:
+        fileDialogMode = copyArchiveFile;
+        runRenameCopy();
+        break;
+    case archiveDelete:
+        fileDialogMode = fileDeleteArchive;
+        if (runFileDialog() == dialogOk) deleteCurrentDepotFile();
+        break;
+    case helpIndex: WinHelp(mainWindow, helpFile, HELP_INDEX, 0); break;
+    default: forwardToActiveChild(id, lParam); break;
     }
     return 0;
 }

@@ -2,27 +2,25 @@
 
 #include <string>
 
+#include "menu_commands.h"
+
 namespace {
 
-const MenuTemplate mainMenu{
-    mainMenuId,
-    {
-        {"Datei",
-         {{102, "Kurse ..."}, {104, "Kurse Export ASCII"}, {106, "Kurse Export Archiv"}, {108, "Kurse Import Archiv"},
-          {0, nullptr}, {109, "KQ-Daten     ASCII"}, {0, nullptr}, {110, "Beenden"}}},
-        {"KQ_Karte", {{202, "KQ Setup"}, {0, nullptr}, {200, "KQ RAM Löschen"}, {204, "KQ Test"}}},
-        {"Übertragung",
-         {{300, "KQ Seite ..."}, {0, nullptr}, {302, "KQ Börsenkurse"}, {304, "Seiten sperren"}, {306, "Protokoll     "}}},
-        {"Analyse",
-         {{400, "Tageskurse"}, {405, "Wochenkurse"}, {410, "Kombigrafik"}, {0, nullptr},
-          {415, "gleitende Durchschnitte"}, {0, nullptr}, {420, "Gewinner / Verlierer"}}},
-        {"Depot",
-         {{500, "Neu ..."}, {502, "Öffnen ..."}, {0, nullptr}, {504, "Umbenennen ..."}, {506, "Kopieren ..."},
-          {508, "Löschen ..."}}},
-        {"Archiv",
-         {{600, "Öffnen ..."}, {0, nullptr}, {601, "Umbenennen ..."}, {603, "Kopieren ..."}, {605, "Löschen ..."}}},
-        {"Hilfe", {{700, "Index"}, {0, nullptr}, {99, "Über Programm"}}},
-    }};
+// Menu 100, built from the command table.
+MenuTemplate buildMainMenu() {
+    MenuTemplate menu{mainMenuId, {}};
+    for (const MenuCommandPopup& popup : menuCommands) {
+        MenuPopup items{popup.title, {}};
+        for (const MenuCommand& line : popup.lines) items.items.push_back({line.id, line.text});
+        menu.popups.push_back(items);
+    }
+    return menu;
+}
+
+void registerHints(HINSTANCE instance, const std::vector<MenuCommand>& lines) {
+    for (const MenuCommand& line : lines)
+        if (line.hint != 0) RegisterStrings(instance, {{static_cast<WORD>(line.hint), line.hintText}});
+}
 
 // Palette of the status line bitmaps.
 const std::vector<COLORREF> greys{RGB(0, 0, 0), RGB(128, 128, 128), RGB(192, 192, 192), RGB(255, 255, 255)};
@@ -84,47 +82,18 @@ void registerShellResources(HINSTANCE instance) {
     static const BitmapResource statusBar{100, 64, 20, greys, bar.c_str()};
     static const BitmapResource divider{101, 10, 20, greys, separator.c_str()};
     static const IconResource programIcon{
-        programIconId, 32, 32,
+        programIconId,
+        32,
+        32,
         {RGB(0, 0, 0), RGB(128, 128, 128), RGB(192, 192, 192), RGB(255, 255, 255), RGB(0, 0, 128), RGB(255, 255, 0)},
         icon.c_str()};
 
+    static const MenuTemplate mainMenu = buildMainMenu();
     RegisterMenu(instance, mainMenu);
     RegisterBitmap(instance, statusBar);
     RegisterBitmap(instance, divider);
     RegisterIcon(instance, programIcon);
-    RegisterStrings(instance, {
-        {1, "Information über das Programm"},
-        {2, "Übersicht von vorhandenen Firmen in Dateien."},
-        {3, "Ansehen oder Ändern von Kursen"},
-        {4, "Export der Kurse in eine Datei im ASCII - Format"},
-        {5, "Archivieren der Kurse"},
-        {6, "Kurse aus Archiv einlesen"},
-        {7, "Behandlung der im Textformat gespeicherten KQ-Seiten"},
-        {8, "Programm beenden"},
-        {10, "Löscht RAM Speicher auf KQ-Karte"},
-        {11, "Einstellungen für Betrieb der KQ-Karte; Arbeitslaufwerk"},
-        {12, "Test von KQ-Karte"},
-        {20, "Übertragen von beliebigen KQ-Seiten"},
-        {21, "Übertragen der Börsenkurse aus BayernText"},
-        {22, "Sperren bestimmter Seiten"},
-        {23, "Übertragungsprotokoll mit Neu- und Fehlbestand"},
-        {30, "Grafische Darstellung der Tageskurse"},
-        {31, "Grafische Darstellung der Wochenkurse"},
-        {32, "Grafische Darstellung von Tages- und Wochenkursen"},
-        {33, "Einstellungen für gleitende Durchschnitte"},
-        {34, "Gewinner & Verlierer Chart"},
-        {35, "Chartvariante II"},
-        {36, "Berechnung der Rendite"},
-        {40, "Depot neu anlegen"},
-        {41, "Depot öffnen ..."},
-        {42, "Depot umbenennen ..."},
-        {43, "Depot kopieren ..."},
-        {44, "Depot löschen ..."},
-        {60, "Depotarchiv öffnen ..."},
-        {61, "Depotarchiv umbenennen ..."},
-        {62, "Depotarchiv kopieren ..."},
-        {63, "Depotarchiv löschen ..."},
-        {70, "Lizenzbedingungen & Beschreibung der Funkionen"},
-        {71, "Hilfe Information"},
-    });
+    for (const MenuCommandPopup& popup : menuCommands) registerHints(instance, popup.lines);
+    registerHints(instance, unlistedCommandHints);
+    RegisterStrings(instance, {{71, "Hilfe Information"}});
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/framework/frame_paint.h"
 #include "app/framework/dialog_base.h"
 #include "dialog_chains.h"
 #include "print/fonts.h"
@@ -23,16 +24,25 @@ namespace {
 constexpr WORD statusBarResource = 100;
 constexpr WORD separatorResource = 101;
 
-struct MenuHint {
-    WORD command;
-    UINT string;
-};
-constexpr MenuHint menuHints[] = {
-    {99, 1},   {100, 2},  {102, 3},  {104, 4},  {106, 5},  {108, 6},  {109, 7},  {110, 8},
-    {200, 10}, {202, 11}, {204, 12}, {300, 20}, {302, 21}, {304, 22}, {306, 23}, {400, 30},
-    {405, 31}, {410, 32}, {415, 33}, {420, 34}, {425, 35}, {430, 36}, {500, 40}, {502, 41},
-    {504, 42}, {506, 43}, {508, 44}, {600, 60}, {601, 61}, {603, 62}, {605, 63}, {700, 70},
-};
+// The MDI client: its child id, the popup that lists its windows, the first id of those.
+constexpr WORD clientId = 1;
+constexpr int windowListPopup = 4;
+constexpr UINT firstChildId = 2000;
+
+// The status line, left to right: the memory figure ending at x 95, a divider at 100, the
+// clock from 140, a divider at 300, the menu hint from 310. Bitmap 100 is stretched between
+// its fixed 5-pixel edges.
+constexpr int memoryTextRight = 95;
+constexpr int firstDividerLeft = 100;
+constexpr int clockTextLeft = 140;
+constexpr int secondDividerLeft = 300;
+constexpr int hintTextLeft = 310;
+constexpr int dividerWidth = 10;
+constexpr int barEdge = 5;
+constexpr int barPatternWidth = 64;
+constexpr int barMiddleLeft = 6;
+constexpr int barMiddleWidth = 20;
+constexpr COLORREF statusBackground = RGB(195, 195, 195);
 
 RECT clientRect(HWND hwnd) {
     RECT r;
@@ -42,10 +52,10 @@ RECT clientRect(HWND hwnd) {
 
 void onCreate(HWND hwnd) {
     CLIENTCREATESTRUCT client;
-    client.hWindowMenu = GetSubMenu(GetMenu(hwnd), 4);
-    client.idFirstChild = 2000;
+    client.hWindowMenu = GetSubMenu(GetMenu(hwnd), windowListPopup);
+    client.idFirstChild = firstChildId;
     mdiClient = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 0, 0, hwnd,
-                             static_cast<HMENU>(1), programInstance, &client);
+                             static_cast<HMENU>(clientId), programInstance, &client);
     separatorBitmap = LoadBitmap(programInstance, MAKEINTRESOURCE(separatorResource));
 }
 
@@ -60,9 +70,10 @@ void buildStatusBar(HWND hwnd, int width) {
     statusBarBitmap = CreateCompatibleBitmap(screen, width, statusLineHeight);
     HGDIOBJ oldSource = SelectObject(source, pattern);
     HGDIOBJ oldTarget = SelectObject(target, statusBarBitmap);
-    BitBlt(target, 0, 0, 5, statusLineHeight, source, 0, 0, SRCCOPY);
-    StretchBlt(target, 5, 0, width - 5, statusLineHeight, source, 6, 0, 20, statusLineHeight, SRCCOPY);
-    BitBlt(target, width - 5, 0, 5, statusLineHeight, source, 59, 0, SRCCOPY);
+    BitBlt(target, 0, 0, barEdge, statusLineHeight, source, 0, 0, SRCCOPY);
+    StretchBlt(target, barEdge, 0, width - barEdge, statusLineHeight, source, barMiddleLeft, 0, barMiddleWidth,
+               statusLineHeight, SRCCOPY);
+    BitBlt(target, width - barEdge, 0, barEdge, statusLineHeight, source, barPatternWidth - barEdge, 0, SRCCOPY);
     SelectObject(source, oldSource);
     SelectObject(target, oldTarget);
     DeleteObject(pattern);
@@ -91,19 +102,8 @@ void paintStatusBackground(HDC hdc, HWND hwnd) {
     RECT r = clientRect(hwnd);
     int top = r.bottom - statusLineHeight;
     blitBitmap(hdc, statusBarBitmap, 0, top, r.right, statusLineHeight);
-    blitBitmap(hdc, separatorBitmap, 100, top, 10, statusLineHeight);
-    blitBitmap(hdc, separatorBitmap, 300, top, 10, statusLineHeight);
-}
-
-void fillClientBlue() {
-    RECT r = clientRect(mdiClient);
-    HDC hdc = GetDC(mdiClient);
-    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-    HGDIOBJ old = SelectObject(hdc, blue);
-    Rectangle(hdc, r.left, r.top, r.right, r.bottom);
-    SelectObject(hdc, old);
-    DeleteObject(blue);
-    ReleaseDC(mdiClient, hdc);
+    blitBitmap(hdc, separatorBitmap, firstDividerLeft, top, dividerWidth, statusLineHeight);
+    blitBitmap(hdc, separatorBitmap, secondDividerLeft, top, dividerWidth, statusLineHeight);
 }
 
 void onPaint(HWND hwnd) {
@@ -111,7 +111,7 @@ void onPaint(HWND hwnd) {
     HDC hdc = BeginPaint(hwnd, &paint);
     paintStatusBackground(hdc, hwnd);
     EndPaint(hwnd, &paint);
-    fillClientBlue();
+    fillClientBlue(mdiClient);
 }
 
 // Texts stand with their top at (20 - h) / 2 into the status line, h the height of the first character.
@@ -125,8 +125,8 @@ void drawHint(HDC hdc) {
     if (menuHintId == 0 || string == 0) return;
     char text[128];
     int length = LoadString(programInstance, string, text, sizeof text);
-    SetBkColor(hdc, RGB(195, 195, 195));
-    TextOut(hdc, 310, statusTextTop(hdc, text), text, length);
+    SetBkColor(hdc, statusBackground);
+    TextOut(hdc, hintTextLeft, statusTextTop(hdc, text), text, length);
 }
 
 void drawClock(HDC hdc) {
@@ -134,15 +134,15 @@ void drawClock(HDC hdc) {
     std::tm* t = dos::localtime(&now);
     freeMemory = GetFreeSpace(0);
     char text[64];
-    SetBkColor(hdc, RGB(195, 195, 195));
+    SetBkColor(hdc, statusBackground);
     SetTextAlign(hdc, TA_RIGHT);
     int length = std::snprintf(text, sizeof text, "%2.6f MByte", freeMemory / 1024.0 / 1024.0);
-    TextOut(hdc, 95, statusTextTop(hdc, text), text, length);
+    TextOut(hdc, memoryTextRight, statusTextTop(hdc, text), text, length);
     SetTextAlign(hdc, TA_LEFT);
     SetTextColor(hdc, RGB(0, 0, 0));
-    length = std::snprintf(text, sizeof text, "%02d:%02d:%02d        %02d.%02d.%2d", t->tm_hour, t->tm_min,
-                           t->tm_sec, t->tm_mday, t->tm_mon + 1, t->tm_year % 100);
-    TextOut(hdc, 140, statusTextTop(hdc, text), text, length);
+    length = std::snprintf(text, sizeof text, "%02d:%02d:%02d        %02d.%02d.%2d", t->tm_hour, t->tm_min, t->tm_sec,
+                           t->tm_mday, t->tm_mon + 1, t->tm_year % 100);
+    TextOut(hdc, clockTextLeft, statusTextTop(hdc, text), text, length);
     clockDue = 0;
 }
 
@@ -158,12 +158,6 @@ void onEnterIdle(WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
-
-UINT menuHintString(WORD command) {
-    for (const auto& hint : menuHints)
-        if (hint.command == command) return hint.string;
-    return 0;
-}
 
 void drawStatusLine() {
     HDC hdc = GetDC(mainWindow);
@@ -189,27 +183,17 @@ LRESULT FRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         shutdown(hwnd);
         PostQuitMessage(0);
         return 0;
-    case WM_SIZE:
-        onSize(hwnd);
-        return 0;
-    case WM_PAINT:
-        onPaint(hwnd);
-        return 0;
-    case WM_COMMAND:
-        return dispatchCommand(hwnd, wParam, lParam);
+    case WM_SIZE: onSize(hwnd); return 0;
+    case WM_PAINT: onPaint(hwnd); return 0;
+    case WM_COMMAND: return dispatchCommand(hwnd, wParam, lParam);
     case WM_TIMER:
         if (wParam == statusTimerId) {
             clockDue = 1;
             PostMessage(mainWindow, statusMessage, 0, 0);
         }
         return 0;
-    case WM_MENUSELECT:
-        onMenuSelect(wParam, lParam);
-        return 0;
-    case WM_ENTERIDLE:
-        onEnterIdle(wParam, lParam);
-        return 0;
-    default:
-        return DefFrameProc(hwnd, mdiClient, message, wParam, lParam);
+    case WM_MENUSELECT: onMenuSelect(wParam, lParam); return 0;
+    case WM_ENTERIDLE: onEnterIdle(wParam, lParam); return 0;
+    default: return DefFrameProc(hwnd, mdiClient, message, wParam, lParam);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "menu_commands.h"
 #include "win/windows.h"
 
 extern HWND mainWindow;
@@ -20,6 +21,8 @@ constexpr const char* mainWindowClass = "KQ_INSID";
 constexpr const char* mainWindowCaption = "Kurslupe  V1.2";
 constexpr UINT statusTimerId = 1;
 constexpr int statusLineHeight = 20;
+constexpr int mainWindowWidth = 800;    // the frame's size when it is created
+constexpr int mainWindowHeight = 600;
 
 LRESULT FRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -33,5 +36,3 @@ void deleteCurrentDepotFile();
 // memory figure and the clock.
 void drawStatusLine();
 
-// The string-table number of a command's menu hint, or 0.
-UINT menuHintString(WORD command);

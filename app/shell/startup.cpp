@@ -62,8 +62,8 @@ void registerMainClass() {
 }
 
 void createMainWindow() {
-    mainWindow = CreateWindow(mainWindowClass, mainWindowCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 800,
-                              600, 0, mainMenu, programInstance, nullptr);
+    mainWindow = CreateWindow(mainWindowClass, mainWindowCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                              mainWindowWidth, mainWindowHeight, 0, mainMenu, programInstance, nullptr);
     mdiClient = GetWindow(mainWindow, GW_CHILD);
 }
 

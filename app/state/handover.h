@@ -24,10 +24,37 @@ struct CurrentSecurity {
 };
 
 extern CurrentSecurity currentSecurity;
-extern int16_t chartMode;          // 0 daily, 1 weekly, 2 combined
-extern int16_t fileDialogMode;     // what the file dialogs do
-extern int16_t costDialogMode;     // 1 new depot, 2 opened depot
-extern int16_t depotOpenMode;      // 1 new depot, 2 opened depot
+extern int16_t chartMode;          // chartDaily, chartWeekly, chartCombined
+extern int16_t fileDialogMode;     // what the file dialogs do: the values below
+extern int16_t costDialogMode;     // newDepotMode or openedDepotMode
+extern int16_t depotOpenMode;      // newDepotMode or openedDepotMode
 extern char currentDepotPath[160]; // drive, directory and name in capitals
 extern CostSettings currentCosts;  // buy and sale costs of the open or new depot, all zero at start
 extern char selectedPageFile[13];  // last name picked in a stored-pages list
+
+// Values of chartMode.
+enum : int16_t { chartDaily = 0, chartWeekly = 1, chartCombined = 2 };
+
+// Values of fileDialogMode for the file dialog (template 130) ...
+enum : int16_t {
+    fileDialogIdle = 0,
+    fileNewDepot = 1,
+    fileOpenDepot = 2,
+    fileOpenArchive = 3,
+    fileExportText = 4,
+    fileDeleteDepot = 5,
+    fileDeleteArchive = 6,
+};
+// ... and for the rename and copy dialog (template 132).
+enum : int16_t { renameDepotFile = 1, copyDepotFile = 2, renameArchiveFile = 3, copyArchiveFile = 4 };
+
+// Values of costDialogMode and depotOpenMode.
+enum : int16_t { newDepotMode = 1, openedDepotMode = 2 };
+
+// End values with which the depot window and the depot archive window ask for another dialog;
+// the dispatcher runs it and opens the window again.
+constexpr int depotWindowBuys = 2002;
+constexpr int depotWindowSells = 2004;
+constexpr int depotWindowCosts = 2006;
+constexpr int archiveWindowPrints = 2100;
+constexpr int archiveWindowDeletes = 2102;

@@ -9,6 +9,7 @@
 #include "card/card_config.h"
 #include "card/card_device.h"
 #include "demo/demo_service.h"
+#include "cardemu/card_ports.h"
 #include "cardemu/emulated_card.h"
 #include "platform/clock.h"
 #include "platform/ports.h"
@@ -28,18 +29,11 @@ std::tm today(uint64_t)
     return t;
 }
 
-class CardPorts : public platform::ports::Backend {
-public:
-    explicit CardPorts(std::shared_ptr<cardemu::EmulatedCard> card) : card(std::move(card)) {}
-    BYTE read(WORD port) override { return card->read(port); }
-    std::shared_ptr<cardemu::EmulatedCard> card;
-};
-
 std::shared_ptr<cardemu::EmulatedCard> installDemoCard()
 {
     auto card = std::make_shared<cardemu::EmulatedCard>(std::make_unique<demo::DemoService>(today),
                                                         [] { return platform::clock::nowMicros(); });
-    platform::ports::install(std::make_shared<CardPorts>(card));
+    platform::ports::install(std::make_shared<cardemu::CardPorts>(card));
     portBase = 0x300;
     waitCount = 0;
     return card;

@@ -95,11 +95,11 @@ int16_t CardSetupDialog::Command(WORD id, LPARAM lParam) {
         WritePrivateProfileString("kq_card", "Adresse", addressText, configFilePath());
         WritePrivateProfileString("kq_card", "Warten", waitText, configFilePath());
         WritePrivateProfileString("kq_card", "Laufwerk", driveText, configFilePath());
-        EndDialog(hwnd, 1);
+        EndDialog(hwnd, dialogOk);
         return 1;
     }
     case IDCANCEL:
-        EndDialog(hwnd, 1);
+        EndDialog(hwnd, dialogOk);
         return 1;
     default:
         return 1;

@@ -19,7 +19,7 @@ void CardTestDialog::signalTest(BYTE bit, const char* goodText, const char* badT
 int16_t CardTestDialog::Command(WORD id, LPARAM) {
     switch (id) {
     case IDOK:
-        EndDialog(hwnd, 1);
+        EndDialog(hwnd, dialogOk);
         return 1;
     case videoTestButton:
         signalTest(0x01, "Videosignal ist gut.", "Videosignal ist schlecht.", "KQ-Karte meldet sich nicht!");

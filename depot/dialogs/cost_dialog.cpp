@@ -26,7 +26,8 @@ constexpr CostField fields[] = {
 
 }  // namespace
 
-CostDialog::CostDialog() : DialogBase(costDialogTemplateId), openForm(costDialogMode == 2 || depotOpenMode == 2) {}
+CostDialog::CostDialog()
+    : DialogBase(costDialogTemplateId), openForm(costDialogMode == openedDepotMode || depotOpenMode == openedDepotMode) {}
 
 int16_t CostDialog::InitDialog() {
     if (openForm) {
@@ -63,7 +64,7 @@ int16_t CostDialog::Command(WORD id, LPARAM lParam) {
     }
     switch (id) {
     case IDOK: ok(); return 1;
-    case IDCANCEL: EndDialog(hwnd, 2); return 1;
+    case IDCANCEL: EndDialog(hwnd, dialogCancel); return 1;
     case IDHELP: showHelp(costDialogHelpContext); return 1;
     default: return 1;
     }
@@ -75,5 +76,5 @@ void CostDialog::ok() {
         for (const CostField& f : fields) take(f.id, okCharacters, costs);
         if (writeCosts(currentDepotPath, costs)) currentCosts = costs;
     }
-    EndDialog(hwnd, 1);
+    EndDialog(hwnd, dialogOk);
 }

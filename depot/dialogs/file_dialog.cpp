@@ -10,18 +10,18 @@ constexpr const char* depotFolder = "\\kq_daten\\depot\\";
 
 FileChoiceMode modeOf(int16_t m) {
     switch (m) {
-    case 1: return {"Speichern unter ...", depotFolder, ".QXD", 274};
-    case 2: return {"Datei öffnen ...", depotFolder, ".QXD", 275};
-    case 3: return {"Datei öffnen ...", depotFolder, ".QXA", 275};
-    case 4: return {"Speichern unter ...", "\\kq_daten\\kq_text\\", ".TXT", 297};
-    case 5: return {"Depotdatei löschen ...", depotFolder, ".QXD", 278};
-    case 6: return {"Archivdatei löschen ...", depotFolder, ".QXA", 278};
+    case fileNewDepot: return {"Speichern unter ...", depotFolder, ".QXD", 274};
+    case fileOpenDepot: return {"Datei öffnen ...", depotFolder, ".QXD", 275};
+    case fileOpenArchive: return {"Datei öffnen ...", depotFolder, ".QXA", 275};
+    case fileExportText: return {"Speichern unter ...", "\\kq_daten\\kq_text\\", ".TXT", 297};
+    case fileDeleteDepot: return {"Depotdatei löschen ...", depotFolder, ".QXD", 278};
+    case fileDeleteArchive: return {"Archivdatei löschen ...", depotFolder, ".QXA", 278};
     default: return {nullptr, depotFolder, ".QXD", 275};
     }
 }
 
 // Save-as modes take a typed name; the others only a file chosen in the list.
-bool savesAs(int16_t m) { return m == 1 || m == 4; }
+bool savesAs(int16_t m) { return m == fileNewDepot || m == fileExportText; }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ int16_t FileDialog::Command(WORD id, LPARAM lParam) {
         }
         return 1;
     case IDOK: ok(); return 1;
-    case IDCANCEL: end(2); return 1;
+    case IDCANCEL: end(dialogCancel); return 1;
     case IDHELP: showHelp(mode.helpContext); return 1;
     default: return 1;
     }
@@ -57,5 +57,5 @@ void FileDialog::ok() {
     const std::string name = checkedName(fileField, true);
     if (name.empty()) return;
     copyText(currentDepotPath, sizeof currentDepotPath, listedPath() + name);
-    end(1);
+    end(dialogOk);
 }

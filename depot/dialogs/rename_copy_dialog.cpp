@@ -14,10 +14,10 @@ constexpr const char* depotFolder = "\\kq_daten\\depot\\";
 
 FileChoiceMode modeOf(int16_t m) {
     switch (m) {
-    case 1: return {"Depot umbenennen ...", depotFolder, ".QXD", 276};
-    case 2: return {"Depot kopieren ...", depotFolder, ".QXD", 277};
-    case 3: return {"Depotarchiv umbenennen ...", depotFolder, ".QXA", 276};
-    case 4: return {"Depotarchiv kopieren ...", depotFolder, ".QXA", 277};
+    case renameDepotFile: return {"Depot umbenennen ...", depotFolder, ".QXD", 276};
+    case copyDepotFile: return {"Depot kopieren ...", depotFolder, ".QXD", 277};
+    case renameArchiveFile: return {"Depotarchiv umbenennen ...", depotFolder, ".QXA", 276};
+    case copyArchiveFile: return {"Depotarchiv kopieren ...", depotFolder, ".QXA", 277};
     default: return {nullptr, depotFolder, ".QXD", 276};
     }
 }
@@ -47,7 +47,7 @@ bool copyFile(const char* source, const char* target) {
 
 RenameCopyDialog::RenameCopyDialog()
     : FileChoiceDialog(renameCopyTemplateId, modeOf(fileDialogMode)),
-      renames(fileDialogMode == 1 || fileDialogMode == 3) {}
+      renames(fileDialogMode == renameDepotFile || fileDialogMode == renameArchiveFile) {}
 
 int16_t RenameCopyDialog::InitDialog() {
     open(true);
@@ -65,7 +65,7 @@ int16_t RenameCopyDialog::Command(WORD id, LPARAM lParam) {
         if (code == EN_CHANGE) EnableWindow(GetDlgItem(hwnd, IDOK), FALSE);
         return 1;
     case IDOK: ok(); return 1;
-    case IDCANCEL: end(2); return 1;
+    case IDCANCEL: end(dialogCancel); return 1;
     case IDHELP: showHelp(mode.helpContext); return 1;
     default: return 1;
     }
@@ -83,5 +83,5 @@ void RenameCopyDialog::ok() {
         tell(dos::rename(source.c_str(), target.c_str()) == 0 ? pair + "\n umbenannt"
                                                               : "Datei kann nicht umbenannt werden!");
     else tell(copyFile(source.c_str(), target.c_str()) ? pair + "\nkopiert" : "Datei kann nicht kopiert werden!");
-    end(1);
+    end(dialogOk);
 }

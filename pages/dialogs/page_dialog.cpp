@@ -84,7 +84,7 @@ int16_t PageDialog::InitDialog() {
 
     if (!allocatePageBuffers()) {
         showMessage("kann Speicher nicht belegen!", defaultCaption, MB_ICONSTOP);
-        EndDialog(hwnd, 2);
+        EndDialog(hwnd, dialogCancel);
         return 1;
     }
 
@@ -145,7 +145,7 @@ int16_t PageDialog::Command(WORD id, LPARAM lParam) {
         } else if (busy == 0) {
             cardCommand("f01000000");   // chapter 0 goes back to page 100
             Ok();
-            EndDialog(hwnd, 2);
+            EndDialog(hwnd, dialogCancel);
         }
         // Otherwise a fetch or a print is still winding down: closing now would pull the page
         // buffers from under it, so the dialog stays until it is idle again.

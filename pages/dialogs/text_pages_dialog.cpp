@@ -76,7 +76,7 @@ int16_t TextPagesDialog::Command(WORD id, LPARAM lParam) {
         SetDlgItemText(hwnd, choiceField, listSpec);
         return 1;
     case IDCANCEL:
-        EndDialog(hwnd, 2);
+        EndDialog(hwnd, dialogCancel);
         return 1;
     case IDHELP:
         showHelp(textPagesHelpContext);

@@ -108,6 +108,29 @@ TEST_F(MainWindowTest, HintTableCoversEveryItem) {
     EXPECT_EQ(menuHintString(111), 0u);
 }
 
+// The menu bar and the hints come from the one command table: every command of the menu has
+// a hint text in the string table, every separator none.
+TEST_F(MainWindowTest, EveryMenuCommandHasItsHint) {
+    HMENU bar = GetMenu(mainWindow);
+    ASSERT_EQ(GetMenuItemCount(bar), 7);
+    int commands = 0;
+    for (int popup = 0; popup < GetMenuItemCount(bar); ++popup) {
+        HMENU items = GetSubMenu(bar, popup);
+        for (int position = 0; position < GetMenuItemCount(items); ++position) {
+            const WORD id = static_cast<WORD>(GetMenuItemID(items, position));
+            SCOPED_TRACE(id);
+            if (id == 0) {
+                EXPECT_EQ(menuHintString(id), 0u);
+                continue;
+            }
+            char text[128];
+            EXPECT_GT(LoadString(programInstance, menuHintString(id), text, sizeof text), 0);
+            ++commands;
+        }
+    }
+    EXPECT_EQ(commands, 29);
+}
+
 TEST_F(MainWindowTest, ClockAndMemoryComeWithTheTimer) {
     InvalidateRect(mainWindow, nullptr, TRUE);
     UpdateWindow(mainWindow);

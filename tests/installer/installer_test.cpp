@@ -3,6 +3,8 @@
 #include "installer_fixture.h"
 
 #include "installer/drive_dialog.h"
+#include "installer/frame_window.h"
+#include "installer/progman_conversation.h"
 #include "installer/source_drive_dialog.h"
 #include "installer/target_drive_dialog.h"
 #include "win/dos.h"
@@ -59,6 +61,25 @@ TEST_F(InstallerTest, DriveDialogsOfferTheExistingDrivesAndCheckTheCurrentOne) {
     EXPECT_EQ(target.enabled, existing);
     EXPECT_EQ(target.checked, onD);
     EXPECT_EQ(dos::getdisk(), 3);
+}
+
+TEST_F(InstallerTest, TheFrameIsTheBlueMdiFrameBehindTheQuestions) {
+    putSmallSet();
+    std::string caption, className, owner;
+    RECT client{};
+    ScriptedUser user;
+    user.then([&] {
+        char text[40] = {};
+        GetWindowText(frameWindow, text, sizeof text);
+        caption = text;
+        className = platform::windowClassName(frameWindow);
+        GetClientRect(installerMdiClient, &client);
+        user.click(IDCANCEL);
+    });
+    EXPECT_EQ(runInstallation(user), 0);
+    EXPECT_EQ(caption, "KQ_INSTALL");
+    EXPECT_EQ(className, "MDIFrame");
+    EXPECT_GT(client.right, 700);  // the MDI client fills the frame
 }
 
 TEST_F(InstallerTest, CancelInEitherQuestionTouchesNothing) {

@@ -23,7 +23,8 @@ LAYERS = [
     ("process state", ["app/state"]),
     ("dialogs", []),
     ("shell and programs", ["app", "installer"]),
-    ("tools, tests, benchmarks and fuzzing harnesses", ["tools", "tests", "bench", "fuzz"]),
+    ("tools", ["tools"]),
+    ("tests, benchmarks and fuzzing harnesses", ["tests", "bench", "fuzz"]),
 ]
 DIALOGS_LAYER = [name for name, _ in LAYERS].index("dialogs")
 SOURCE_SUFFIXES = (".h", ".cpp")

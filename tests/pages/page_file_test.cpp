@@ -26,13 +26,17 @@ TEST(PageName, PageAndSubpageDigits) {
     EXPECT_EQ(pageTextPath("4320002"), "\\kq_daten\\kq_text\\4320002.txt");
 }
 
-using PageFiles = ScratchDrive;
+// Drive C with the page folders.
+class PageFiles : public kqtest::ScratchDrive {
+protected:
+    PageFiles() : ScratchDrive("kq-pages", {"kq_daten/kq_seite", "kq_daten/kq_text"}) {}
+};
 
 TEST_F(PageFiles, PageFileHoldsHeaderAndCellsLittleEndian) {
     auto cells = samplePage();
     cells[0] = PageCell{0x0102, 0x0304, 'Z'};
     ASSERT_TRUE(writePageFile("\\kq_daten\\kq_seite\\4320002.pag", PageFileHeader{432, 2, 0, 0}, cells.data()));
-    const std::string bytes = hostBytes("kq_daten/kq_seite/4320002.pag");
+    const std::string bytes = ScratchDrive::bytes("kq_daten/kq_seite/4320002.pag");
     ASSERT_EQ(bytes.size(), 4808u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\xB0\x01\x02\x00\x00\x00\x00\x00", 8));
     EXPECT_EQ(bytes.substr(8, 5), std::string("\x02\x01\x04\x03Z", 5));
@@ -54,7 +58,7 @@ TEST_F(PageFiles, PageFileHoldsHeaderAndCellsLittleEndian) {
 TEST_F(PageFiles, PageTextRowsEndInCarriageReturnLineFeedCarriageReturn) {
     auto cells = samplePage();
     ASSERT_TRUE(writePageText("\\kq_daten\\kq_text\\1000000.txt", cells.data()));
-    const std::string bytes = hostBytes("kq_daten/kq_text/1000000.txt");
+    const std::string bytes = ScratchDrive::bytes("kq_daten/kq_text/1000000.txt");
     ASSERT_EQ(bytes.size(), 1032u);
     for (int r = 0; r < pageRows; ++r) {
         SCOPED_TRACE("row " + std::to_string(r));
@@ -66,7 +70,7 @@ TEST_F(PageFiles, PageTextRowsEndInCarriageReturnLineFeedCarriageReturn) {
 
 TEST_F(PageFiles, ShortFileFillsOnlyTheCellsItHolds) {
     // The header and two and a half cells.
-    putHost("kq_daten/kq_seite/1010000.pag",
+    put("kq_daten/kq_seite/1010000.pag",
             std::string("\x65\x00\x00\x00\x00\x00\x00\x00" "\x01\x00\x02\x00" "a" "\x03\x00\x04\x00" "b" "\x05\x00", 20));
     std::vector<PageCell> cells(pageCellCount, PageCell{6, 6, '#'});
     PageFileHeader header{999, 9, 0, 0};

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "quotes/database/data_file.h"
-#include "scratch_drive.h"
+#include "quote_drive.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ DataFile sample(int m, int s, int f, int d) {
     return file;
 }
 
-using DataFileTest = ScratchDrive;
+using DataFileTest = QuoteDrive;
 
 struct Shape {
     int m, s, f, d;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "quotes/database/data_file_replace.h"
-#include "scratch_drive.h"
+#include "quote_drive.h"
 
 namespace {
 
@@ -15,10 +15,10 @@ const char* backupPath = "\\kq_daten\\muenchen\\mn_daten.baq";
 const std::string dataHost = "kq_daten/muenchen/mn_daten.qxs";
 const std::string backupHost = "kq_daten/muenchen/mn_daten.baq";
 
-class Replace : public ScratchDrive {
+class Replace : public QuoteDrive {
 protected:
     void SetUp() override {
-        ScratchDrive::SetUp();
+        QuoteDrive::SetUp();
         DataFile f;
         f.tables.markets.resize(2);
         f.tables.reserved[3] = 0x5A;
@@ -112,7 +112,7 @@ TEST_F(Replace, FailuresLeaveTheDataFileOrItsBackupWhole) {
     };
     for (const Failure& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(root / backupHost);
+        std::filesystem::remove(driveC() / backupHost);
         put(dataHost, previous);
         put(backupHost, "an older backup");
         failNext(c.operation, c.path);
@@ -148,7 +148,7 @@ TEST_F(Replace, ADataFileNotWholeKeepsItsWholeBackup) {
     }
     put(dataHost, previous + "x");   // longer than its header says is not whole either
     EXPECT_EQ(checkDataFile(dataPath), ReadResult::truncated);
-    std::filesystem::remove(root / dataHost);
+    std::filesystem::remove(driveC() / dataHost);
     EXPECT_EQ(replaceDataFile(dataPath, backupPath, newColumn()), ReplaceResult::dataNotWhole);
     EXPECT_EQ(bytes(backupHost), previous);
 }
@@ -162,7 +162,7 @@ TEST_F(Replace, ABackupThatCannotBeRenamedBackIsReportedAsSuch) {
     EXPECT_EQ(platform::faults::pending(), 0);
 
     put(dataHost, previous);
-    std::filesystem::remove(root / backupHost);
+    std::filesystem::remove(driveC() / backupHost);
     failNext(Operation::write, dataPath);
     ReplaceHooks hooks;
     hooks.afterRename = [] { failNext(Operation::rename, backupPath); };   // the rename back
@@ -175,7 +175,7 @@ TEST_F(Replace, ARewriteIsDoneOnlyOnceFileAndFolderAreOnTheDisk) {
     for (const char* path : {dataPath, "\\kq_daten\\muenchen"}) {
         SCOPED_TRACE(path);
         put(dataHost, previous);
-        std::filesystem::remove(root / backupHost);
+        std::filesystem::remove(driveC() / backupHost);
         failNext(Operation::commit, path);
         EXPECT_EQ(replaceDataFile(dataPath, backupPath, newColumn()), ReplaceResult::failed);
         EXPECT_EQ(bytes(dataHost), previous);

@@ -8,11 +8,11 @@
 #include "quotes/database/last_day_file.h"
 #include "quotes/database/missing_file.h"
 #include "quotes/database/new_names_file.h"
-#include "scratch_drive.h"
+#include "quote_drive.h"
 
 namespace {
 
-using SmallFiles = ScratchDrive;
+using SmallFiles = QuoteDrive;
 
 const char* newPath = "\\kq_daten\\muenchen\\protokol\\mn_new.qxs";
 const char* missPath = "\\kq_daten\\muenchen\\protokol\\mn_miss.qxs";

@@ -15,6 +15,7 @@
 #include "app/framework/dialog_base.h"
 #include "card/card_config.h"
 #include "demo/demo_service.h"
+#include "cardemu/card_ports.h"
 #include "cardemu/emulated_card.h"
 #include "pages/dialogs/page_dialog.h"
 #include "platform/clock.h"
@@ -24,7 +25,6 @@
 #include "platform/printers.h"
 #include "print/fonts.h"
 #include "print/printer_device.h"
-#include "observed_page_dialog.h"
 #include "scripted_user.h"
 #include "user_control.h"
 
@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
     fs::create_directories(fs::path(platform::winIniPath()).parent_path());
     std::ofstream(platform::winIniPath(), std::ios::binary) << "[windows]\r\ndevice=PDF-Drucker,PDF,PDF:" << (root / "data").string() << "\r\n";
 
-    cardemu::EmulatedCard card(std::make_unique<demo::DemoService>(localAt), [] { return platform::clock::nowMicros(); });
-    platform::ports::install(std::make_shared<CardPorts>(card));
+    auto card = std::make_shared<cardemu::EmulatedCard>(std::make_unique<demo::DemoService>(localAt),
+                                                        [] { return platform::clock::nowMicros(); });
+    platform::ports::install(std::make_shared<cardemu::CardPorts>(card));
     portBase = 0x300;
     waitCount = 0;
     programInstance = 1;
@@ -71,19 +72,15 @@ int main(int argc, char** argv) {
     int status = 1;
     {
         platform::testing::ScriptedUser user;
-        ObservedPageDialog dialog;
+        PageDialog dialog;
         user.run([] {
             platform::registerPrinterDrivers();
             createFonts();
             printerDevice = new PrinterDevice();
         });
-        // The person asks for page 100 and looks at it once the dialog has it; while the
-        // dialog still works, the queue is drained inside its handler and the person waits.
+        // The person asks for page 100 and looks at it once the dialog has it and waits for
+        // input again; while it still works, the queue drain inside its handler is passed by.
         std::function<void()> look = [&] {
-            if (dialog.depth > 0) {
-                user.then(look);
-                return;
-            }
             QWidget* window = platform::widgetOf(user.dialog());
             if (window && window->grab().save(QString::fromStdString((out / "page_dialog.png").string()))) status = 0;
             user.click(IDCANCEL);
@@ -91,7 +88,7 @@ int main(int argc, char** argv) {
         user.then([&] { user.type(PageDialog::pageField, "100"); })
             .then([&] { user.tab(); })
             .then([&] {
-                user.then(look);
+                user.thenWhenWaiting(look);
                 user.click(PageDialog::startButton);
             });
         user.run([&] { return runModal(0, &dialog); });

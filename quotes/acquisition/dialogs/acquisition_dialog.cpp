@@ -96,14 +96,14 @@ int16_t AcquisitionDialog::Command(WORD id, LPARAM) {
         }
         busStop();
         Ok();
-        EndDialog(hwnd, 1);
+        EndDialog(hwnd, dialogOk);
         return 1;
     case startButton:
         EnableWindow(GetDlgItem(hwnd, singleButton), FALSE);
         EnableWindow(GetDlgItem(hwnd, doubleButton), FALSE);
         if (startRun() == 1) {
             freePageBuffers();
-            EndDialog(hwnd, 1);
+            EndDialog(hwnd, dialogOk);
             return 1;
         }
         showMessage("Abbruch\nder Übertragung", defaultCaption, MB_ICONSTOP);

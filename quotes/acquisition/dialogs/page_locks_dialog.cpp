@@ -45,10 +45,10 @@ int16_t PageLocksDialog::Command(WORD id, LPARAM lParam) {
             lockExchangePage(exchangePageTable, firstPage + i);
             break;
         }
-        EndDialog(hwnd, 1);
+        EndDialog(hwnd, dialogOk);
         return 1;
     case IDCANCEL:
-        EndDialog(hwnd, 1);
+        EndDialog(hwnd, dialogOk);
         return 1;
     case IDHELP:
         showHelp(pageLocksHelpContext);

@@ -7,7 +7,15 @@
 
 namespace {
 
-using DepotFiles = ScratchDrive;
+using kqtest::field;
+using kqtest::le16;
+using kqtest::le32;
+
+// Drive C with the depot folder.
+class DepotFiles : public kqtest::ScratchDrive {
+protected:
+    DepotFiles() : ScratchDrive("kq-depot", {"kq_daten/depot"}) {}
+};
 
 const char* depotPath = "\\kq_daten\\depot\\erstes.qxd";
 const char* archivePath = "\\kq_daten\\depot\\erstes.qxa";
@@ -165,7 +173,7 @@ TEST_F(DepotFiles, AFailedAppendLeavesTheCountTrue) {
     EXPECT_EQ(h.count, 1);
     EXPECT_EQ(all.size(), 1u);
     platform::faults::failNext(platform::faults::Operation::create, "\\kq_daten\\depot\\erstes.$xa");
-    std::filesystem::remove(root / archiveHost);
+    std::filesystem::remove(driveC() / archiveHost);
     EXPECT_FALSE(appendArchive(archivePath, r));
     EXPECT_FALSE(exists(archiveHost));
 }

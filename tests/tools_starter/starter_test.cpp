@@ -26,11 +26,11 @@ namespace fs = std::filesystem;
 // Prepared on Monday 23 December 1996: the history ends on Friday the 20th.
 constexpr PackedDate preparedOn = 19961223;
 
-class Starter : public ScratchDrive {
+class Starter : public kqtest::ScratchDrive {
 protected:
+    Starter() : ScratchDrive("kq-starter", {}) {}
     void SetUp() override {
         ScratchDrive::SetUp();
-        fs::remove_all(root / "kq_daten");  // the set makes its own tree
         std::string failed;
         ASSERT_TRUE(starter::writeStarterSet('C', preparedOn, &failed)) << failed;
     }
@@ -107,7 +107,7 @@ TEST_F(Starter, EveryExchangeIsConsistent) {
         ChangeFile c;
         EXPECT_EQ(readChangeFile(p.winnersFile.c_str(), c), ReadResult::ok);
         EXPECT_EQ(readChangeFile(p.losersFile.c_str(), c), ReadResult::ok);
-        EXPECT_TRUE(fs::is_directory(root / ("kq_daten/" + std::string(e.directory) + "/archiv")));
+        EXPECT_TRUE(fs::is_directory(driveC() / ("kq_daten/" + std::string(e.directory) + "/archiv")));
     }
 }
 
@@ -208,7 +208,7 @@ TEST_F(Starter, PagesAndConfiguration) {
         EXPECT_EQ(header.pageNumber, page);
         EXPECT_EQ(header.subpageNumber, 0);
     }
-    EXPECT_TRUE(fs::is_directory(root / "kq_daten/kq_text"));
+    EXPECT_TRUE(fs::is_directory(driveC() / "kq_daten/kq_text"));
     // Read back the way start-up reads it.
     struct Key {
         const char *section, *key, *value;
@@ -239,11 +239,10 @@ std::map<std::string, std::string> tree(const fs::path& root) {
 
 TEST_F(Starter, SameBytesOnEveryRun) {
     fs::create_directories(root / "D");
-    platform::drives::setMap({{'C', root.string()}, {'D', (root / "D").string()}});
+    platform::drives::setMap({{'C', driveC().string()}, {'D', (root / "D").string()}});
     ASSERT_TRUE(starter::writeStarterSet('D', preparedOn));
     auto second = tree(root / "D");
-    fs::remove_all(root / "D");
-    auto first = tree(root);
+    auto first = tree(driveC());
     std::string ini = first["kq_syst/kq_card.ini"];
     ini.replace(ini.find("Laufwerk=C"), 10, "Laufwerk=D");  // the drive it was written to
     first["kq_syst/kq_card.ini"] = ini;
@@ -256,7 +255,7 @@ TEST_F(Starter, PrepareDriveWritesOnlyWithoutConfiguration) {
     ASSERT_TRUE(starter::prepareDrive('C', &written));
     EXPECT_FALSE(written);
     EXPECT_EQ(bytes("kq_daten/depot/erstes.qxd"), "the user's own depot");
-    fs::remove(root / "kq_syst/kq_card.ini");
+    fs::remove(driveC() / "kq_syst/kq_card.ini");
     ASSERT_TRUE(starter::prepareDrive('C', &written));
     EXPECT_TRUE(written);
     EXPECT_TRUE(exists("kq_syst/kq_card.ini"));
@@ -264,10 +263,10 @@ TEST_F(Starter, PrepareDriveWritesOnlyWithoutConfiguration) {
 }
 
 TEST_F(Starter, AFailedWriteNamesItsFileAndLeavesNoConfiguration) {
-    fs::remove(root / "kq_syst/kq_card.ini");
+    fs::remove(driveC() / "kq_syst/kq_card.ini");
     platform::faults::failNext(platform::faults::Operation::create,
                                "C:\\kq_daten\\depot\\erstes.$xd");  // a depot is written beside its place first
-    fs::remove(root / "kq_daten/depot/erstes.qxd");
+    fs::remove(driveC() / "kq_daten/depot/erstes.qxd");
     std::string failed;
     EXPECT_FALSE(starter::writeStarterSet('C', &failed));
     EXPECT_EQ(failed, "C:\\kq_daten\\depot\\erstes.qxd");
@@ -275,7 +274,7 @@ TEST_F(Starter, AFailedWriteNamesItsFileAndLeavesNoConfiguration) {
 }
 
 TEST_F(Starter, InstallationFilesMatchTheDriveSet) {
-    fs::create_directories(root / "kq_inst/kq_in");
+    fs::create_directories(driveC() / "kq_inst/kq_in");
     ASSERT_TRUE(starter::writeInstallationFiles("C:\\kq_inst\\kq_in", preparedOn));
     const std::pair<const char*, const char*> same[] = {
         {"mn_daten.qxs", "kq_daten/muenchen/mn_daten.qxs"},

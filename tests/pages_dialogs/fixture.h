@@ -17,6 +17,7 @@
 #include "app/framework/dialog_base.h"
 #include "app/state/handover.h"
 #include "card/card_config.h"
+#include "cardemu/card_ports.h"
 #include "cardemu/emulated_card.h"
 #include "pages/dialogs/page_dialog.h"
 #include "pages/page_buffers.h"
@@ -109,8 +110,8 @@ protected:
         std::string error;
         auto source = cardemu::openTtiDirectory(std::string(PAGE_DIALOG_DATA) + "/tti", &error);
         ASSERT_TRUE(source) << error;
-        card = std::make_unique<cardemu::EmulatedCard>(std::move(source), [] { return platform::clock::nowMicros(); });
-        platform::ports::install(std::make_shared<CardPorts>(*card));
+        card = std::make_shared<cardemu::EmulatedCard>(std::move(source), [] { return platform::clock::nowMicros(); });
+        platform::ports::install(std::make_shared<cardemu::CardPorts>(card));
         usePrinter(printer.empty() ? "PDF-Drucker,PDF,PDF:" + (root / "druck").string() : printer);
     }
     void TearDown() override {
@@ -174,7 +175,7 @@ protected:
         return 0;
     }
 
-    std::unique_ptr<cardemu::EmulatedCard> card;
+    std::shared_ptr<cardemu::EmulatedCard> card;
 };
 
 // The test printer driver as the default printer.

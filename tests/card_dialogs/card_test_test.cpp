@@ -2,19 +2,14 @@
 
 #include "card/card_config.h"
 #include "card/dialogs/card_test_dialog.h"
+#include "cardemu/card_ports.h"
 #include "cardemu/emulated_card.h"
 #include "dialog_fixture.h"
 #include "platform/ports.h"
 
 namespace {
 
-// The emulated card at 0x300 answering the program's port reads, or nothing on the bus.
-class CardPorts : public platform::ports::Backend {
-public:
-    explicit CardPorts(std::shared_ptr<cardemu::EmulatedCard> card) : card(std::move(card)) {}
-    BYTE read(WORD port) override { return card ? card->read(port) : 0xFF; }
-    std::shared_ptr<cardemu::EmulatedCard> card;
-};
+using cardemu::CardPorts;
 
 class CardTestTest : public DialogTest {
 protected:

@@ -22,7 +22,7 @@ using platform::testing::ScriptedUser;
 
 class DialogTest : public kqtest::ScratchFolderTest {
 protected:
-    DialogTest() : ScratchFolderTest("kq-dialogs1") {}
+    DialogTest() : ScratchFolderTest("kq-dialogs") {}
     void SetUp() override {
         ScratchFolderTest::SetUp();
         for (const char* folder : {"config", "data"}) fs::create_directories(root / folder);
