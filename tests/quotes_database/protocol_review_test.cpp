@@ -9,7 +9,7 @@
 #include "depot/position_rename.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/protocol_review.h"
-#include "scratch_drive.h"
+#include "quote_drive.h"
 #include "text/text.h"
 
 namespace {
@@ -71,10 +71,10 @@ MissingRecord missingRecord(const char* name, const char* code, int16_t number) 
     return r;
 }
 
-class ProtocolReviewTest : public ScratchDrive {
+class ProtocolReviewTest : public QuoteDrive {
 protected:
     void SetUp() override {
-        ScratchDrive::SetUp();
+        QuoteDrive::SetUp();
         ASSERT_TRUE(writeDataFile(dataPath, sample()));
     }
 

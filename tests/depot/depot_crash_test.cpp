@@ -21,7 +21,11 @@
 
 namespace {
 
-using DepotCrash = ScratchDrive;
+// Drive C with the depot folder.
+class DepotCrash : public kqtest::ScratchDrive {
+protected:
+    DepotCrash() : ScratchDrive("kq-depot-crash", {"kq_daten/depot"}) {}
+};
 
 DepotPosition position(const char* name, int quantity) {
     DepotPosition p;
