@@ -5,6 +5,8 @@
 #include "analysis/dialogs/winners_losers_dialog.h"
 #include "app/framework/about_dialog.h"
 #include "app/framework/dialog_base.h"
+#include "app/framework/messages.h"
+#include "app/state/handover.h"
 #include "card/dialogs/card_setup_dialog.h"
 #include "card/dialogs/card_test_dialog.h"
 #include "depot/dialogs/archive_delete_dialog.h"
@@ -21,6 +23,7 @@
 #include "pages/dialogs/text_pages_dialog.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
+#include "quotes/database/ascii_export.h"
 #include "quotes/database/dialogs/protocol_review_dialog.h"
 #include "quotes/database/dialogs/security_selection_box.h"
 
@@ -70,5 +73,10 @@ int runArchiveWindow() { return runDialog<ArchiveWindow>(); }
 int runArchiveDelete() { return runDialog<ArchiveDeleteDialog>(); }
 int runArchivePrint() { return runDialog<ArchivePrintDialog>(); }
 
-// Writes nothing until the quote export is built (see the declaration).
-void exportSeriesAscii() {}
+void exportSeriesAscii() {
+    // A file that cannot be written whole is told as one that cannot be opened: either way the
+    // user does not have the export.
+    if (writeSeriesAscii(currentDepotPath, currentSecurity.series, currentSecurity.seriesCount) !=
+        AsciiExportResult::ok)
+        showSystemMessage(currentDepotPath, missingFileCaption, 0);
+}

@@ -30,6 +30,6 @@ int runArchiveWindow();         // 141
 int runArchiveDelete();         // 142
 int runArchivePrint();          // 144
 
-// The ASCII export of the chosen security's series to the file chosen in the file dialog.
-// Not built yet: it writes nothing, and the command ends after the file dialog.
+// The ASCII export of the chosen security's series to the file chosen in the file dialog;
+// a target that cannot be written is told with its path.
 void exportSeriesAscii();

@@ -292,3 +292,25 @@ TEST_F(MainWindowTest, ArchiveDeleteCommandDeletesTheFileChosenInItsListing) {
     EXPECT_NE(dos::access("\\kq_daten\\depot\\alt.qxa", 0), 0);
     EXPECT_EQ(dos::access("\\kq_daten\\depot\\alt.qxd", 0), 0);  // the depot stays
 }
+
+TEST_F(MainWindowTest, TheAsciiExportWritesTheChosenSecuritysSeries) {
+    ScriptedUser user;
+    user.then([&] { user.selectLine(104, 0); })
+        .then([&] { user.click(IDOK); })
+        .then([&] {
+            EXPECT_EQ(user.caption(), "Speichern unter ...");
+            user.replaceText(2400, "KURSE");
+        })
+        .then([&] { user.click(IDOK); });
+    user.run([] { SendMessage(mainWindow, WM_COMMAND, 104, 0); });
+    EXPECT_TRUE(user.messageBoxes().empty());
+    const std::string text = readFile("\\kq_daten\\kq_text\\KURSE.TXT");
+    ASSERT_GE(currentSecurity.seriesCount, 2500);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), currentSecurity.seriesCount);
+    const SeriesPoint& first = currentSecurity.series[0];
+    char line[40];
+    std::snprintf(line, sizeof line, "%02d%02d%04d %5.2f\r\n", first.day, first.month, first.year, first.price / 100.0);
+    std::string expected = line;
+    expected[expected.size() - 5] = ',';
+    EXPECT_EQ(text.substr(0, expected.size()), expected);
+}

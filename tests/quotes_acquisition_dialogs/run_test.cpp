@@ -52,7 +52,6 @@ public:
                 return true;
             name = rowName;
             digit = p;
-            original = text;
         }
         if (rowName != name) return true;
         const bool second = secondPhase();
@@ -62,23 +61,11 @@ public:
         return true;
     }
 
-    // The price the merged receptions give: "3" from the second, "8" kept from the first.
-    Price mergedPrice() const {
-        std::string t = original;
-        t[digit] = '3';
-        t[digit + 1] = '8';
-        const size_t gt = t.find('>'), lt = t.find('<', gt);
-        std::string field = t.substr(gt + 1, lt == std::string::npos ? std::string::npos : lt - gt - 1);
-        const size_t comma = field.find(',');
-        std::string whole = field.substr(0, comma), cents = comma == std::string::npos ? "00" : field.substr(comma + 1, 2);
-        return readNumber((whole + cents).c_str());
-    }
-
     std::unique_ptr<cardemu::PacketSource> inner;
     std::set<std::string> known;
     std::function<bool()> secondPhase;
     bool inPage = false;
-    std::string name, original;
+    std::string name;
     size_t digit = 0;
 };
 
@@ -350,9 +337,10 @@ TEST_F(RunTest, DoubleTransmissionTakesTheSecondWhereItHasACharacter) {
 
     DataFile file;
     ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
-    std::string name = changing->name;
-    const int16_t number = numbers.at(padName(name.substr(0, name.find_last_not_of(' ') + 1)) + "MNVI");
-    EXPECT_EQ(file.rows[file.tables.rowOf(number)].back(), changing->mergedPrice()) << name;
+    // ALPENSTAHL's "199,96" of that day came as "889,96" and then as "3 9,96": "389,96" merged.
+    ASSERT_EQ(changing->name, "ALPENSTAHL  ");
+    const int16_t number = numbers.at(padName("ALPENSTAHL") + "MNVI");
+    EXPECT_EQ(file.rows[file.tables.rowOf(number)].back(), 38996);
 }
 
 // Page 432 alone, with more subpages than a reception's table holds; each cycle sends the

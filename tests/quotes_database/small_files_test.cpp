@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
 
+#include "quote_drive.h"
 #include "quotes/database/change_file.h"
 #include "quotes/database/exchange_table.h"
 #include "quotes/database/last_day_file.h"
 #include "quotes/database/missing_file.h"
 #include "quotes/database/new_names_file.h"
-#include "quote_drive.h"
 
 namespace {
 
@@ -43,79 +46,112 @@ TEST_F(SmallFiles, LastDayFileIs16Plus6PerSecurity) {
     }
 }
 
-// Each format against a hand-made image: read it, compare the fields, write it back identical.
-TEST_F(SmallFiles, HandMadeImagesReadAndWriteBackByteForByte) {
+// One format against a hand-made image of it: read it, compare the fields, write it back.
+struct HandMadeImage {
+    const char* name;
+    const char* host;  // where the image lies, below drive C
+    const char* path;  // the same as the program names it
+    std::string image;
+    // Reads the file at `from`, checks its fields and writes what it read to `to`.
+    std::function<void(const char* from, const char* to)> readCheckWrite;
+};
+
+void PrintTo(const HandMadeImage& c, std::ostream* out) { *out << c.name; }
+
+HandMadeImage lastDayImage() {
     std::string lday(16, '\0');
     lday[2] = 2;
     le16(lday, 3), le32(lday, 12345), le16(lday, -2 & 0xFFFF), le32(lday, -1);
-    put("kq_daten/muenchen/mn_lday.qld", lday);
-    LastDayTable t;
-    ASSERT_EQ(readLastDayFile(ldayPath, t), ReadResult::ok);
-    ASSERT_EQ(t.entries.size(), 2u);
-    EXPECT_EQ(t.entries[0].number, 3);
-    EXPECT_EQ(t.entries[0].price, 12345);
-    EXPECT_EQ(t.entries[1].number, -2);
-    EXPECT_EQ(t.entries[1].price, -1);
-    ASSERT_TRUE(writeLastDayFile("\\lday.qld", t));
-    EXPECT_EQ(bytes("lday.qld"), lday);
+    return {"LastDay", "kq_daten/muenchen/mn_lday.qld", ldayPath, lday, [](const char* from, const char* to) {
+                LastDayTable t;
+                ASSERT_EQ(readLastDayFile(from, t), ReadResult::ok);
+                ASSERT_EQ(t.entries.size(), 2u);
+                EXPECT_EQ(t.entries[0].number, 3);
+                EXPECT_EQ(t.entries[0].price, 12345);
+                EXPECT_EQ(t.entries[1].number, -2);
+                EXPECT_EQ(t.entries[1].price, -1);
+                ASSERT_TRUE(writeLastDayFile(to, t));
+            }};
+}
 
+HandMadeImage newNamesImage() {
     std::string nw;
     le16(nw, 1), le32(nw, 19961224);
     field(nw, "ZUGSPITZBAHN AG     ", 21), field(nw, "MNGF", 5), le32(nw, 98765);
-    put("kq_daten/muenchen/protokol/mn_new.qxs", nw);
-    NewNamesFile n;
-    ASSERT_EQ(readNewNamesFile(newPath, n), ReadResult::ok);
-    EXPECT_EQ(n.transferDate, 19961224);
-    ASSERT_EQ(n.records.size(), 1u);
-    EXPECT_STREQ(n.records[0].name, "ZUGSPITZBAHN AG     ");
-    EXPECT_STREQ(n.records[0].marketCode, "MNGF");
-    EXPECT_EQ(n.records[0].price, 98765);
-    ASSERT_TRUE(writeNewNamesFile("\\new.qxs", n));
-    EXPECT_EQ(bytes("new.qxs"), nw);
+    return {"NewNames", "kq_daten/muenchen/protokol/mn_new.qxs", newPath, nw, [](const char* from, const char* to) {
+                NewNamesFile n;
+                ASSERT_EQ(readNewNamesFile(from, n), ReadResult::ok);
+                EXPECT_EQ(n.transferDate, 19961224);
+                ASSERT_EQ(n.records.size(), 1u);
+                EXPECT_STREQ(n.records[0].name, "ZUGSPITZBAHN AG     ");
+                EXPECT_STREQ(n.records[0].marketCode, "MNGF");
+                EXPECT_EQ(n.records[0].price, 98765);
+                ASSERT_TRUE(writeNewNamesFile(to, n));
+            }};
+}
 
+HandMadeImage missingImage() {
     std::string ms;
     le16(ms, 2);
     field(ms, "ALPENMILCH          ", 21), field(ms, "MNAM", 5), le16(ms, 41);
     field(ms, "WEISSWURST ", 21), field(ms, "MN", 5), le16(ms, 300);
-    put("kq_daten/muenchen/protokol/mn_miss.qxs", ms);
-    MissingFile mf;
-    ASSERT_EQ(readMissingFile(missPath, mf), ReadResult::ok);
-    ASSERT_EQ(mf.records.size(), 2u);
-    EXPECT_STREQ(mf.records[1].name, "WEISSWURST ");
-    EXPECT_STREQ(mf.records[1].marketCode, "MN");
-    EXPECT_EQ(mf.records[0].number, 41);
-    EXPECT_EQ(mf.records[1].number, 300);
-    ASSERT_TRUE(writeMissingFile("\\miss.qxs", mf));
-    EXPECT_EQ(bytes("miss.qxs"), ms);
+    return {"Missing", "kq_daten/muenchen/protokol/mn_miss.qxs", missPath, ms, [](const char* from, const char* to) {
+                MissingFile mf;
+                ASSERT_EQ(readMissingFile(from, mf), ReadResult::ok);
+                ASSERT_EQ(mf.records.size(), 2u);
+                EXPECT_STREQ(mf.records[1].name, "WEISSWURST ");
+                EXPECT_STREQ(mf.records[1].marketCode, "MN");
+                EXPECT_EQ(mf.records[0].number, 41);
+                EXPECT_EQ(mf.records[1].number, 300);
+                ASSERT_TRUE(writeMissingFile(to, mf));
+            }};
+}
 
+HandMadeImage changeImage() {
     std::string ch(16, '\0');
     ch[2] = 2;
     le32(ch, 1250), le16(ch, 5), le32(ch, -10000), le16(ch, 6);
-    put("kq_daten/muenchen/protokol/mn_gew.qxs", ch);
-    ChangeFile c;
-    ASSERT_EQ(readChangeFile(gewPath, c), ReadResult::ok);
-    ASSERT_EQ(c.records.size(), 2u);
-    EXPECT_EQ(c.records[0].change, 1250);
-    EXPECT_EQ(c.records[0].number, 5);
-    EXPECT_EQ(c.records[1].change, -10000);
-    ASSERT_TRUE(writeChangeFile("\\gew.qxs", c));
-    EXPECT_EQ(bytes("gew.qxs"), ch);
+    return {"Change", "kq_daten/muenchen/protokol/mn_gew.qxs", gewPath, ch, [](const char* from, const char* to) {
+                ChangeFile c;
+                ASSERT_EQ(readChangeFile(from, c), ReadResult::ok);
+                ASSERT_EQ(c.records.size(), 2u);
+                EXPECT_EQ(c.records[0].change, 1250);
+                EXPECT_EQ(c.records[0].number, 5);
+                EXPECT_EQ(c.records[1].change, -10000);
+                ASSERT_TRUE(writeChangeFile(to, c));
+            }};
+}
 
+HandMadeImage exchangeTableImage() {
     std::string ex;
     le16(ex, 2);
     ex += std::string("twelve bytes", 12);
     field(ex, "München", 11), field(ex, "muenchen", 9), field(ex, "mn", 3);
     field(ex, "Berlin", 11), field(ex, "berlin", 9), field(ex, "bn", 3);
-    put("kq_daten/bp_daten.qxs", ex);
-    ExchangeTable x;
-    ASSERT_EQ(readExchangeTable(exchangeTablePath, x), ReadResult::ok);
-    ASSERT_EQ(x.entries.size(), 2u);
-    EXPECT_STREQ(x.entries[0].displayName, "München");
-    EXPECT_STREQ(x.entries[0].directory, "muenchen");
-    EXPECT_STREQ(x.entries[1].prefix, "bn");
-    ASSERT_TRUE(writeExchangeTable("\\bp.qxs", x));
-    EXPECT_EQ(bytes("bp.qxs"), ex);
+    return {"ExchangeTable", "kq_daten/bp_daten.qxs", exchangeTablePath, ex, [](const char* from, const char* to) {
+                ExchangeTable x;
+                ASSERT_EQ(readExchangeTable(from, x), ReadResult::ok);
+                ASSERT_EQ(x.entries.size(), 2u);
+                EXPECT_STREQ(x.entries[0].displayName, "München");
+                EXPECT_STREQ(x.entries[0].directory, "muenchen");
+                EXPECT_STREQ(x.entries[1].prefix, "bn");
+                ASSERT_TRUE(writeExchangeTable(to, x));
+            }};
 }
+
+class SmallFormatImage : public QuoteDrive, public ::testing::WithParamInterface<HandMadeImage> {};
+
+TEST_P(SmallFormatImage, ReadsAndWritesBackByteForByte) {
+    const HandMadeImage& c = GetParam();
+    put(c.host, c.image);
+    c.readCheckWrite(c.path, "\\copy.img");
+    EXPECT_EQ(bytes("copy.img"), c.image);
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallFiles, SmallFormatImage,
+                         ::testing::Values(lastDayImage(), newNamesImage(), missingImage(), changeImage(),
+                                           exchangeTableImage()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SmallFiles, LyingCountsAreBoundedByTheFile) {
     struct Case {
@@ -125,8 +161,8 @@ TEST_F(SmallFiles, LyingCountsAreBoundedByTheFile) {
     };
     auto lday = [] {
         std::string s(16, '\0');
-        s[2] = char(0x10), s[3] = char(0x27);   // 10000 entries promised
-        le16(s, 1), le32(s, 1), le16(s, 2), le32(s, 2), le16(s, 3);   // two and a half there
+        s[2] = char(0x10), s[3] = char(0x27);                        // 10000 entries promised
+        le16(s, 1), le32(s, 1), le16(s, 2), le32(s, 2), le16(s, 3);  // two and a half there
         return s;
     }();
     auto miss = [] {
@@ -137,12 +173,12 @@ TEST_F(SmallFiles, LyingCountsAreBoundedByTheFile) {
     }();
     auto newNames = [] {
         std::string s;
-        le16(s, 3);   // count but no date: shorter than the header
+        le16(s, 3);  // count but no date: shorter than the header
         return s;
     }();
     auto negative = [] {
         std::string s(16, '\0');
-        s[2] = char(0xFF), s[3] = char(0xFF);   // -1
+        s[2] = char(0xFF), s[3] = char(0xFF);  // -1
         le32(s, 5), le16(s, 5);
         return s;
     }();
