@@ -153,7 +153,8 @@ TEST_F(ProtocolReviewTest, ADeletedSecuritysNumberIsTheNextOneGiven) {
     EXPECT_EQ(before.tables.rowNumbers.size(), 3u);
 
     ASSERT_EQ(addSecurity(dataPath, backupPath, newName("ZETA AG", "MNVI", 700), transferDay, {}), ReplaceResult::ok);
-    const SecurityEntry* zeta = named(checkedRead(), "ZETA AG");
+    const DataFile afterAdd = checkedRead();
+    const SecurityEntry* zeta = named(afterAdd, "ZETA AG");
     ASSERT_NE(zeta, nullptr);
     EXPECT_EQ(zeta->number, 20);
 }
@@ -196,14 +197,16 @@ TEST_F(ProtocolReviewTest, ARenameFollowsTheNameInEveryMarketAndMovesTheExtremes
     ASSERT_EQ(renameSecurity(dataPath, missingRecord("DELTA AG", "MNVI", 20), newName("DELTA NEU", "MNVI", 1900),
                              transferDay),
               RenameResult::ok);
-    const SecurityEntry* delta = named(checkedRead(), "DELTA NEU");
+    DataFile renamedOnce = checkedRead();
+    const SecurityEntry* delta = named(renamedOnce, "DELTA NEU");
     ASSERT_NE(delta, nullptr);
     EXPECT_EQ(delta->low, 1900);
     EXPECT_EQ(delta->high, 2200);
     ASSERT_EQ(renameSecurity(dataPath, missingRecord("DELTA NEU", "MNVI", 20), newName("DELTA AG", "MNVI", 0),
                              transferDay),
               RenameResult::ok);
-    delta = named(checkedRead(), "DELTA AG");
+    const DataFile renamedTwice = checkedRead();
+    delta = named(renamedTwice, "DELTA AG");
     ASSERT_NE(delta, nullptr);
     EXPECT_EQ(delta->low, 1900);
     EXPECT_EQ(delta->high, 2200);
