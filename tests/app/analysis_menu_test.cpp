@@ -56,7 +56,7 @@ TEST_F(AnalysisMenuTest, ChartsLoopWithTheSelectionBoxAndKeepTheirMode) {
     ASSERT_EQ(captions.size(), 4u);
     EXPECT_EQ(captions[0], "Wahl Box");
     EXPECT_EQ(captions[2], "Wahl Box");
-    EXPECT_NE(captions[1], captions[3]);   // each chart window bears its security's name
+    EXPECT_NE(captions[1], captions[3]);  // each chart window bears its security's name
     EXPECT_EQ(restoredLine, 3);
     EXPECT_EQ(modes, (std::vector<int>{1, 2, 2}));
 }
@@ -64,11 +64,10 @@ TEST_F(AnalysisMenuTest, ChartsLoopWithTheSelectionBoxAndKeepTheirMode) {
 TEST_F(AnalysisMenuTest, WinnersAndLosersOfTheStarterSetAreEmpty) {
     std::vector<std::string> counts;
     ScriptedUser user;
-    user.then([&] { user.selectLine(100, 0); })
-        .then([&] {
-            counts = {user.lines(6000).front(), user.lines(6002).front()};
-            user.click(IDOK);
-        });
+    user.then([&] { user.selectLine(100, 0); }).then([&] {
+        counts = {user.lines(6000).front(), user.lines(6002).front()};
+        user.click(IDOK);
+    });
     user.run([] { SendMessage(mainWindow, WM_COMMAND, 420, 0); });
     EXPECT_TRUE(user.messageBoxes().empty());
     EXPECT_EQ(counts, (std::vector<std::string>{"0", "0"}));
