@@ -75,6 +75,9 @@ std::unique_ptr<PacketSource> openSource(const std::string& sourceText, LocalTim
     }
     if (sourceText.rfind("tti:", 0) == 0) return openTtiDirectory(sourceText.substr(4), error, localTime ? localTime : platformLocalTime);
     if (sourceText.rfind("t42:", 0) == 0) return openT42File(sourceText.substr(4), error);
+    if (sourceText.rfind("ts:", 0) == 0) return openTsSource(sourceText.substr(3), error);
+    if (sourceText.rfind("dvb:", 0) == 0) return openDvbDemux(sourceText.substr(4), error);
+    if (sourceText.rfind("tcp:", 0) == 0) return openT42Tcp(sourceText.substr(4), error);
     if (error) *error = sourceText == "none" ? "" : "unknown card source \"" + sourceText + "\"";
     return nullptr;
 }

@@ -3,13 +3,15 @@
 //
 // Settings, section [card] of the platform settings (drives.ini, or KQ_CARD_<KEY>):
 //   port               which back-end answers inp(): emulated | isa | none     (emulated)
-//   source             demo | tti:<host directory> | t42:<host file> | none   (demo)
+//   source             demo | tti:<host directory> | t42:<file, pipe or -> | tcp:<host>:<port>
+//                      | ts:<file, pipe or ->[#pid] | dvb:<demux device>#pid | none   (demo)
 //   base               the emulated card's port base in hex                   (300)
 //   fields_per_second  broadcast fields per second                           (50)
 //   lines_per_field    teletext lines per field                              (16)
 //   subpage_cycles     demo service: cycles before a page shows its next subpage (3)
 // A source that cannot be opened leaves the card without broadcast (one message on stderr):
-// it answers on the bus, reports no video and no text signal, and never finds a page.
+// it answers on the bus, reports no video and no text signal, and never finds a page. An open
+// source that has sent nothing for 200 ms of broadcast leaves the video but not the text signal.
 #pragma once
 
 #include <functional>

@@ -9,6 +9,8 @@ namespace {
 // After a long pause (the program did not talk to the card for a while) only the latest
 // seconds of broadcast are worked off; a receiver would have missed the rest just as well.
 constexpr double maxBacklogSeconds = 4.0;
+// Broadcast time without a packet after which the chip no longer sees a text signal.
+constexpr int64_t textSignalTimeoutMicros = 200'000;
 }  // namespace
 
 EmulatedCard::EmulatedCard(std::unique_ptr<PacketSource> packetSource, Clock clockSource, CardOptions options)
@@ -17,7 +19,9 @@ EmulatedCard::EmulatedCard(std::unique_ptr<PacketSource> packetSource, Clock clo
     if (cardOptions.fieldsPerSecond <= 0) cardOptions.fieldsPerSecond = 50;
     if (cardOptions.linesPerField <= 0) cardOptions.linesPerField = 16;
     startMicros = clock ? int64_t(clock()) : 0;
-    decoder.setSignal(source != nullptr, source != nullptr);
+    lastPacketMicros = startMicros;
+    textSignal = source != nullptr;
+    decoder.setSignal(source != nullptr, textSignal);
 }
 
 uint8_t EmulatedCard::read(uint16_t port)
@@ -35,7 +39,7 @@ uint8_t EmulatedCard::read(uint16_t port)
 
 void EmulatedCard::catchUp()
 {
-    if (!source || sourceEmpty || !clock) return;
+    if (!source || !clock) return;
     const int64_t now = int64_t(clock());
     const double rate = cardOptions.fieldsPerSecond * cardOptions.linesPerField;   // packets per second
     const double packetTime = 1e6 / rate;
@@ -44,6 +48,7 @@ void EmulatedCard::catchUp()
         // The clock was set back (a test starts its virtual clock anew): the broadcast goes
         // on from here instead of standing still until the clock is back where it was.
         startMicros = now - int64_t(double(delivered) * packetTime);
+        lastPacketMicros = now;
         return;
     }
     if (now <= startMicros) return;
@@ -52,14 +57,19 @@ void EmulatedCard::catchUp()
     if (due > delivered + maxBacklog) delivered = due - maxBacklog;
     Packet packet;
     while (delivered < due) {
-        const int64_t at = startMicros + int64_t(double(delivered) * packetTime);
-        if (!source->nextPacket(packet, uint64_t(std::max<int64_t>(at, 0)))) {
-            sourceEmpty = true;
-            decoder.setSignal(true, false);
-            return;
+        const int64_t at = std::max<int64_t>(startMicros + int64_t(double(delivered) * packetTime), 0);
+        if (source->nextPacket(packet, uint64_t(at))) {
+            deliver(packet, uint64_t(at));
+            lastPacketMicros = at;
         }
-        deliver(packet, uint64_t(std::max<int64_t>(at, 0)));
         ++delivered;
+    }
+    // A source that has sent nothing for a while has lost its text signal; the picture is
+    // still there. Only a change is passed on, so that a test may set the chip's signal.
+    const bool text = now - lastPacketMicros <= textSignalTimeoutMicros;
+    if (text != textSignal) {
+        textSignal = text;
+        decoder.setSignal(true, text);
     }
 }
 

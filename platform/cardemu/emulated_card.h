@@ -6,6 +6,8 @@
 // hands the bytes to the decoder chip model, which is fed by a broadcast of T42 packets
 // at a fixed rate on the platform clock. The packets due are worked off lazily whenever a
 // bus transfer begins (a START condition), so a card nobody talks to costs nothing.
+// The chip sees a video signal whenever the card has a source, and a text signal while the
+// source has sent a packet within the last 200 ms of broadcast time.
 #pragma once
 
 #include <cstdint>
@@ -100,7 +102,8 @@ private:
     int64_t startMicros = 0;           // clock time of packet 0 (moves when the clock is set back)
     uint64_t delivered = 0;
     uint64_t startCount = 0;
-    bool sourceEmpty = false;
+    int64_t lastPacketMicros = 0;      // broadcast time of the last packet the source sent
+    bool textSignal = false;
     uint64_t found[DecoderChip::chapters] = {};
 };
 
