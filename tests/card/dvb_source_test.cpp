@@ -299,3 +299,87 @@ TEST_F(DvbSourceTest, LiveT42PipeLosesTheTextSignalWhileTheWriterStalls)
 }
 
 }  // namespace
+
+namespace {
+
+// The transport packets of a stream, one string each.
+std::vector<std::string> packetsOfTs(const std::string& bytes)
+{
+    std::vector<std::string> packets;
+    for (size_t at = 0; at + 188 <= bytes.size(); at += 188) packets.push_back(bytes.substr(at, 188));
+    return packets;
+}
+int pidOfPacket(const std::string& p) { return (uint8_t(p[1]) & 0x1F) << 8 | uint8_t(p[2]); }
+
+struct Filtered {
+    int pid;
+    int pes;
+    uint64_t lost;
+};
+Filtered filter(const std::vector<std::string>& packets)
+{
+    TsDemux demux;
+    Filtered f{0, 0, 0};
+    demux.onPes = [&](const uint8_t*, size_t) { ++f.pes; };
+    for (const std::string& p : packets) demux.feed(reinterpret_cast<const uint8_t*>(p.data()), p.size());
+    f.pid = demux.pid();
+    f.lost = demux.continuityErrors();
+    return f;
+}
+
+TEST(TsDemux, ReadsTablesAcrossPacketsAndPassesOverDamageAndRepeats)
+{
+    const std::vector<std::string> whole = packetsOfTs(tstest::makeTs(servicePackets()).bytes);
+    const Filtered expected = filter(whole);
+    ASSERT_EQ(expected.pid, 0x1F5);
+    ASSERT_GT(expected.pes, 100);
+
+    // Every programme map split over two packets: the first padded by its adaptation field
+    // so that it carries only the pointer and 9 bytes of the section.
+    std::vector<std::string> split, damagedMaps, repeated;
+    for (const std::string& p : whole) {
+        const bool map = pidOfPacket(p) == 0x100;
+        if (map) {
+            const std::string section = p.substr(5, 3 + ((uint8_t(p[6]) & 0x0F) << 8 | uint8_t(p[7])));
+            std::string first = p.substr(0, 4), second = p.substr(0, 4);
+            first[3] = char(0x30 | (p[3] & 0x0F));               // adaptation field and payload
+            first += char(188 - 4 - 1 - 10);                     // its length
+            first += char(0x00);                                 // no flags
+            first += std::string(size_t(188 - 4 - 2 - 10), char(0xFF));
+            first += char(0x00) + section.substr(0, 9);
+            second[1] = char(second[1] & ~0x40);                 // no unit start
+            second[3] = char(0x10 | ((p[3] + 1) & 0x0F));
+            second += section.substr(9);
+            second.resize(188, char(0xFF));
+            split.push_back(first);
+            split.push_back(second);
+            std::string bad = p;
+            bad[5 + section.size() - 1] ^= 0x01;                 // the CRC no longer fits
+            damagedMaps.push_back(bad);
+        } else {
+            split.push_back(p);
+            damagedMaps.push_back(p);
+        }
+        repeated.push_back(p);
+        if (pidOfPacket(p) == 0x1F5) repeated.push_back(p);    // sent twice, as a multiplexer may
+    }
+    struct Case {
+        const char* name;
+        const std::vector<std::string>& packets;
+        int pid;
+        int pes;
+    } cases[] = {
+        {"map split over two packets", split, 0x1F5, expected.pes},
+        {"map with a damaged CRC", damagedMaps, TsDemux::anyPid, 0},
+        {"teletext packets sent twice", repeated, 0x1F5, expected.pes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Filtered f = filter(c.packets);
+        EXPECT_EQ(f.pid, c.pid);
+        EXPECT_EQ(f.pes, c.pes);
+        EXPECT_EQ(f.lost, 0u);
+    }
+}
+
+}  // namespace
