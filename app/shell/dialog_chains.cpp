@@ -25,6 +25,7 @@
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
 #include "quotes/database/ascii_export.h"
 #include "quotes/database/dialogs/protocol_review_dialog.h"
+#include "quotes/database/dialogs/quote_correction_dialog.h"
 #include "quotes/database/dialogs/security_selection_box.h"
 
 namespace {
@@ -50,7 +51,7 @@ int runUnavailable(WORD templateId) { return runDialog<DialogBase>(templateId); 
 
 int runAbout() { return runDialog<DialogBase>(aboutTemplateId); }
 int runSelectionBox() { return runDialog<SecuritySelectionBox>(); }
-int runQuoteCorrection() { return runUnavailable(114); }
+int runQuoteCorrection() { return runDialog<QuoteCorrectionDialog>(); }
 int runArchiveExport() { return runUnavailable(116); }
 int runArchiveImport() { return runUnavailable(118); }
 int runTextPages() { return runDialog<TextPagesDialog>(); }

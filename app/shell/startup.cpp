@@ -12,6 +12,7 @@
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
 #include "quotes/database/dialogs/protocol_review_dialog.h"
+#include "quotes/database/dialogs/quote_correction_dialog.h"
 #include "quotes/database/dialogs/security_selection_box.h"
 #include "app/framework/dialog_base.h"
 #include "app/framework/messages.h"
@@ -42,6 +43,7 @@ void registerProgramResources(HINSTANCE instance) {
     registerAcquisitionTemplate(instance);
     registerSelectionBoxTemplate(instance);
     registerProtocolReviewTemplate(instance);
+    registerQuoteCorrectionTemplate(instance);
     registerAverageSettingsTemplate(instance);
     registerChartWindowTemplate(instance);
     registerWinnersLosersTemplate(instance);

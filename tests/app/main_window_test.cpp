@@ -172,18 +172,17 @@ TEST_F(MainWindowTest, QuoteCommandsBeginWithTheSelectionBox) {
                 user.selectLine(104, 0);
             })
             .then([&] { user.click(IDOK); });
-        // The ASCII export goes on to the file dialog for its target, the charts to the chart
-        // window; the user cancels either.
+        // The correction goes on to its dialog, the ASCII export to the file dialog for its
+        // target, the charts to the chart window; the user cancels each.
         std::string next;
-        if (command != 102)
-            user.then([&] {
+        user.then([&] {
                 next = user.caption();
                 user.click(IDCANCEL);
             });
         user.run([command] { SendMessage(mainWindow, WM_COMMAND, command, 0); });
         EXPECT_EQ(caption, "Wahl Box");
         if (command == 104) EXPECT_EQ(next, "Speichern unter ...");
-        if (command >= 400) EXPECT_EQ(next, std::string(currentSecurity.name));
+        if (command >= 400 || command == 102) EXPECT_EQ(next, std::string(currentSecurity.name));
         EXPECT_TRUE(user.messageBoxes().empty());
         EXPECT_EQ(currentSecurity.keepEmptyDays, command == 102 ? 1 : 0);
         EXPECT_GE(currentSecurity.seriesCount, 2500);

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "depot/depot_files.h"
-#include "depot/position_rename.h"
+#include "depot/security_positions.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/protocol_review.h"
 #include "quote_drive.h"

@@ -5,7 +5,7 @@
 #include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
-#include "depot/position_rename.h"
+#include "depot/security_positions.h"
 #include "quotes/database/byte_order.h"
 #include "quotes/database/protocol_review.h"
 #include "win/dos.h"

@@ -1,0 +1,110 @@
+// "Datei" -> "Kurse ...": the selection box, then the correction of the chosen security's
+// prices on the starter database, as a user changes a price and splits the older ones.
+#include <cstring>
+
+#include "app/framework/dialog_base.h"
+#include "app/shell/main_window.h"
+#include "app/state/handover.h"
+#include "quotes/database/data_file.h"
+#include "quotes/database/dialogs/quote_correction_dialog.h"
+#include "quotes/database/last_day_file.h"
+#include "shell_fixture.h"
+
+using platform::testing::ScriptedUser;
+using Correction = QuoteCorrectionDialog;
+
+namespace {
+
+class QuoteCorrectionMenuTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        startProgram();
+    }
+    // The chosen security's prices as the data file holds them now.
+    std::vector<Price> storedRow() {
+        DataFileReader reader;
+        EXPECT_EQ(reader.open(currentSecurity.dataFilePath), ReadResult::ok);
+        std::vector<Price> prices;
+        EXPECT_TRUE(reader.readRow(reader.tables().rowOf(currentSecurity.number), prices));
+        return prices;
+    }
+};
+
+}  // namespace
+
+TEST_F(QuoteCorrectionMenuTest, AChangedPriceReachesTheDataFileAndTheLastDayFile) {
+    ScriptedUser user;
+    int lines = 0;
+    user.then([&] { user.selectLine(104, 0); })
+        .then([&] { user.click(IDOK); })
+        .then([&] {
+            EXPECT_EQ(user.caption(), std::string(currentSecurity.name));
+            EXPECT_FALSE(user.enabled(Correction::changeMode));
+            user.click(Correction::lockButton);
+        })
+        .then([&] {
+            EXPECT_EQ(user.text(Correction::lockButton), "Sperre ein");
+            user.click(Correction::changeMode);
+        })
+        .then([&] {
+            lines = int(user.lines(Correction::dateList).size());
+            user.selectLine(Correction::dateList, lines - 1);
+        })
+        .then([&] {
+            EXPECT_EQ(user.lines(Correction::chosenDate).size(), 1u);
+            user.replaceText(Correction::priceField, "125.5");
+        })
+        .then([&] { user.click(IDOK); })
+        .then([&] {
+            EXPECT_FALSE(user.enabled(IDOK));
+            EXPECT_EQ(user.lines(Correction::dateList).back().substr(10), "    125.50");
+            user.click(IDCANCEL);
+        });
+    user.run([] { SendMessage(mainWindow, WM_COMMAND, 102, 0); });
+    EXPECT_TRUE(user.messageBoxes().empty()) << boxTexts(user).front();
+    ASSERT_GT(lines, 0);
+    EXPECT_EQ(storedRow().back(), 12550);
+    LastDayTable lastDay;
+    ASSERT_EQ(readLastDayFile("\\kq_daten\\muenchen\\mn_lday.qld", lastDay), ReadResult::ok);
+    EXPECT_EQ(lastDay.priceOf(currentSecurity.number), 12550);
+}
+
+TEST_F(QuoteCorrectionMenuTest, ASplitDividesTheDaysUpToTheChosenOneAndAZeroRatioIsRefused) {
+    ScriptedUser user;
+    std::vector<Price> before;
+    int chosen = 0, first = 0;
+    user.then([&] { user.selectLine(104, 0); })
+        .then([&] { user.click(IDOK); })
+        .then([&] {
+            before = storedRow();
+            while (first < int(before.size()) && before[size_t(first)] == 0) ++first;
+            user.click(Correction::lockButton);
+        })
+        .then([&] { user.click(Correction::splitMode); })
+        .then([&] {
+            EXPECT_EQ(user.text(Correction::firstRatio), "1");
+            chosen = int(user.lines(Correction::dateList).size()) / 2;
+            user.selectLine(Correction::dateList, chosen);
+        })
+        .then([&] {
+            EXPECT_TRUE(user.enabled(Correction::startButton));
+            user.replaceText(Correction::secondRatio, "0");
+        })
+        .then([&] { user.click(Correction::startButton); })
+        .answer(IDOK)   // "Nur Zahlen von 1 bis n zulässig!"
+        .then([&] {
+            EXPECT_EQ(storedRow(), before);
+            user.replaceText(Correction::secondRatio, "10");
+        })
+        .then([&] { user.click(Correction::startButton); })
+        .then([&] { user.click(IDCANCEL); });
+    user.run([] { SendMessage(mainWindow, WM_COMMAND, 102, 0); });
+    ASSERT_EQ(user.messageBoxes().size(), 1u);
+    EXPECT_EQ(user.messageBoxes()[0].text, "Nur Zahlen von 1 bis n\nzulässig!");
+    const std::vector<Price> after = storedRow();
+    ASSERT_EQ(after.size(), before.size());
+    const size_t last = size_t(first + chosen);
+    for (size_t k = 0; k < after.size(); ++k)
+        ASSERT_EQ(after[k], k <= last ? before[k] / 10 : before[k]) << k;
+}

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "depot/depot_files.h"
+#include "depot/security_positions.h"
+#include "quote_drive.h"
+#include "quotes/database/data_file.h"
+#include "quotes/database/quote_correction.h"
+
+namespace {
+
+TEST(QuoteCorrection, TypedPricesAndSplitsAsTheUserMeansThem) {
+    EXPECT_EQ(typedPrice("125.5"), 12550);
+    EXPECT_EQ(typedPrice("1.15"), 115);   // not 114: the hundredth is rounded, not cut
+    EXPECT_EQ(typedPrice("0.05"), 5);
+    EXPECT_EQ(typedPrice(""), 0);
+    EXPECT_EQ(splitPrice(1234, 1, 10), 123);
+    EXPECT_EQ(splitPrice(1000, 2, 3), 666);
+    EXPECT_EQ(splitPrice(2000000000, 999, 1), INT32_MAX);   // held within 32 bits, never wrapped
+    SeriesPoint series[] = {{1996, 3, 13, 1000}, {1996, 3, 14, 0}, {1996, 3, 15, 1234}, {1996, 3, 18, 1300}};
+    splitPrices(series, 2, 1, 10);
+    EXPECT_EQ(series[0].price, 100);
+    EXPECT_EQ(series[1].price, 0);
+    EXPECT_EQ(series[2].price, 123);
+    EXPECT_EQ(series[3].price, 1300);   // after the chosen day: untouched
+}
+
+TEST(QuoteCorrection, ExtremesTakeTheLaterOfEqualPricesAndIgnoreEmptyDays) {
+    const SeriesPoint series[] = {{1996, 3, 13, 500}, {1996, 3, 14, 900}, {1996, 3, 15, 0},
+                                  {1996, 3, 18, 900}, {1996, 3, 19, 500}};
+    SeriesExtremes e = seriesExtremes(series, 5);
+    EXPECT_EQ(e.high, 900);
+    EXPECT_EQ(e.highDate, 19960318);
+    EXPECT_EQ(e.low, 500);
+    EXPECT_EQ(e.lowDate, 19960319);
+    const SeriesPoint empty[] = {{1996, 3, 13, 0}};
+    e = seriesExtremes(empty, 1);
+    EXPECT_EQ(e.high, 0);
+    EXPECT_EQ(e.highDate, 0);
+    EXPECT_EQ(e.low, 999999999);
+    EXPECT_EQ(e.lowDate, 0);
+}
+
+class QuoteCorrectionFile : public QuoteDrive {};
+
+TEST_F(QuoteCorrectionFile, TheRowAndTheExtremesGoBackAndOnlyThem) {
+    const char* path = "\\kq_daten\\muenchen\\mn_daten.qxs";
+    DataFile file;
+    for (auto [name, number] : {std::pair{"ALPHA", 3}, {"BETA", 7}}) {
+        SecurityEntry e;
+        std::snprintf(e.name, sizeof e.name, "%-20s", name);
+        std::strcpy(e.marketCode, "MNVI");
+        e.number = int16_t(number);
+        file.tables.securities.push_back(e);
+        file.tables.rowNumbers.push_back(int16_t(number));
+        file.rows.push_back({100 * number, 100 * number + 1});
+    }
+    file.tables.freeNumbers = {8};
+    file.tables.dates = {19960314, 19960315};
+    ASSERT_TRUE(writeDataFile(path, file));
+    const SeriesPoint series[] = {{1996, 3, 14, 700}, {1996, 3, 15, 12550}};
+    char name[21];
+    std::snprintf(name, sizeof name, "%-20s", "BETA");
+    ASSERT_EQ(saveSeries(path, name, "MNVI", 7, series, 2), CorrectionResult::ok);
+    DataFile back;
+    ASSERT_EQ(readDataFile(path, back), ReadResult::ok);
+    EXPECT_EQ(back.rows[0], file.rows[0]);
+    EXPECT_EQ(back.rows[1], (std::vector<Price>{700, 12550}));
+    EXPECT_EQ(back.tables.securities[1].high, 12550);
+    EXPECT_EQ(back.tables.securities[1].highDate, 19960315);
+    EXPECT_EQ(back.tables.securities[1].low, 700);
+    EXPECT_EQ(back.tables.securities[0].high, 0);
+    // A series that does not fit the row is refused rather than written over the next row.
+    EXPECT_EQ(saveSeries(path, name, "MNVI", 7, series, 1), CorrectionResult::failed);
+    EXPECT_EQ(saveSeries("\\kq_daten\\fehlt.qxs", name, "MNVI", 7, series, 2), CorrectionResult::notOpened);
+}
+
+TEST_F(QuoteCorrectionFile, ASplitMultipliesTheDepotQuantitiesOfTheSecurity) {
+    const char* depot = "\\kq_daten\\depot\\erstes.qxd";
+    ASSERT_TRUE(createDepot(depot, CostSettings{}));
+    std::vector<DepotPosition> positions(3);
+    const std::tuple<const char*, const char*, int> held[] = {{"BETA", "MN", 7}, {"BETA", "BN", 7}, {"GAMMA", "MN", 9}};
+    for (size_t i = 0; i < 3; ++i) {
+        std::snprintf(positions[i].name, sizeof positions[i].name, "%-20s", std::get<0>(held[i]));
+        std::strcpy(positions[i].marketCode, std::get<1>(held[i]));
+        positions[i].securityNumber = int16_t(std::get<2>(held[i]));
+        positions[i].quantity = 50;
+    }
+    ASSERT_TRUE(rewriteDepot(depot, DepotFileHeader{}, CostSettings{}, positions));
+    char name[21];
+    std::snprintf(name, sizeof name, "%-20s", "BETA");
+    ASSERT_TRUE(splitDepotQuantities("\\kq_daten\\depot\\", name, "MNVI", 7, 1, 10));
+    DepotFileHeader h;
+    CostSettings c;
+    ASSERT_TRUE(loadDepot(depot, h, c, positions));
+    EXPECT_EQ(positions[0].quantity, 500);
+    EXPECT_EQ(positions[1].quantity, 50);   // Berlin's BETA is another security
+    EXPECT_EQ(positions[2].quantity, 50);
+}
+
+}  // namespace
