@@ -6,8 +6,8 @@
 #include "app/framework/dialog_idioms.h"
 #include "app/framework/drive_buttons.h"
 #include "app/framework/messages.h"
-#include "text/text.h"
 #include "app/state/config.h"
+#include "text/text.h"
 #include "win/dos.h"
 #include "win/windows.h"
 
@@ -27,6 +27,9 @@ int16_t CardSetupDialog::InitDialog() {
     setUpDriveButtons(hwnd, firstDriveButton, lastDriveButton);
     SetDlgItemText(hwnd, addressField, addressText);
     SetDlgItemInt(hwnd, waitField, static_cast<UINT>(waitCount), FALSE);
+    // The fields take no more characters than are stored of them.
+    SendDlgItemMessage(hwnd, addressField, EM_LIMITTEXT, usedCharacters, 0);
+    SendDlgItemMessage(hwnd, waitField, EM_LIMITTEXT, usedCharacters, 0);
     return 1;
 }
 

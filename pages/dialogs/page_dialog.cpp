@@ -6,14 +6,14 @@
 
 #include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
-#include "text/text.h"
-#include "app/state/handover.h"
-#include "page_printout.h"
-#include "draw_page.h"
-#include "print/fonts.h"
-#include "pages/page_buffers.h"
-#include "print/printer_device.h"
 #include "app/framework/scan_peek.h"
+#include "app/state/handover.h"
+#include "draw_page.h"
+#include "page_printout.h"
+#include "pages/page_buffers.h"
+#include "print/fonts.h"
+#include "print/printer_device.h"
+#include "text/text.h"
 #include "win/dos.h"
 #include "win/windows.h"
 
@@ -77,6 +77,17 @@ PageDialog::PageDialog() : DialogBase(pageDialogTemplateId) {}
 
 // ---- opening and closing -------------------------------------------------------------------
 
+// The display is as large as the 40 columns and 24 rows it shows, where its template put it.
+void PageDialog::fitDisplayToPage() {
+    HWND display = GetDlgItem(hwnd, displayId);
+    RECT r;
+    GetWindowRect(display, &r);
+    POINT at{r.left, r.top};
+    ScreenToClient(hwnd, &at);
+    const SIZE size = pageDisplaySize(fixedScreenFont);
+    MoveWindow(display, at.x, at.y, size.cx, size.cy, TRUE);
+}
+
 int16_t PageDialog::InitDialog() {
     busStop();
     if (!writeRegisters(0, {0x00})) showMessage(noAnswer, defaultCaption, MB_OK);
@@ -106,7 +117,11 @@ int16_t PageDialog::InitDialog() {
         if (!readPageFile(path, pageHeader, pageCells)) showMessage(path, missingFileCaption, MB_ICONSTOP);
     }
 
+    fitDisplayToPage();
     for (int id : {int(IDOK), startButton, allButton, subpagesButton}) enable(hwnd, id, false);
+    // The fields take no more characters than the request reads of them.
+    SendDlgItemMessage(hwnd, pageField, EM_LIMITTEXT, 3, 0);
+    SendDlgItemMessage(hwnd, subpageField, EM_LIMITTEXT, 3, 0);
     pageChecked = false;
     subpageChecked = true;
     checkButton(hwnd, showBox, true);
@@ -143,7 +158,7 @@ int16_t PageDialog::Command(WORD id, LPARAM lParam) {
             printing = 0;
             printAbort = 1;
         } else if (busy == 0) {
-            cardCommand("f01000000");   // chapter 0 goes back to page 100
+            cardCommand("f01000000");  // chapter 0 goes back to page 100
             Ok();
             EndDialog(hwnd, dialogCancel);
         }
@@ -162,9 +177,7 @@ int16_t PageDialog::Command(WORD id, LPARAM lParam) {
         return 1;
     case showBox:
     case storeBox:
-    case textBox:
-        requestBoxClicked(id);
-        return 1;
+    case textBox: requestBoxClicked(id); return 1;
     case startButton:
         ++busy;
         start();
@@ -177,9 +190,7 @@ int16_t PageDialog::Command(WORD id, LPARAM lParam) {
     case storedPrintBox:
     case storedDeleteBox:
     case allButton:
-    case subpagesButton:
-        storedBoxClicked(id);
-        return 1;
+    case subpagesButton: storedBoxClicked(id); return 1;
     case IDOK:
         ++busy;
         enable(hwnd, IDOK, false);
@@ -193,11 +204,8 @@ int16_t PageDialog::Command(WORD id, LPARAM lParam) {
         SetDlgItemText(hwnd, choiceField, listSpec);
         --busy;
         return 1;
-    case IDHELP:
-        showHelp(pageDialogHelpContext);
-        return 1;
-    default:
-        return 1;
+    case IDHELP: showHelp(pageDialogHelpContext); return 1;
+    default: return 1;
     }
 }
 
@@ -277,23 +285,22 @@ void PageDialog::storedBoxClicked(WORD id) {
 bool PageDialog::cardCommand(const char* command) {
     HWND list = GetDlgItem(hwnd, statusList);
     SendMessage(list, LB_INSERTSTRING, 0, LPARAM(command));
+    // The line shows before the card works on it, however long that takes.
+    UpdateWindow(list);
     switch (command[0]) {
     case 'f': {
         const WORD page = WORD(numberOf(command + 2, 3));
         const WORD subpage = WORD(numberOf(command + 5, 4));
         requestPage(WORD(command[1] - '0'), page, subpage);
-        UpdateWindow(list);
         return true;
     }
-    case 'a':
-        return awaitPage(WORD(command[1] - '0'));
+    case 'a': return awaitPage(WORD(command[1] - '0'));
     case 'r':
         if (command[1] != 's') return true;
         readPageMemory(WORD(command[2] - '0'), 0, 0, pageBytes);
         UpdateWindow(list);
         return true;
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -446,22 +453,18 @@ void PageDialog::storedSelected() {
 
 bool PageDialog::checkedList(std::vector<Name>& names) const {
     char pattern[80];
-    if (isChecked(hwnd, allButton))
-        std::snprintf(pattern, sizeof pattern, "%s*.pag", pageFileFolder);
+    if (isChecked(hwnd, allButton)) std::snprintf(pattern, sizeof pattern, "%s*.pag", pageFileFolder);
     else if (isChecked(hwnd, subpagesButton))
         std::snprintf(pattern, sizeof pattern, "%s%.3s*.pag", pageFileFolder, selectedPageFile);
-    else
-        return false;
+    else return false;
     names = listedNames(pattern);
     return true;
 }
 
 void PageDialog::erase() {
     std::vector<Name> names;
-    if (checkedList(names))
-        deleteListed(pageFileFolder, names);
-    else
-        deleteTelling(pagePath);
+    if (checkedList(names)) deleteListed(pageFileFolder, names);
+    else deleteTelling(pagePath);
     relist();
     enable(hwnd, IDOK, false);
 }

@@ -21,7 +21,7 @@ public:
     PageDialog();
 
     int16_t InitDialog() override;
-    int16_t Ok() override;   // releases the page buffers; called only when the dialog closes
+    int16_t Ok() override;  // releases the page buffers; called only when the dialog closes
     int16_t Command(WORD id, LPARAM lParam) override;
     int16_t DrawItem(DRAWITEMSTRUCT* item) override;
 
@@ -44,16 +44,16 @@ public:
     static constexpr int subpagesButton = 5552;
     static constexpr int choiceField = 106;
 
-    int16_t waiting = 0;           // 1 while a wait for page reception runs
-    int16_t cancelRequested = 0;   // set by Cancel during a wait; the wait ends at its next pass
+    int16_t waiting = 0;          // 1 while a wait for page reception runs
+    int16_t cancelRequested = 0;  // set by Cancel during a wait; the wait ends at its next pass
     int16_t displayId = display;
-    char pagePath[80] = {};        // the stored page file worked on
-    char listSpec[80] = {};        // after the first listing only its pattern is left
-    char selectedName[80] = {};    // the name picked in the stored-pages list
-    char firstStoredName[15] = {}; // the first page file found at opening, empty if none
+    char pagePath[80] = {};         // the stored page file worked on
+    char listSpec[80] = {};         // after the first listing only its pattern is left
+    char selectedName[80] = {};     // the name picked in the stored-pages list
+    char firstStoredName[15] = {};  // the first page file found at opening, empty if none
 
 private:
-    int16_t busy = 0;              // a fetch or a stored-page action is under way
+    int16_t busy = 0;  // a fetch or a stored-page action is under way
     // Start asks for a page only while the page field holds a number that passed its check
     // and the subpage field, when changed, did too.
     bool pageChecked = false;
@@ -81,6 +81,7 @@ private:
     void erase();
     void print();
     void finishStatus();
+    void fitDisplayToPage();
     void enableRequest(bool enable);
 
     using Name = ListedName;

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "ansi.h"
-#include "text/text.h"
 #include "controls.h"
+#include "text/text.h"
 
 namespace platform::qt {
 namespace {
@@ -19,8 +19,8 @@ namespace {
 // Letters compare as their capitals, other bytes as they are: the order of sorted lists.
 int nameCompare(const std::string& a, const std::string& b) { return nameOrder(a.c_str(), b.c_str()); }
 
-constexpr int lineRole = Qt::UserRole + 1;   // the exact bytes of a list line
-constexpr int dataRole = Qt::UserRole + 2;   // LB_SETITEMDATA
+constexpr int lineRole = Qt::UserRole + 1;  // the exact bytes of a list line
+constexpr int dataRole = Qt::UserRole + 2;  // LB_SETITEMDATA
 
 std::string lineBytes(QListWidgetItem* item) { return item->data(lineRole).toByteArray().toStdString(); }
 
@@ -109,14 +109,14 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 void setTabStops(Window* w, ListBoxState& state, WPARAM count, const int16_t* stops) {
     state.tabStops.clear();
     int bx = dialogBaseX(w->hwnd);
-    if (count == 0) state.tabStops.push_back(32 * bx / 4);                       // every 32 dialog units
-    else if (count == 1 && stops) state.tabStops.push_back(stops[0] * bx / 4);   // one distance, repeated
+    if (count == 0) state.tabStops.push_back(32 * bx / 4);                      // every 32 dialog units
+    else if (count == 1 && stops) state.tabStops.push_back(stops[0] * bx / 4);  // one distance, repeated
     else
         for (int i = 0; i < int(count) && stops; ++i) state.tabStops.push_back(stops[i] * bx / 4);
-    if (count == 1) state.tabStops.push_back(-1);   // marks a repeating distance
+    if (count == 1) state.tabStops.push_back(-1);  // marks a repeating distance
 }
 
-}   // namespace
+}  // namespace
 
 QWidget* makeListBox(Window* w, QWidget* host) {
     w->state = ListBoxState{};
@@ -138,6 +138,15 @@ QWidget* makeListBox(Window* w, QWidget* host) {
         if (self && (self->style & LBS_NOTIFY)) notifyParent(self, LBN_DBLCLK);
     });
     return list;
+}
+
+void showLinesNow(Window* w) {
+    // Qt lays out new lines later, from the event loop; a program that works on at once would
+    // otherwise show them only afterwards.
+    auto* list = as<QListWidget>(w);
+    if (!list) return;
+    list->doItemsLayout();
+    list->viewport()->repaint();
 }
 
 LRESULT listBoxProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -245,4 +254,4 @@ LRESULT listBoxProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt

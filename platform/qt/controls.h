@@ -20,8 +20,8 @@ T* as(Window* w) {
 QWidget* makeButton(Window* w, QWidget* host);
 void showButtonText(Window* w);
 LRESULT buttonProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
-void drawOwnerDrawn(Window* w);   // WM_DRAWITEM to the parent, into the button's surface
-void clickRadio(Window* radio);   // the automatic radio button rule
+void drawOwnerDrawn(Window* w);  // WM_DRAWITEM to the parent, into the button's surface
+void clickRadio(Window* radio);  // the automatic radio button rule
 bool isAutoButton(Window* w);
 // The face of a custom-controls button with a standard id and no text ("OK", "Abbrechen",
 // "Ja", "Nein", "Hilfe", ...), nullptr for other ids.
@@ -39,6 +39,7 @@ void showStaticText(Window* w);
 // "LISTBOX" (control_listbox.cpp).
 QWidget* makeListBox(Window* w, QWidget* host);
 LRESULT listBoxProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+void showLinesNow(Window* w);  // lines added a moment ago are laid out and drawn at once
 
 // "SCROLLBAR" (control_scrollbar.cpp, with SetScrollPos and its relatives).
 QWidget* makeScrollBar(Window* w, QWidget* host);
@@ -46,4 +47,4 @@ QWidget* makeScrollBar(Window* w, QWidget* host);
 // "BorShade": a framed area with caption, or a separating line (control_shade.cpp).
 QWidget* makeShade(Window* w, QWidget* host);
 
-}   // namespace platform::qt
+}  // namespace platform::qt

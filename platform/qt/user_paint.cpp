@@ -15,7 +15,7 @@ std::set<HWND>& invalidWindows() {
     return set;
 }
 
-}   // namespace
+}  // namespace
 
 void invalidate(Window* w, const QRect* area, bool erase, bool children) {
     if (!w) return;
@@ -111,7 +111,7 @@ BOOL takeUpdateRegion(HWND hwnd, RECT* area, BOOL* erase) {
     return TRUE;
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt
 
 using namespace platform::qt;
 
@@ -144,5 +144,7 @@ void UpdateWindow(HWND hwnd) {
     paintNow(w);
     std::vector<HWND> children = w->children;
     for (HWND c : children) UpdateWindow(c);
-    if ((w = windowOf(hwnd)) && w->widget) w->widget->repaint();
+    if (!(w = windowOf(hwnd)) || !w->widget) return;
+    if (w->kind == Kind::ListBox) showLinesNow(w);
+    w->widget->repaint();
 }

@@ -472,6 +472,22 @@ void GetWindowRect(HWND hwnd, RECT* rect) {
     *rect = RECT{origin.x(), origin.y(), origin.x() + g.width(), origin.y() + g.height()};
 }
 
+BOOL ScreenToClient(HWND hwnd, POINT* point) {
+    Window* w = windowOf(hwnd);
+    if (!w || !w->client || !point) return FALSE;
+    QPoint p = w->client->mapFromGlobal(QPoint(point->x, point->y)) - QPoint(w->border, w->border);
+    *point = POINT{p.x(), p.y()};
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, POINT* point) {
+    Window* w = windowOf(hwnd);
+    if (!w || !w->client || !point) return FALSE;
+    QPoint p = w->client->mapToGlobal(QPoint(point->x + w->border, point->y + w->border));
+    *point = POINT{p.x(), p.y()};
+    return TRUE;
+}
+
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     Window* w = windowOf(hwnd);
     if (!w) return FALSE;

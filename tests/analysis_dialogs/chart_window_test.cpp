@@ -266,6 +266,16 @@ TEST(ChartLine, MoreThanAPointBufferIsOneUnbrokenLine) {
     EXPECT_EQ(GetPixel(canvas.dc, 2500, 1), RGB(255, 255, 255));
 }
 
+TEST(ChartLine, ASecurityWithoutAnyPriceDrawsAnEmptyPlotInEveryMode) {
+    createFonts();
+    for (int mode : {0, 1, 2}) {
+        Canvas canvas(640, 300);
+        chart::draw(canvas.dc, {640, 300}, mode, {}, {200, 99});
+        EXPECT_EQ(GetPixel(canvas.dc, 320, 220), RGB(0, 255, 255)) << mode;
+    }
+    deleteFonts();
+}
+
 TEST(ChartLine, SixtyYearsOfHistoryGetSixtyYearBands) {
     createFonts();
     std::vector<SeriesPoint> series;

@@ -44,8 +44,10 @@ TEST_F(CardSetupTest, StartsWithTheConfigurationAndTheDrivesFound) {
         user.click(IDCANCEL);
     });
     EXPECT_EQ(run(user), 1);
-    EXPECT_EQ(enabled, (std::vector<bool>{true, false, true, true, false, false, false, false, false, false, false, false}));
-    EXPECT_EQ(checked, (std::vector<bool>{false, false, true, false, false, false, false, false, false, false, false, false}));
+    EXPECT_EQ(enabled,
+              (std::vector<bool>{true, false, true, true, false, false, false, false, false, false, false, false}));
+    EXPECT_EQ(checked,
+              (std::vector<bool>{false, false, true, false, false, false, false, false, false, false, false, false}));
     EXPECT_EQ(address, "300");
     EXPECT_EQ(wait, "1");
     EXPECT_EQ(names, (std::vector<std::string>{"KQ_Setup", "Adresse :", "Warten :", "D"}));
@@ -55,9 +57,9 @@ TEST_F(CardSetupTest, StartsWithTheConfigurationAndTheDrivesFound) {
 struct FieldCase {
     int field;
     const char* typed;
-    const char* shown;          // the field's text after leaving it
-    const char* message;        // "" for none
-    int focusAfter;             // the control with the focus after leaving
+    const char* shown;    // the field's text after leaving it
+    const char* message;  // "" for none
+    int focusAfter;       // the control with the focus after leaving
 };
 
 class CardSetupFieldTest : public CardSetupTest, public ::testing::WithParamInterface<FieldCase> {};
@@ -87,13 +89,11 @@ TEST_P(CardSetupFieldTest, LeavingAChangedField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, CardSetupFieldTest,
-                         ::testing::Values(FieldCase{2000, "1f0", "1F0", "", 0},
-                                           FieldCase{2000, "3e0", "3E0", "", 0},
+                         ::testing::Values(FieldCase{2000, "1f0", "1F0", "", 0}, FieldCase{2000, "3e0", "3E0", "", 0},
                                            FieldCase{2000, "240", "300", addressList, 2000},
                                            FieldCase{2000, "1F1", "300", addressList, 2000},
                                            FieldCase{2002, "12a", "0", waitList, 0},
-                                           FieldCase{2002, "999", "999", "", 0},
-                                           FieldCase{2002, "0", "0", "", 2002},
+                                           FieldCase{2002, "999", "999", "", 0}, FieldCase{2002, "0", "0", "", 2002},
                                            FieldCase{2002, "", "0", waitList, 2002}));
 
 TEST_F(CardSetupTest, AValidAddressCountsOnLeavingEvenWhenCancelled) {
@@ -191,3 +191,17 @@ TEST_F(CardSetupTest, OnlyTheFirstThreeCharactersAreStored) {
 }
 
 }  // namespace
+
+// Address and wait take no more characters than are stored of them.
+TEST_F(CardSetupTest, FieldsTakeNoMoreThanThreeCharacters) {
+    std::string address, wait;
+    ScriptedUser user;
+    user.then([&] { user.replaceText(2000, "3000"); }).then([&] { user.replaceText(2002, "1234"); }).then([&] {
+        address = user.text(2000);
+        wait = user.text(2002);
+        user.click(IDCANCEL);
+    });
+    EXPECT_EQ(run(user), 1);
+    EXPECT_EQ(address, "300");
+    EXPECT_EQ(wait, "123");
+}

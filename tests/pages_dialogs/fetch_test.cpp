@@ -12,11 +12,10 @@ using Lines = std::vector<std::string>;
 
 // Types a page number (and a subpage), leaves the field and starts the request.
 void request(Script& script, ScriptedUser& user, const std::string& page, const std::string& subpage = "") {
-    script.then([&user, page] { user.type(PageDialog::pageField, page); })
-        .then([&user, subpage] {
-            if (subpage.empty()) user.tab();
-            else user.type(PageDialog::subpageField, subpage);
-        });
+    script.then([&user, page] { user.type(PageDialog::pageField, page); }).then([&user, subpage] {
+        if (subpage.empty()) user.tab();
+        else user.type(PageDialog::subpageField, subpage);
+    });
     if (!subpage.empty()) script.then([&user] { user.tab(); });
     script.then([&user] { user.click(PageDialog::startButton); });
 }
@@ -27,9 +26,9 @@ PageFileHeader headerOf(const std::string& fileBytes) {
 
 struct StoredCase {
     const char* page;
-    const char* name;          // the page file it is stored as
-    int16_t subpage;           // in the file's header
-    const char* request;       // the request command sent to the card
+    const char* name;     // the page file it is stored as
+    int16_t subpage;      // in the file's header
+    const char* request;  // the request command sent to the card
 };
 
 class StoredPageTest : public PageDialogTest, public ::testing::WithParamInterface<StoredCase> {};
@@ -170,7 +169,8 @@ TEST_F(PageDialogTest, CancelWhileSearchingStopsTheWaitAndASecondCancelCloses) {
     EXPECT_EQ(searching.back(), "0");
     bool sawPage = false;
     for (size_t i = 0; i + 1 < searching.size(); ++i)
-        sawPage = sawPage || searching[i] == "100" || searching[i] == "200" || searching[i] == "300" || searching[i] == "400";
+        sawPage =
+            sawPage || searching[i] == "100" || searching[i] == "200" || searching[i] == "300" || searching[i] == "400";
     EXPECT_TRUE(sawPage);
     EXPECT_EQ(status, (Lines{"", "a0", "f05550000"}));
     EXPECT_EQ(page, "");
@@ -187,7 +187,7 @@ struct FieldCase {
     int field;
     const char* typed;
     std::vector<std::string> messages;
-    const char* after;          // the field's text afterwards
+    const char* after;  // the field's text afterwards
     bool startEnabled;
     bool focusBack;
 };
@@ -206,15 +206,14 @@ TEST_P(FieldCheckTest, LeavingAChangedFieldChecksIt) {
     int focus = 0;
     for (size_t i = 0; i < c.messages.size(); ++i) user.answer(IDOK);
     // A valid page first, so that the subpage check decides over Start on its own.
-    if (c.field == PageDialog::subpageField) script.then([&] { user.type(PageDialog::pageField, "150"); }).then([&] { user.tab(); });
-    script.then([&] { user.type(c.field, c.typed); })
-        .then([&] { user.focus(PageDialog::statusList); })
-        .then([&] {
-            after = user.text(c.field);
-            startEnabled = user.enabled(PageDialog::startButton);
-            focus = user.focusId();
-            user.click(IDCANCEL);
-        });
+    if (c.field == PageDialog::subpageField)
+        script.then([&] { user.type(PageDialog::pageField, "150"); }).then([&] { user.tab(); });
+    script.then([&] { user.type(c.field, c.typed); }).then([&] { user.focus(PageDialog::statusList); }).then([&] {
+        after = user.text(c.field);
+        startEnabled = user.enabled(PageDialog::startButton);
+        focus = user.focusId();
+        user.click(IDCANCEL);
+    });
     EXPECT_EQ(script.run(), 2);
     EXPECT_EQ(boxTexts(user), c.messages);
     for (const auto& box : user.messageBoxes()) EXPECT_EQ(box.flags, UINT(MB_ICONSTOP));
@@ -278,13 +277,16 @@ TEST_F(PageDialogTest, ASubpageAloneDoesNotEnableStart) {
 
 struct BoxCase {
     std::vector<int> clicks;
-    std::vector<int> checked;   // the boxes checked afterwards, of both groups
+    std::vector<int> checked;  // the boxes checked afterwards, of both groups
     bool radiosEnabled;
 };
 
 class CheckBoxTest : public PageDialogTest, public ::testing::WithParamInterface<BoxCase> {};
 
-void PrintTo(const BoxCase& c, std::ostream* out) { *out << "clicks"; for (int id : c.clicks) *out << ' ' << id; }
+void PrintTo(const BoxCase& c, std::ostream* out) {
+    *out << "clicks";
+    for (int id : c.clicks) *out << ' ' << id;
+}
 
 TEST_P(CheckBoxTest, BoxesFollowEachOther) {
     ObservedPageDialog dialog;
@@ -308,14 +310,12 @@ TEST_P(CheckBoxTest, BoxesFollowEachOther) {
 INSTANTIATE_TEST_SUITE_P(
     Clicks, CheckBoxTest,
     ::testing::Values(BoxCase{{}, {2200, 5500}, false},
-                      BoxCase{{2200}, {2202, 5500}, false},            // unchecking "Anzeigen" checks "Speichern"
-                      BoxCase{{2202, 2200, 2202}, {2200, 5500}, false},   // ... and unchecking "Speichern" "Anzeigen"
+                      BoxCase{{2200}, {2202, 5500}, false},              // unchecking "Anzeigen" checks "Speichern"
+                      BoxCase{{2202, 2200, 2202}, {2200, 5500}, false},  // ... and unchecking "Speichern" "Anzeigen"
                       BoxCase{{2800, 2200, 2800}, {2200, 2202, 5500}, false},
-                      BoxCase{{5500}, {2200, 5503}, true},             // stored group: "Drucken" and the radios
-                      BoxCase{{5500, 5500}, {2200, 5500}, false},
-                      BoxCase{{5504}, {2200, 5504}, true},
-                      BoxCase{{5503, 5504}, {2200, 5504}, true},
-                      BoxCase{{5504, 5504}, {2200, 5500}, false},
+                      BoxCase{{5500}, {2200, 5503}, true},  // stored group: "Drucken" and the radios
+                      BoxCase{{5500, 5500}, {2200, 5500}, false}, BoxCase{{5504}, {2200, 5504}, true},
+                      BoxCase{{5503, 5504}, {2200, 5504}, true}, BoxCase{{5504, 5504}, {2200, 5500}, false},
                       BoxCase{{5503, 5550}, {2200, 5503, 5550}, true},
                       BoxCase{{5503, 5550, 5552}, {2200, 5503, 5552}, true},
                       BoxCase{{5503, 5550, 5500}, {2200, 5500}, false}),
@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(PageDialogTest, CardThatDoesNotAnswerIsReportedAndTheDialogOpens) {
-    portBase = 0;   // nothing reaches the ports: every transfer goes unanswered
+    portBase = 0;  // nothing reaches the ports: every transfer goes unanswered
     ObservedPageDialog dialog;
     ScriptedUser user;
     Script script(user, dialog);
@@ -337,3 +337,42 @@ TEST_F(PageDialogTest, CardThatDoesNotAnswerIsReportedAndTheDialogOpens) {
 }
 
 }  // namespace
+
+// Page and subpage take no more characters than the request reads: "1000" stays "100".
+TEST_F(PageDialogTest, PageAndSubpageFieldsTakeThreeCharacters) {
+    ObservedPageDialog dialog;
+    ScriptedUser user;
+    Script script(user, dialog);
+    std::string page, subpage;
+    script.then([&] { user.type(PageDialog::pageField, "1000"); })
+        .then([&] { user.type(PageDialog::subpageField, "1234"); })
+        .then([&] {
+            page = user.text(PageDialog::pageField);
+            subpage = user.text(PageDialog::subpageField);
+            user.click(IDCANCEL);
+        });
+    EXPECT_EQ(script.run(), 2);
+    EXPECT_EQ(page, "100");
+    EXPECT_EQ(subpage, "123");
+}
+
+// The page display is as large as the 40 columns and 24 rows of a page in the screen font.
+TEST_F(PageDialogTest, DisplayIsSizedToTheFortyColumnsItShows) {
+    ObservedPageDialog dialog;
+    ScriptedUser user;
+    Script script(user, dialog);
+    RECT client{};
+    script.then([&] {
+        GetClientRect(user.item(PageDialog::display), &client);
+        user.click(IDCANCEL);
+    });
+    EXPECT_EQ(script.run(), 2);
+    HDC dc = GetDC(0);
+    HGDIOBJ old = SelectObject(dc, fixedScreenFont);
+    const int cellWidth = LOWORD(GetTextExtent(dc, "X", 1));
+    SelectObject(dc, old);
+    ReleaseDC(0, dc);
+    EXPECT_GT(cellWidth, 5);
+    EXPECT_EQ(client.right, 40 * cellWidth);
+    EXPECT_EQ(client.bottom, 24 * 16);
+}

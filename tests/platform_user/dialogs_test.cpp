@@ -5,7 +5,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -1065,4 +1067,42 @@ TEST(KeyboardMenus, F10ArrowsAndEnterChooseAnItemAndAltThenEscLeaves) {
     EXPECT_EQ(afterAlt, "Datei");
     EXPECT_FALSE(barAfterEsc);
     platform::resetWindows();
+}
+
+// A line inserted and followed by UpdateWindow is on the screen at once, before the program
+// gets back to its queue (the page dialog's status list during a card command).
+TEST_F(Dialogs, UpdateWindowShowsANewListLineAtOnce) {
+    std::vector<int> inkBefore, inkAfter;
+    auto inkInFirstRow = [](HWND list) {
+        // What the screen shows now (grab() would lay the list out first).
+        auto* view = qobject_cast<QListWidget*>(platform::widgetOf(list))->viewport();
+        QWidget* top = view->window();
+        QPoint at = view->mapTo(top, QPoint(0, 0));
+        QImage shown = QGuiApplication::primaryScreen()
+                           ->grabWindow(top->winId(), at.x(), at.y(), view->width(), view->height())
+                           .toImage();
+        int ink = 0;
+        for (int y = 0; y < 10 && y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) ink += qGray(shown.pixel(x, y)) < 128;
+        return ink;
+    };
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_COMMAND && w == 998 && l != 0) {
+            HWND list = GetDlgItem(h, 102);
+            SendMessage(list, LB_RESETCONTENT, 0, 0);
+            UpdateWindow(list);
+            inkBefore.push_back(inkInFirstRow(list));
+            SendMessage(list, LB_INSERTSTRING, 0, LPARAM("f0100000"));
+            UpdateWindow(list);
+            inkAfter.push_back(inkInFirstRow(list));
+            return TRUE;
+        }
+        return recordingProcDefault(h, m, w, l);
+    };
+    ScriptedUser user;
+    user.then([&] { user.click(998); }).then([&] { user.click(IDOK); });
+    EXPECT_EQ(user.run([&] { return runForm(); }), 11);
+    ASSERT_EQ(inkAfter.size(), 1u);
+    EXPECT_EQ(inkBefore[0], 0);
+    EXPECT_GT(inkAfter[0], 10);
 }

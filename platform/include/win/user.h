@@ -344,6 +344,8 @@ void ValidateRect(HWND hwnd, const RECT* rect);
 void MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 void GetClientRect(HWND hwnd, RECT* rect);
 void GetWindowRect(HWND hwnd, RECT* rect);       // screen coordinates
+BOOL ScreenToClient(HWND hwnd, POINT* point);   // screen coordinates into the window's client area
+BOOL ClientToScreen(HWND hwnd, POINT* point);
 BOOL EnableWindow(HWND hwnd, BOOL enable);        // TRUE when the window was disabled before
 BOOL IsWindowEnabled(HWND hwnd);
 void SetWindowText(HWND hwnd, LPCSTR text);
