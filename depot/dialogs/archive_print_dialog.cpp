@@ -1,12 +1,13 @@
 #include "archive_print_dialog.h"
 
+#include "app/framework/dialog_idioms.h"
 #include "app/state/handover.h"
 #include "archive_statement.h"
 
 ArchivePrintDialog::ArchivePrintDialog() : DialogBase(archivePrintTemplateId) {}
 
 int16_t ArchivePrintDialog::InitDialog() {
-    CheckDlgButton(hwnd, allBox, BST_CHECKED);
+    checkButton(hwnd, allBox, true);
     showDates(false);
     printing = 0;
     printAbort = 0;
@@ -21,11 +22,11 @@ void ArchivePrintDialog::showDates(bool enabled) {
 int16_t ArchivePrintDialog::Command(WORD id, LPARAM) {
     switch (id) {
     case byDateBox:
-        CheckDlgButton(hwnd, allBox, BST_UNCHECKED);
+        checkButton(hwnd, allBox, false);
         showDates(true);
         return 1;
     case allBox:
-        CheckDlgButton(hwnd, byDateBox, BST_UNCHECKED);
+        checkButton(hwnd, byDateBox, false);
         showDates(false);
         SetDlgItemText(hwnd, fromField, "");
         SetDlgItemText(hwnd, toField, "");

@@ -38,10 +38,7 @@ void ArchiveStatement::printPage(HDC hdc, int16_t page, SIZE pageSize, RECT, int
     lastSheet = page;
     StatementSheet sheet(hdc, pageSize);
     char text[200];
-    std::snprintf(text, sizeof text, "Depot - Archiv: %s", currentDepotPath);
-    char sheetLine[40];
-    std::snprintf(sheetLine, sizeof sheetLine, "Blatt %d von %d", int(page), sheetCount);
-    sheet.head(text, sheetLine, 1690);
+    sheet.head("Depot - Archiv: %s", currentDepotPath, "Blatt %d von %d", page, sheetCount, 1690);
 
     sheet.verticals(-200, -145, {230, 500, 660, 860, 1070, 1280, 1450, 1650, 1840});
     sheet.text(220, -160, "Nr", TA_RIGHT | TA_TOP);

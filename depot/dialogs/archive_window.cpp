@@ -59,13 +59,10 @@ int16_t ArchiveWindow::VScroll(WORD code, LPARAM lParam) {
 }
 
 int16_t ArchiveWindow::DrawItem(DRAWITEMSTRUCT* item) {
-    if (!item || item->itemAction != ODA_DRAWENTIRE) return 1;
-    SaveDC(item->hDC);
-    IntersectClipRect(item->hDC, item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom);
-    SetBkMode(item->hDC, TRANSPARENT);
-    if (int(item->CtlID) == recordTable) drawTable(item->hDC, item->rcItem);
-    if (int(item->CtlID) == totalsBox) drawTotals(item->hDC, item->rcItem);
-    RestoreDC(item->hDC, -1);
+    drawWholeItem(item, [this](HDC hdc, const RECT& area, int id) {
+        if (id == recordTable) drawTable(hdc, area);
+        if (id == totalsBox) drawTotals(hdc, area);
+    });
     return 1;
 }
 

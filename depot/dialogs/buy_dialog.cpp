@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
 #include "depot/file_names.h"
@@ -25,10 +26,9 @@ int16_t BuyDialog::Ok() {
 }
 
 int16_t BuyDialog::Command(WORD id, LPARAM lParam) {
-    HWND control = LOWORD(lParam);
     const WORD code = HIWORD(lParam);
-    if (control != 0 && code == EN_KILLFOCUS) {
-        if (SendMessage(control, EM_GETMODIFY, 0, 0) && GetFocus() != control && GetActiveWindow() == hwnd) take(id);
+    if (isFieldLeft(lParam)) {
+        if (changedFieldLeft(hwnd, HWND(LOWORD(lParam)))) take(id);
         return 1;
     }
     if (lists.command(id, code)) {

@@ -24,10 +24,7 @@ void DepotStatement::printPage(HDC hdc, int16_t page, SIZE pageSize, RECT, int) 
     lastSheet = page;
     StatementSheet sheet(hdc, pageSize);
     char text[200];
-    std::snprintf(text, sizeof text, "Wertpapierdepot: %s", currentDepotPath);
-    char sheetLine[40];
-    std::snprintf(sheetLine, sizeof sheetLine, "Blatt %2d von %2d", int(page), sheetCount);
-    sheet.head(text, sheetLine, 1650);
+    sheet.head("Wertpapierdepot: %s", currentDepotPath, "Blatt %2d von %2d", page, sheetCount, 1650);
 
     sheet.verticals(-200, -145, {210, 530, 650, 830, 1025, 1235, 1410, 1610, 1820});
     sheet.text(200, -160, "Nr", TA_RIGHT | TA_TOP);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
 #include "text/text.h"
@@ -20,10 +21,9 @@ int16_t SellDialog::InitDialog() {
 }
 
 int16_t SellDialog::Command(WORD id, LPARAM lParam) {
-    HWND control = LOWORD(lParam);
     const WORD code = HIWORD(lParam);
-    if (control != 0 && code == EN_KILLFOCUS) {
-        if (SendMessage(control, EM_GETMODIFY, 0, 0) && GetFocus() != control && GetActiveWindow() == hwnd) take(id);
+    if (isFieldLeft(lParam)) {
+        if (changedFieldLeft(hwnd, HWND(LOWORD(lParam)))) take(id);
         return 1;
     }
     switch (id) {

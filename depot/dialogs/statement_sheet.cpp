@@ -44,7 +44,11 @@ void StatementSheet::number(int tx, int ty, const char* format, double value) {
 
 void StatementSheet::font(HFONT f) { SelectObject(hdc, f); }
 
-void StatementSheet::head(const char* title, const char* sheetLine, int sheetX) {
+void StatementSheet::head(const char* titleFormat, const char* path, const char* sheetFormat, int page, int sheets,
+                          int sheetX) {
+    char title[200], sheetLine[40];
+    std::snprintf(title, sizeof title, titleFormat, path);
+    std::snprintf(sheetLine, sizeof sheetLine, sheetFormat, page, sheets);
     font(printTitleFont);
     HGDIOBJ brush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
     Rectangle(hdc, x(150), y(-40), x(statementWidth), y(-200));

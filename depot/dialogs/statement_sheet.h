@@ -29,8 +29,9 @@ public:
     void number(int x, int y, const char* format, double value);
     void font(HFONT f);
 
-    // Frame, title (title font) and the sheet line (text font) at sheetX, then the double rule.
-    void head(const char* title, const char* sheetLine, int sheetX);
+    // Frame, the title `titleFormat` with `path` (title font), the sheet line `sheetFormat` with
+    // the sheet and the sheet count (text font) at sheetX, then the double rule.
+    void head(const char* titleFormat, const char* path, const char* sheetFormat, int sheet, int sheets, int sheetX);
     // The closing box below the totals at y: the date and time and its lines.
     void closingBox(int y);
 

@@ -33,6 +33,15 @@ void numberAt(HDC hdc, int x, int y, const char* format, double value) {
     textAt(hdc, x, y, text, TA_RIGHT);
 }
 
+void drawWholeItem(const DRAWITEMSTRUCT* item, const std::function<void(HDC, const RECT&, int id)>& draw) {
+    if (!item || item->itemAction != ODA_DRAWENTIRE) return;
+    SaveDC(item->hDC);
+    IntersectClipRect(item->hDC, item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom);
+    SetBkMode(item->hDC, TRANSPARENT);
+    draw(item->hDC, item->rcItem, int(item->CtlID));
+    RestoreDC(item->hDC, -1);
+}
+
 int scrolledRow(WORD code, int thumb, int first, int count) {
     const int last = std::max(0, count - visibleTableRows);
     switch (code) {

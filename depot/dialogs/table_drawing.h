@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 
 #include "win/windows.h"
@@ -23,6 +24,10 @@ void gridLines(HDC hdc, const RECT& area, std::initializer_list<int> xs);
 void textAt(HDC hdc, int x, int y, const char* text, UINT align);
 // A formatted number, right-aligned.
 void numberAt(HDC hdc, int x, int y, const char* format, double value);
+
+// Runs `draw` for an owner-drawn item that is to be drawn whole, clipped to it and with a
+// transparent text background, restoring the context afterwards.
+void drawWholeItem(const DRAWITEMSTRUCT* item, const std::function<void(HDC, const RECT&, int id)>& draw);
 
 // The first visible row after a scroll action over `count` rows, 15 at a time; `first` when
 // the code is one to ignore.

@@ -6,6 +6,7 @@
 #include "app/state/last_day.h"
 #include "depot/dialogs/archive_print_dialog.h"
 #include "depot/dialogs/archive_statement.h"
+#include "depot/dialogs/depot_statement.h"
 #include "depot/dialogs/depot_window.h"
 #include "depot_fixture.h"
 #include "platform/config.h"
@@ -253,6 +254,39 @@ TEST_F(Statements, ACancelledPrintStopsAndTheNextOnePrintsWhole) {
     ASSERT_EQ(platform::testdriver::documents().size(), 1u);
     EXPECT_EQ(platform::testdriver::documents()[0], "Druck Depot");
     EXPECT_EQ(platform::testdriver::pageCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The largest x of the lines and texts a sheet of the statement draws on paper of `width` mm.
+int widestX(DepotWindow& window, int width) {
+    platform::testdriver::reset();
+    HDC dc = CreateDC("TESTDRV", "Testdrucker", "LPT1:", nullptr);
+    DepotStatement statement(window);
+    statement.printPage(dc, 1, SIZE{width, 280}, RECT{0, 0, width, 280}, 3);
+    DeleteDC(dc);
+    int widest = 0;
+    for (const auto& call : platform::testdriver::calls())
+        if ((call.name == "LineTo" || call.name == "TextOut") && !call.args.empty())
+            widest = std::max(widest, call.args[0]);
+    return widest;
+}
+
+TEST_F(Statements, NarrowPaperGetsTheSheetScaledToItsWidth) {
+    usePrinter("Testdrucker,TESTDRV,LPT1:");
+    makeDepot(depotPath, costs, 3);
+    DepotWindow window;
+    ScriptedUser user;
+    user.then([&] {
+        EXPECT_EQ(widestX(window, 210), 1970);  // A4: the layout as drawn
+        EXPECT_EQ(widestX(window, 216), 1970);  // Letter
+        EXPECT_LE(widestX(window, 100), 1000);  // 100 mm: scaled into the width
+        EXPECT_GE(widestX(window, 100), 990);
+        user.click(IDCANCEL);
+    });
+    user.run([&] { return runModal(0, &window); });
 }
 
 }  // namespace
