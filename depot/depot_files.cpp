@@ -3,82 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "quotes/database/byte_order.h"
-#include "quotes/database/record_file.h"
+#include "records/byte_order.h"
+#include "records/record_file.h"
 
 using namespace kq::bytes;
-
-void DepotFileHeader::encode(uint8_t* out) const {
-    put16(out, first);
-    put16(out + 2, count);
-    std::memcpy(out + 4, reserved, sizeof reserved);
-}
-
-DepotFileHeader DepotFileHeader::decode(const uint8_t* in) {
-    DepotFileHeader h;
-    h.first = get16(in);
-    h.count = get16(in + 2);
-    std::memcpy(h.reserved, in + 4, sizeof h.reserved);
-    return h;
-}
-
-void CostSettings::encode(uint8_t* out) const {
-    putDouble(out, provisionPercent);
-    putDouble(out + 8, provisionMinimum);
-    putDouble(out + 16, courtagePercent);
-    putDouble(out + 24, limitFee);
-    putDouble(out + 32, otherFees);
-}
-
-CostSettings CostSettings::decode(const uint8_t* in) {
-    return {getDouble(in), getDouble(in + 8), getDouble(in + 16), getDouble(in + 24), getDouble(in + 32)};
-}
-
-void DepotPosition::encode(uint8_t* out) const {
-    putText(out, name);
-    putText(out + 21, marketCode);
-    put16(out + 26, securityNumber);
-    put32(out + 28, quantity);
-    purchaseCosts.encode(out + 32);
-    putDouble(out + 72, purchasePrice);
-    putDouble(out + 80, purchaseSum);
-    putText(out + 88, purchaseDate);
-    out[99] = reserved;
-}
-
-DepotPosition DepotPosition::decode(const uint8_t* in) {
-    DepotPosition p;
-    getText(p.name, in);
-    getText(p.marketCode, in + 21);
-    p.securityNumber = get16(in + 26);
-    p.quantity = get32(in + 28);
-    p.purchaseCosts = CostSettings::decode(in + 32);
-    p.purchasePrice = getDouble(in + 72);
-    p.purchaseSum = getDouble(in + 80);
-    getText(p.purchaseDate, in + 88);
-    p.reserved = in[99];
-    return p;
-}
-
-void ArchiveRecord::encode(uint8_t* out) const {
-    bought.encode(out);
-    saleCosts.encode(out + 100);
-    putDouble(out + 140, salePrice);
-    putDouble(out + 148, saleProceeds);
-    putText(out + 156, saleDate);
-    out[167] = reserved;
-}
-
-ArchiveRecord ArchiveRecord::decode(const uint8_t* in) {
-    ArchiveRecord r;
-    r.bought = DepotPosition::decode(in);
-    r.saleCosts = CostSettings::decode(in + 100);
-    r.salePrice = getDouble(in + 140);
-    r.saleProceeds = getDouble(in + 148);
-    getText(r.saleDate, in + 156);
-    r.reserved = in[167];
-    return r;
-}
 
 std::string archivePathOf(const std::string& depotPath) {
     if (depotPath.size() < 3) return depotPath;

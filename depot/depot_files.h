@@ -36,12 +36,24 @@
 // replaced by "$"), the old file is renamed to "NAME.~XD", the new one takes its name, and only
 // then the old one is deleted; a failed step puts the old file back, so a file is always
 // either wholly old or wholly new and its count equals the records that follow.
+//
+// The starter set's erstes.qxd (six positions, 56 + 600 bytes), its first bytes:
+//   00000000: 0000 0600 0000 0000 0000 0000 0000 0000  0, count = 6, 12 zero bytes
+//   00000010: 0000 0000 0000 f03f 0000 0000 0020 4940  costs: provision 1.0 % | minimum 50.25
+//   00000020: b81e 85eb 51b8 ae3f 0000 0000 0000 1440  courtage 0.06 % | limit fee 5.0
+//   00000030: 0000 0000 0000 2440 484f 5046 454e 4c41  other fees 10.0 | "HOPFENLA
+//   00000040: 4e44 2020 2020 2020 2020 2020 004d 4e56  ND" and blanks to 20, 0 | "MNV
+//   00000050: 4900 1e00 3200 0000 0000 0000 0000 f03f  I" 0 | number 30 | 50 pieces | costs...
+//   00000060: ...                                      purchase costs as above (40 bytes)
+//   00000080: d7a3 703d 0aa3 7140 6f81 04c5 07e1 cb40  price 282.19 | sum 14274.0607
+//   00000090: 3137 2e30 362e 3230 3234 0000 4953 4152  "17.06.2024" 0 | reserved 0 | "ISAR...
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "records/fields.h"
 
 struct DepotFileHeader {
     static constexpr size_t size = 16;
@@ -49,8 +61,14 @@ struct DepotFileHeader {
     int16_t count = 0;
     uint8_t reserved[12] = {};
 
-    void encode(uint8_t* out) const;
-    static DepotFileHeader decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) {
+        f(0, r.first);
+        f(2, r.count);
+        f(4, r.reserved);
+    }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static DepotFileHeader decode(const uint8_t* in) { return kq::bytes::decodeFields<DepotFileHeader>(in); }
 };
 
 struct CostSettings {
@@ -61,8 +79,16 @@ struct CostSettings {
     double limitFee = 0;
     double otherFees = 0;
 
-    void encode(uint8_t* out) const;
-    static CostSettings decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) {
+        f(0, r.provisionPercent);
+        f(8, r.provisionMinimum);
+        f(16, r.courtagePercent);
+        f(24, r.limitFee);
+        f(32, r.otherFees);
+    }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static CostSettings decode(const uint8_t* in) { return kq::bytes::decodeFields<CostSettings>(in); }
     bool operator==(const CostSettings&) const = default;
 };
 
@@ -78,28 +104,49 @@ struct DepotPosition {
     char purchaseDate[11] = {};
     uint8_t reserved = 0;
 
-    void encode(uint8_t* out) const;
-    static DepotPosition decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) {
+        f(0, r.name);
+        f(21, r.marketCode);
+        f(26, r.securityNumber);
+        f(28, r.quantity);
+        f(32, r.purchaseCosts);
+        f(72, r.purchasePrice);
+        f(80, r.purchaseSum);
+        f(88, r.purchaseDate);
+        f(99, r.reserved);
+    }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static DepotPosition decode(const uint8_t* in) { return kq::bytes::decodeFields<DepotPosition>(in); }
 };
 
 struct ArchiveRecord {
     static constexpr size_t size = 168;
-    DepotPosition bought;   // bytes 0..99: what was bought, for the pieces sold
+    DepotPosition bought;  // bytes 0..99: what was bought, for the pieces sold
     CostSettings saleCosts;
     double salePrice = 0;
     double saleProceeds = 0;
     char saleDate[11] = {};
     uint8_t reserved = 0;
 
-    void encode(uint8_t* out) const;
-    static ArchiveRecord decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) {
+        f(0, r.bought);
+        f(100, r.saleCosts);
+        f(140, r.salePrice);
+        f(148, r.saleProceeds);
+        f(156, r.saleDate);
+        f(167, r.reserved);
+    }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static ArchiveRecord decode(const uint8_t* in) { return kq::bytes::decodeFields<ArchiveRecord>(in); }
 };
 
 // The 16-bit count bounds an archive; it is read and written whole, so it has no other limit.
 constexpr int maxArchiveRecords = INT16_MAX;
 
 constexpr size_t depotCostsOffset = DepotFileHeader::size;
-constexpr size_t depotPositionsOffset = DepotFileHeader::size + CostSettings::size;   // 56
+constexpr size_t depotPositionsOffset = DepotFileHeader::size + CostSettings::size;  // 56
 
 // Replaces the file at `path` by `bytes` through a fresh file beside it and the renames above;
 // false (and the file as it was) when a step fails.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "depot_files.h"
-#include "quotes/database/byte_order.h"
+#include "records/byte_order.h"
 #include "text/text.h"
 #include "win/dos.h"
 

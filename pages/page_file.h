@@ -13,6 +13,10 @@
 // a line feed (which text mode writes as 0x0D 0x0A) and a carriage return.
 //
 // PPPSSSS: the page number as 3 digits and the subpage number as 4, left-padded with "0".
+//
+// The starter set's 1010000.pag, its first bytes:
+//   00000000: 6500 0000 0000 0000 0000 0700 2000 0007  page 101, subpage 0, 0, 0 | first cells
+//   00000010: 0031 0000 0700 3000 0007 0031 0000 0700  (5 bytes each, convert.h)
 #pragma once
 
 #include <cstdint>

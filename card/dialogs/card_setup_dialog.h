@@ -19,15 +19,15 @@ public:
     static constexpr int workDriveFrame = 2001;
     static constexpr int addressField = 2000;
     static constexpr int waitField = 2002;
-    static constexpr int firstDriveButton = 5000;   // button 5000 + n is drive n (0 = A)
+    static constexpr int firstDriveButton = 5000;  // button 5000 + n is drive n (0 = A)
     static constexpr int lastDriveButton = 5011;
 
-    int16_t chosenDrive = 0;       // 0 = A
+    int16_t chosenDrive = 0;  // 0 = A
 
 private:
-    bool checkAddress();           // false after resetting a wrong address
-    bool checkWait();              // false after resetting an empty text or one with a non-digit
-    bool changed(int id) const;    // the user typed into the field
+    bool checkAddress();         // false after resetting a wrong address
+    bool checkWait();            // false after resetting an empty text or one with a non-digit
+    bool changed(int id) const;  // the user typed into the field
 };
 
 void registerCardSetupTemplate(HINSTANCE instance);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int keyLength = 24;        // 20 characters of name, 4 of market code
+constexpr int keyLength = 24;  // 20 characters of name, 4 of market code
 constexpr int nameLength = 20;
 constexpr int codeLength = 4;
 constexpr int priceColumn = 25;
@@ -57,7 +57,7 @@ int findSecurity(const std::vector<SecurityEntry>& securities, const QuoteEntry&
 // key is there and was not left out of the matching. Entries of the same key stand together.
 bool quoted(const QuoteTable& table, const std::vector<bool>& leftOut, const char* key) {
     auto order = [&](int i) { return nameOrderN(key, entryPart(table.entries[i], 0, keyLength).c_str(), keyLength); };
-    int low = 0, high = table.count;   // first entry whose key is not below `key`
+    int low = 0, high = table.count;  // first entry whose key is not below `key`
     while (low < high) {
         const int middle = low + (high - low) / 2;
         if (order(middle) > 0) low = middle + 1;
@@ -151,7 +151,7 @@ int32_t changeOf(Price today, Price last) {
     const double change = (double(today) - double(last)) / double(last) * 10000.0;
     if (change >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
     if (change <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(change);   // truncates toward zero
+    return static_cast<int32_t>(change);  // truncates toward zero
 }
 
 ReplaceResult saveDay(const char* dataPath, const char* backupPath, const DayMerge& merge,

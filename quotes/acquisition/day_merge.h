@@ -30,12 +30,12 @@ struct TodayQuote {
 
 // Working data of one merge, in the order the steps build it.
 struct DayMerge {
-    DataTables tables;                        // of the data file; matching sets highs and lows
+    DataTables tables;  // of the data file; matching sets highs and lows
     PackedDate transferDate = 0;
-    std::vector<TodayQuote> todaysQuotes;     // found and quoted other than 0
+    std::vector<TodayQuote> todaysQuotes;  // found and quoted other than 0
     NewNamesFile newNames;
     MissingFile missing;
-    std::vector<LastDayEntry> perSecurity;    // every security with today's price or 0
+    std::vector<LastDayEntry> perSecurity;  // every security with today's price or 0
     ChangeFile winners;
     ChangeFile losers;
     // Entries of the quote table taken out of the matching (found, but quoted 0).
@@ -63,7 +63,7 @@ int32_t changeOf(Price today, Price last);
 struct SaveProgress {
     std::function<void()> beforeRename;
     std::function<void()> afterRename;
-    std::function<void(int row, int rows)> rowCopied;   // after each price row
+    std::function<void(int row, int rows)> rowCopied;  // after each price row
 };
 
 // Step 4: the day as one more date column (the transfer date, each row's price of

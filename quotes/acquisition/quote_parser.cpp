@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "text/text.h"
 #include "quotes/acquisition/exchange_pages.h"
+#include "text/text.h"
 #include "win/dos.h"
 
 namespace {
 
 constexpr int rowWidth = 40;
 constexpr int markedFirstRow = 7;
-constexpr int markedRowCount = 17;        // rows 7 to 23
+constexpr int markedRowCount = 17;  // rows 7 to 23
 constexpr int markedColumn = 9;
-constexpr int continuedColumn = 16;       // where a price line runs on in the next record
+constexpr int continuedColumn = 16;  // where a price line runs on in the next record
 constexpr int markedLineLength = 32;
 
 // The umlauts count as capitals: names such as "ÖLWERKE AG" begin a name line too.
@@ -116,8 +116,8 @@ void QuoteParser::storeQuoteEntry() {
 void QuoteParser::takePrice(const std::string& line) {
     const size_t open = line.find('>');
     const size_t close = line.find('<');
-    std::string field = (close == std::string::npos || close < open) ? line.substr(open + 1)
-                                                                      : line.substr(open + 1, close - open - 1);
+    std::string field =
+        (close == std::string::npos || close < open) ? line.substr(open + 1) : line.substr(open + 1, close - open - 1);
     while (!field.empty() && !isDigit(field.back())) field.pop_back();
     if (field.empty()) {
         priceText.clear();
@@ -147,7 +147,7 @@ void QuoteParser::searchPriceLine(int& row, int& i) {
     int record = currentRecord;
     int column = markedColumn;
     int rowsLeft = markedRowCount - i + 1;
-    int nextRow = markedFirstRow + markedRowCount;   // where the last record searched goes on
+    int nextRow = markedFirstRow + markedRowCount;  // where the last record searched goes on
     for (;;) {
         if (rowsLeft <= 0) {
             if (record + 1 >= recordCount || !samePage(record + 1, currentRecord)) break;
@@ -201,7 +201,7 @@ void QuoteParser::parseMarkedLines() {
                     break;
                 }
                 if (isCapital(next)) {
-                    ++row;   // the next name line replaces this one, without counting the row
+                    ++row;  // the next name line replaces this one, without counting the row
                     continue;
                 }
                 search = true;

@@ -19,7 +19,7 @@
 
 constexpr int pageRecordKeySize = 10;
 constexpr int pageRecordTextSize = 1000;
-constexpr int pageRecordCapacity = 50;      // records of one reception
+constexpr int pageRecordCapacity = 50;  // records of one reception
 constexpr int quoteEntrySize = 40;
 constexpr int quoteTableCapacity = 700;
 
@@ -37,7 +37,7 @@ struct QuoteTable {
     int count = 0;
     // Securities that found the table full and were left out; the caller tells the user.
     int dropped = 0;
-    char transferDateText[9] = {};          // YYYYMMDD
+    char transferDateText[9] = {};  // YYYYMMDD
 };
 
 class QuoteParser {

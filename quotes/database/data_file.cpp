@@ -6,64 +6,6 @@ using namespace kq::bytes;
 
 // ---- records ------------------------------------------------------------------------------
 
-void MarketEntry::encode(uint8_t* out) const {
-    putText(out, name);
-    putText(out + 21, code);
-}
-
-MarketEntry MarketEntry::decode(const uint8_t* in) {
-    MarketEntry e;
-    getText(e.name, in);
-    getText(e.code, in + 21);
-    return e;
-}
-
-void SecurityEntry::encode(uint8_t* out) const {
-    putText(out, name);
-    putText(out + 21, text);
-    putText(out + 33, marketCode);
-    put16(out + 38, number);
-    put32(out + 40, highDate);
-    put32(out + 44, high);
-    put32(out + 48, lowDate);
-    put32(out + 52, low);
-    put32(out + 56, created);
-    putText(out + 60, currency);
-}
-
-SecurityEntry SecurityEntry::decode(const uint8_t* in) {
-    SecurityEntry e;
-    getText(e.name, in);
-    getText(e.text, in + 21);
-    getText(e.marketCode, in + 33);
-    e.number = get16(in + 38);
-    e.highDate = get32(in + 40);
-    e.high = get32(in + 44);
-    e.lowDate = get32(in + 48);
-    e.low = get32(in + 52);
-    e.created = get32(in + 56);
-    getText(e.currency, in + 60);
-    return e;
-}
-
-void DataHeader::encode(uint8_t* out) const {
-    put16(out, markets);
-    put16(out + 2, dates);
-    put16(out + 4, securities);
-    put16(out + 6, freeNumbers);
-    std::copy(reserved.begin(), reserved.end(), out + 8);
-}
-
-DataHeader DataHeader::decode(const uint8_t* in) {
-    DataHeader h;
-    h.markets = get16(in);
-    h.dates = get16(in + 2);
-    h.securities = get16(in + 4);
-    h.freeNumbers = get16(in + 6);
-    std::copy(in + 8, in + 22, h.reserved.begin());
-    return h;
-}
-
 // ---- tables -------------------------------------------------------------------------------
 
 long long DataTables::dateTableOffset() const {
@@ -73,9 +15,7 @@ long long DataTables::dateTableOffset() const {
 
 long long DataTables::matrixOffset() const { return dateTableOffset() + dateSize * dates.size(); }
 
-long long DataTables::rowOffset(int row) const {
-    return matrixOffset() + (long long)(priceSize * dates.size()) * row;
-}
+long long DataTables::rowOffset(int row) const { return matrixOffset() + (long long)(priceSize * dates.size()) * row; }
 
 long long DataTables::fileLength() const { return rowOffset(int(rowNumbers.size())); }
 
@@ -100,7 +40,7 @@ int16_t allocateNumber(std::vector<int16_t>& freeNumbers, bool reuseReleased) {
         return n;
     }
     int16_t n = freeNumbers[0];
-    if (n < 0 || n == INT16_MAX) return -1;   // never hand out a number twice
+    if (n < 0 || n == INT16_MAX) return -1;  // never hand out a number twice
     freeNumbers[0] = int16_t(n + 1);
     return n;
 }
@@ -196,7 +136,7 @@ ReadResult DataFileReader::open(const char* path, bool forUpdate) {
 
 bool DataFileReader::writeAt(long long offset, const uint8_t* bytes, size_t size) {
     if (!update_ || !file_) return false;
-    chunkStart_ = chunkEnd_ = 0;   // the block read before may hold the old bytes
+    chunkStart_ = chunkEnd_ = 0;  // the block read before may hold the old bytes
     return file_.seek(long(offset)) && file_.write(bytes, size) && dos::fflush(file_.get()) == 0;
 }
 
@@ -232,7 +172,8 @@ bool DataFileReader::readRow(int row, std::vector<Price>& prices) {
     if (offset < chunkStart_ || offset + rowBytes > chunkEnd_) {
         // Whole rows from this one on, as many as fit the block (at least this one).
         long long rowsThere = rows_ - row;
-        long long count = std::min<long long>(rowsThere, std::max<long long>(1, rowBytes ? (long long)DataFileWriter::blockSize / rowBytes : rowsThere));
+        long long count = std::min<long long>(
+            rowsThere, std::max<long long>(1, rowBytes ? (long long)DataFileWriter::blockSize / rowBytes : rowsThere));
         chunk_.resize(size_t(count * rowBytes));
         chunkStart_ = chunkEnd_ = 0;
         if (!file_.seek(long(offset)) || !file_.read(chunk_.data(), chunk_.size())) return false;
@@ -252,7 +193,7 @@ bool DataFileReader::readPrice(int row, int column, Price& price) {
         return true;
     }
     uint8_t b[priceSize];
-    chunkStart_ = chunkEnd_ = 0;   // the file position moves away from the block
+    chunkStart_ = chunkEnd_ = 0;  // the file position moves away from the block
     if (!file_.seek(long(offset)) || !file_.read(b, sizeof b)) return false;
     price = get32(b);
     return true;
@@ -347,7 +288,7 @@ ReadResult checkDataFile(const char* path) {
     const DataHeader h = DataHeader::decode(head);
     if (h.markets < 0 || h.dates < 0 || h.securities < 0 || h.freeNumbers < 0) return ReadResult::truncated;
     return dataFileLength(h.markets, h.securities, h.freeNumbers, h.dates) == length ? ReadResult::ok
-                                                                                      : ReadResult::truncated;
+                                                                                     : ReadResult::truncated;
 }
 
 bool writeDataFile(const char* path, const DataFile& file) {

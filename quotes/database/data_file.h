@@ -34,6 +34,18 @@
 //   56  PackedDate date of the transfer that created the entry (read by nothing)
 //   60  char[4]   currency text "DM "
 //
+// The starter set's bn_daten.qxs (3 markets, 2546 dates, 12 securities), its first bytes:
+//   00000000: 0300 f209 0c00 0100 0000 0000 0000 0000  m = 3, d = 2546, s = 12, f = 1, reserved
+//   00000010: 0000 0000 0000 416c 6c65 2057 6572 7465  ... | market 0: "Alle Werte"
+//   00000020: 0000 0000 0000 0000 0000 0000 0000 416d  0 ... code "" | market 1: "Am
+//   00000030: 746c 6963 6865 7220 4861 6e64 656c 0000  tlicher Handel" 0
+//   00000040: 0000 0041 4d00 4672 6569 7665 726b 6568  ... code "AM" | market 2: "Freiverkeh
+//   00000050: 7200 0000 0000 0000 0000 0046 5600 42c4  r" ... code "FV" | security 0: "B\xc4
+//   00000060: 5245 4e53 4945 4745 4c20 2020 2020 2020  RENSIEGEL" and blanks to 20
+//   00000070: 2020 0020 2020 2020 2020 2020 2020 0042  0 | text of 11 blanks 0 | "B
+//   00000080: 4e41 4d00 0700 968b 3401 f94b 0100 6cc9  NAM" 0 | number 7 | high date | high
+//   00000090: 3301 4e6b 0000 c7a2 3301 444d 2000 4752  | low date | low | created | "DM " 0
+//
 // The matrix can be far larger than the tables (5,000 securities over ten years are 50 MB), so
 // it is never held whole by the program's operations: DataFileReader gives the tables and one
 // row at a time, DataFileWriter takes the tables and then the rows in order.
@@ -45,8 +57,9 @@
 #include <string>
 #include <vector>
 
-#include "byte_order.h"
 #include "quote_types.h"
+#include "records/byte_order.h"
+#include "records/fields.h"
 
 constexpr size_t dataHeaderSize = 22;
 constexpr size_t marketEntrySize = 24;
@@ -57,13 +70,12 @@ constexpr size_t priceSize = 4;
 
 // Byte offset of the first price of row r.
 constexpr long long dataRowOffset(long long m, long long s, long long f, long long d, long long r) {
-    return dataHeaderSize + marketEntrySize * m + (securityEntrySize + numberSize) * s + numberSize * f +
-           dateSize * d + priceSize * d * r;
+    return dataHeaderSize + marketEntrySize * m + (securityEntrySize + numberSize) * s + numberSize * f + dateSize * d +
+           priceSize * d * r;
 }
 
 // Byte offset of the price of row r on date k.
-constexpr long long dataPriceOffset(long long m, long long s, long long f, long long d, long long r,
-                                    long long k) {
+constexpr long long dataPriceOffset(long long m, long long s, long long f, long long d, long long r, long long k) {
     return dataRowOffset(m, s, f, d, r) + priceSize * k;
 }
 
@@ -77,8 +89,13 @@ struct MarketEntry {
     char name[21] = {};
     char code[3] = {};
 
-    void encode(uint8_t* out) const;
-    static MarketEntry decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) {
+        f(0, r.name);
+        f(21, r.code);
+    }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static MarketEntry decode(const uint8_t* in) { return kq::bytes::decodeFields<MarketEntry>(in); }
 };
 
 struct SecurityEntry {
@@ -94,8 +111,21 @@ struct SecurityEntry {
     PackedDate created = 0;
     char currency[4] = {};
 
-    void encode(uint8_t* out) const;
-    static SecurityEntry decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) {
+        f(0, r.name);
+        f(21, r.text);
+        f(33, r.marketCode);
+        f(38, r.number);
+        f(40, r.highDate);
+        f(44, r.high);
+        f(48, r.lowDate);
+        f(52, r.low);
+        f(56, r.created);
+        f(60, r.currency);
+    }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static SecurityEntry decode(const uint8_t* in) { return kq::bytes::decodeFields<SecurityEntry>(in); }
 };
 
 // Everything of a data file but the price matrix. The counts of the header are the sizes of
@@ -124,11 +154,20 @@ struct DataTables {
 
 // The raw header as stored.
 struct DataHeader {
+    static constexpr size_t size = dataHeaderSize;
     int16_t markets = 0, dates = 0, securities = 0, freeNumbers = 0;
     std::array<uint8_t, 14> reserved{};
 
-    void encode(uint8_t* out) const;
-    static DataHeader decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) {
+        f(0, r.markets);
+        f(2, r.dates);
+        f(4, r.securities);
+        f(6, r.freeNumbers);
+        f(8, r.reserved);
+    }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static DataHeader decode(const uint8_t* in) { return kq::bytes::decodeFields<DataHeader>(in); }
 };
 
 // ---- security numbers ---------------------------------------------------------------------
@@ -155,9 +194,9 @@ public:
     const DataTables& tables() const { return tables_; }
     // The tables to keep: row reading goes on without them.
     DataTables takeTables() { return std::move(tables_); }
-    const DataHeader& header() const { return header_; }   // as stored, before bounding
+    const DataHeader& header() const { return header_; }  // as stored, before bounding
     long long matrixOffset() const { return matrixOffset_; }
-    int rowCount() const { return rows_; }                 // whole rows present in the file
+    int rowCount() const { return rows_; }  // whole rows present in the file
     int dateCount() const { return int(dates_); }
 
     // Reads row r (d prices) into `prices`; false past the end or on a read failure.
@@ -188,7 +227,7 @@ private:
     // Rows are read in blocks of about 64 KB: one read per row would cost a system call
     // each, which for short rows costs more than the copying itself.
     std::vector<uint8_t> chunk_;
-    long long chunkStart_ = 0, chunkEnd_ = 0;   // file range held in chunk_
+    long long chunkStart_ = 0, chunkEnd_ = 0;  // file range held in chunk_
 };
 
 // ---- streamed writing ---------------------------------------------------------------------
@@ -224,7 +263,7 @@ private:
 // ---- whole files (small files: starter data, tests, tools) ------------------------------
 struct DataFile {
     DataTables tables;
-    std::vector<std::vector<Price>> rows;   // rows[r][k]
+    std::vector<std::vector<Price>> rows;  // rows[r][k]
 };
 
 ReadResult readDataFile(const char* path, DataFile& file);

@@ -22,16 +22,16 @@
 
 enum class ReplaceResult {
     ok,
-    dataNotWhole,       // the data file is missing or not whole; nothing was touched
-    backupNotDeleted,   // the old backup stayed; nothing else was touched
-    notRenamed,         // the data file could not be renamed; it is unchanged
-    backupNotOpened,    // after the rename: the previous data is only in the backup
-    notCreated,         // after the rename: the new data file could not be created
-    failed,             // reading the backup or writing the new file failed half way, or the
-                        // change made the tables disagree; the incomplete file was removed
-                        // and the backup renamed back, so the data file is as it was
-    notRestored,        // as failed, but the backup could not be renamed back: the previous
-                        // data is only in the backup
+    dataNotWhole,      // the data file is missing or not whole; nothing was touched
+    backupNotDeleted,  // the old backup stayed; nothing else was touched
+    notRenamed,        // the data file could not be renamed; it is unchanged
+    backupNotOpened,   // after the rename: the previous data is only in the backup
+    notCreated,        // after the rename: the new data file could not be created
+    failed,            // reading the backup or writing the new file failed half way, or the
+                       // change made the tables disagree; the incomplete file was removed
+                       // and the backup renamed back, so the data file is as it was
+    notRestored,       // as failed, but the backup could not be renamed back: the previous
+                       // data is only in the backup
 };
 
 // Where new rows go; a row must have as many prices as the new tables have dates.

@@ -2,23 +2,9 @@
 
 #include <algorithm>
 
-#include "record_file.h"
+#include "records/record_file.h"
 
 using namespace kq::bytes;
-
-void ExchangeEntry::encode(uint8_t* out) const {
-    putText(out, displayName);
-    putText(out + 11, directory);
-    putText(out + 20, prefix);
-}
-
-ExchangeEntry ExchangeEntry::decode(const uint8_t* in) {
-    ExchangeEntry e;
-    getText(e.displayName, in);
-    getText(e.directory, in + 11);
-    getText(e.prefix, in + 20);
-    return e;
-}
 
 ReadResult readExchangeTable(const char* path, ExchangeTable& table) {
     std::vector<uint8_t> header;

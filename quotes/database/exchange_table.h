@@ -11,6 +11,14 @@
 //   20  char[3]   file prefix, 2 lower-case letters ("mn")
 //
 // The program only reads this file; the installation puts it in place.
+//
+// The starter set's table, 83 bytes:
+//   00000000: 0300 0000 0000 0000 0000 0000 0000 4dfc  n = 3, 12 bytes rest, "M\xfc" (CP1252 "Mü")
+//   00000010: 6e63 6865 6e00 0000 006d 7565 6e63 6865  "nchen" 0 0 0 0 | "muenche"
+//   00000020: 6e00 6d6e 0042 6572 6c69 6e00 0000 0000  "n" 0 | "mn" 0 | "Berlin" 0 ...
+//   00000030: 6265 726c 696e 0000 0062 6e00 4672 616e  "berlin" 0 0 0 | "bn" 0 | "Fran"
+//   00000040: 6b66 7572 7400 0066 7261 6e6b 6675 7200  "kfurt" 0 0 | "frankfur" 0
+//   00000050: 666d 00                                  "fm" 0
 #pragma once
 
 #include <array>
@@ -20,6 +28,7 @@
 #include <vector>
 
 #include "quote_types.h"
+#include "records/fields.h"
 
 struct ExchangeEntry {
     static constexpr size_t size = 23;
@@ -27,13 +36,19 @@ struct ExchangeEntry {
     char directory[9] = {};
     char prefix[3] = {};
 
-    void encode(uint8_t* out) const;
-    static ExchangeEntry decode(const uint8_t* in);
+    // The one list of the fields and their offsets, for both directions.
+    static void fields(auto& f, auto& r) {
+        f(0, r.displayName);
+        f(11, r.directory);
+        f(20, r.prefix);
+    }
+    void encode(uint8_t* out) const { kq::bytes::encodeFields(*this, out); }
+    static ExchangeEntry decode(const uint8_t* in) { return kq::bytes::decodeFields<ExchangeEntry>(in); }
 };
 
 struct ExchangeTable {
     static constexpr size_t headerSize = 14;
-    std::array<uint8_t, 12> rest{};   // header bytes 2..13
+    std::array<uint8_t, 12> rest{};  // header bytes 2..13
     std::vector<ExchangeEntry> entries;
 };
 
@@ -48,8 +63,8 @@ bool writeExchangeTable(const char* path, const ExchangeTable& table);
 //   \kq_daten\<dir>\protokol\<xx>_new.qxs  _miss.qxs  _gew.qxs  _verl.qxs
 //   \kq_daten\<dir>\archiv\ (yearly archives <xx>_<yyyy>.arh, in the data file's layout)
 struct ExchangePaths {
-    std::string directory;   // \kq_daten\<dir>
-    std::string archiveDirectory;   // \kq_daten\<dir>\archiv\ (with the closing backslash)
+    std::string directory;         // \kq_daten\<dir>
+    std::string archiveDirectory;  // \kq_daten\<dir>\archiv\ (with the closing backslash)
     std::string dataFile;
     std::string backupFile;
     std::string lastDayFile;

@@ -2,16 +2,9 @@
 
 #include <algorithm>
 
-#include "record_file.h"
+#include "records/record_file.h"
 
 using namespace kq::bytes;
-
-void LastDayEntry::encode(uint8_t* out) const {
-    put16(out, number);
-    put32(out + 2, price);
-}
-
-LastDayEntry LastDayEntry::decode(const uint8_t* in) { return {get16(in), get32(in + 2)}; }
 
 const LastDayEntry* LastDayTable::find(int16_t number) const {
     auto it = std::lower_bound(entries.begin(), entries.end(), number,

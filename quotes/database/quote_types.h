@@ -1,8 +1,10 @@
-// The two value types of every quote file.
+// The two value types of every quote file (and ReadResult, how a read of one ended).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "records/read_result.h"
 
 // Price in hundredths of a DM; 0 means that there is no price.
 using Price = int32_t;
@@ -20,12 +22,4 @@ constexpr int dateDay(PackedDate d) { return d % 100; }
 struct SeriesPoint {
     int16_t year, month, day;
     Price price;
-};
-
-// How a whole-file read ended. Counts in a header bound every read; a file shorter than its
-// header claims is read as far as it goes, never past its end.
-enum class ReadResult {
-    ok,
-    notOpened,   // the file is missing or cannot be opened
-    truncated,   // shorter than its header says: the complete records that are there were read
 };

@@ -148,7 +148,7 @@ TEST_F(ShellTest, WithoutExchangeTableStartUpGoesOnAfterOneMessage) {
 TEST_F(ShellTest, WithoutAFreeTimerStartUpTellsAndGoesOnWithoutTheClock) {
     // Every timer of the session is taken before the program starts.
     std::vector<UINT> taken;
-    for (UINT id; (id = SetTimer(0, 0, 1000000, nullptr)) != 0;) taken.push_back(id);
+    for (UINT id; (id = SetTimer(0, 0, 60000, nullptr)) != 0;) taken.push_back(id);
     ASSERT_FALSE(taken.empty());
     ScriptedUser user;
     user.answer(IDOK);

@@ -19,7 +19,7 @@ LAYERS = [
     ("platform", ["platform"]),
     ("dialog framework", ["app/framework"]),
     ("file formats and engines",
-     ["quotes/database", "quotes/acquisition", "card", "pages", "depot", "print", "analysis", "demo"]),
+     ["records", "quotes/database", "quotes/acquisition", "card", "pages", "depot", "print", "analysis", "demo"]),
     ("process state", ["app/state"]),
     ("dialogs", []),
     ("shell and programs", ["app", "installer"]),

@@ -14,7 +14,10 @@
 namespace {
 
 TEST(MergeChange, TruncatesTowardZeroAndHoldsAt32Bits) {
-    struct Case { Price today, last; int32_t change; };
+    struct Case {
+        Price today, last;
+        int32_t change;
+    };
     for (Case c : {Case{11250, 10000, 1250}, Case{0, 4500, -10000}, Case{300, 0, 0}, Case{9999, 10000, -1},
                    Case{10001, 10000, 1}, Case{2000000000, 1, INT32_MAX}})
         EXPECT_EQ(changeOf(c.today, c.last), c.change) << c.today << " from " << c.last;
@@ -58,11 +61,11 @@ TEST(DayMerge, MatchesFindsMissingAndListsChangesWithoutAnyWindow) {
     matchQuotes(t, merge);
     ASSERT_EQ(merge.newNames.records.size(), 1u);
     EXPECT_EQ(merge.newNames.records[0].price, 100);
-    EXPECT_EQ(merge.tables.securities[2].low, 600);   // a lowest price of 0 is none yet
+    EXPECT_EQ(merge.tables.securities[2].low, 600);  // a lowest price of 0 is none yet
     EXPECT_EQ(merge.tables.securities[2].lowDate, 19961223);
 
     findMissing(t, merge);
-    ASSERT_EQ(merge.missing.records.size(), 1u);   // FOO MNKM, quoted 0
+    ASSERT_EQ(merge.missing.records.size(), 1u);  // FOO MNKM, quoted 0
     EXPECT_EQ(merge.missing.records[0].number, 2);
 
     LastDayTable lastDay;

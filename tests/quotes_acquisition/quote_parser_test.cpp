@@ -27,7 +27,8 @@ PageRecord makeRecord(const RecordLayout& layout) {
     std::memset(&record, 0, sizeof record);
     std::strncpy(record.key, layout.key, sizeof record.key - 1);
     std::memset(record.text, ' ', 960);
-    for (const Put& put : layout.puts) std::memcpy(record.text + 40 * put.row + put.column, put.text.data(), put.text.size());
+    for (const Put& put : layout.puts)
+        std::memcpy(record.text + 40 * put.row + put.column, put.text.data(), put.text.size());
     return record;
 }
 
@@ -77,7 +78,7 @@ protected:
 struct PageCase {
     const char* what;
     std::vector<RecordLayout> records;
-    std::vector<std::string> expected;   // in the sorted order of the table
+    std::vector<std::string> expected;  // in the sorted order of the table
 };
 
 void PrintTo(const PageCase& c, std::ostream* out) { *out << c.what; }
@@ -109,15 +110,21 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"two name lines in a row: the second one counts",
                  {{"4320000", {{7, 9, "ERSTE AG"}, {8, 9, "ZWEITE AG      >10<"}}}},
                  {entry("ZWEITE AG", "MNVI1", "1000")}},
-        PageCase{"a price line searched over a rule",
-                 {{"4320000", {{7, 9, "DELTA"}, {8, 9, "-----"}, {9, 9, "----  > 4,5"}, {10, 9, "ZETA           >8<"}}}},
-                 {entry("DELTA", "MNVI1", "450"), entry("ZETA", "MNVI1", "800")}},
-        PageCase{"a name line ends the search and is passed over",
-                 {{"4320000", {{7, 9, "DELTA"}, {8, 9, "-----"}, {9, 9, "EPSILON >7<"}, {10, 9, "ZETA           >8<"}}}},
-                 {entry("ZETA", "MNVI1", "800")}},
+        PageCase{
+            "a price line searched over a rule",
+            {{"4320000", {{7, 9, "DELTA"}, {8, 9, "-----"}, {9, 9, "----  > 4,5"}, {10, 9, "ZETA           >8<"}}}},
+            {entry("DELTA", "MNVI1", "450"), entry("ZETA", "MNVI1", "800")}},
+        PageCase{
+            "a name line ends the search and is passed over",
+            {{"4320000", {{7, 9, "DELTA"}, {8, 9, "-----"}, {9, 9, "EPSILON >7<"}, {10, 9, "ZETA           >8<"}}}},
+            {entry("ZETA", "MNVI1", "800")}},
         PageCase{"a price line runs on into the next record at (7, 16), which is read on after it",
                  {{"4320001", rules(7, 22) + std::vector<Put>{{23, 9, "OMEGA"}}},
-                  {"4320002", {{7, 20, "> 55,5 <"}, {8, 9, "PSI            >1<"}, {9, 9, "RHO            >2<"}, {10, 9, "SIGMA          >3<"}}}},
+                  {"4320002",
+                   {{7, 20, "> 55,5 <"},
+                    {8, 9, "PSI            >1<"},
+                    {9, 9, "RHO            >2<"},
+                    {10, 9, "SIGMA          >3<"}}}},
                  {entry("OMEGA", "MNVI1", " 5550"), entry("PSI", "MNVI1", "100"), entry("RHO", "MNVI1", "200"),
                   entry("SIGMA", "MNVI1", "300")}},
         PageCase{"the run-on search stops at a capital at (7, 9) of the next record",
@@ -129,34 +136,64 @@ INSTANTIATE_TEST_SUITE_P(
                   {"4360001", {{7, 1, "KOLUMNE"}, {7, 20, "  123"}, {7, 26, "4"}, {7, 30, "> 9,99<"}}}},
                  {entry("KOLUMNE", "MNKM3", "  12340")}},
         PageCase{"a name beginning with an umlaut is a name line",
-                 {{"4320000", {{7, 9, "ALPHA AG"}, {8, 9, "\xD6LWERKE AG   > 12,50<"}, {9, 9, "\xDC" "BER AG        >1<"},
-                               {10, 9, "\xC4RA AG         >2<"}}}},
+                 {{"4320000",
+                   {{7, 9, "ALPHA AG"},
+                    {8, 9, "\xD6LWERKE AG   > 12,50<"},
+                    {9, 9,
+                     "\xDC"
+                     "BER AG        >1<"},
+                    {10, 9, "\xC4RA AG         >2<"}}}},
                  {entry("\xC4RA AG", "MNVI1", "200"), entry("\xD6LWERKE AG", "MNVI1", " 1250"),
-                  entry("\xDC" "BER AG", "MNVI1", "100")}},
+                  entry("\xDC"
+                        "BER AG",
+                        "MNVI1", "100")}},
         PageCase{"column layout",
-                 {{"4360000", {{7, 1, "KOLUMNE AG"}, {7, 20, "  123"}, {7, 25, "94"}, {8, 1, "ZWEI"}, {8, 20, "12345"},
-                               {8, 26, "0"}, {10, 1, "NACH LUECKE"}, {10, 20, "    1"}}}},
+                 {{"4360000",
+                   {{7, 1, "KOLUMNE AG"},
+                    {7, 20, "  123"},
+                    {7, 25, "94"},
+                    {8, 1, "ZWEI"},
+                    {8, 20, "12345"},
+                    {8, 26, "0"},
+                    {10, 1, "NACH LUECKE"},
+                    {10, 20, "    1"}}}},
                  {entry("KOLUMNE AG", "MNKM3", "  12340"), entry("ZWEI", "MNKM3", "1234500")}},
         PageCase{"double columns read both halves and go past blank rows",
-                 {{"4400000", {{5, 1, "LINKS"}, {5, 11, "   12"}, {5, 16, ",34"}, {5, 21, "RECHTS"}, {5, 31, "    7"},
-                               {5, 36, ",50"}, {9, 21, "SPAETER"}, {9, 31, "  100"}, {9, 37, "00"}}}},
+                 {{"4400000",
+                   {{5, 1, "LINKS"},
+                    {5, 11, "   12"},
+                    {5, 16, ",34"},
+                    {5, 21, "RECHTS"},
+                    {5, 31, "    7"},
+                    {5, 36, ",50"},
+                    {9, 21, "SPAETER"},
+                    {9, 31, "  100"},
+                    {9, 37, "00"}}}},
                  {entry("LINKS", "MNFA5", "   1234"), entry("RECHTS", "MNFA5", "    750"),
                   entry("SPAETER", "MNFA5", "  10000")}},
         PageCase{"row pairs: the mean of two values in hundredths",
-                 {{"4420000", {{7, 1, "PAAR AG"}, {7, 22, "   1.4567"}, {8, 22, "   1.4601"}, {9, 1, "ZWEITES PAAR"},
-                               {9, 22, "   2.0001"}, {10, 22, "   1.9999"}, {11, 1, " "}, {13, 1, "NICHT MEHR"}}}},
+                 {{"4420000",
+                   {{7, 1, "PAAR AG"},
+                    {7, 22, "   1.4567"},
+                    {8, 22, "   1.4601"},
+                    {9, 1, "ZWEITES PAAR"},
+                    {9, 22, "   2.0001"},
+                    {10, 22, "   1.9999"},
+                    {11, 1, " "},
+                    {13, 1, "NICHT MEHR"}}}},
                  {entry("PAAR AG", "MNDA7", "145"), entry("ZWEITES PAAR", "MNDA7", "200")}},
-        PageCase{"a blank first data row gives no entry (marked lines)",
-                 {{"4320000", {{8, 9, "ALPHA >1<"}}}}, {}},
+        PageCase{"a blank first data row gives no entry (marked lines)", {{"4320000", {{8, 9, "ALPHA >1<"}}}}, {}},
         PageCase{"a blank first data row gives no entry (column lines)",
-                 {{"4370000", {{8, 1, "ALPHA"}, {8, 20, "  123"}}}}, {}},
+                 {{"4370000", {{8, 1, "ALPHA"}, {8, 20, "  123"}}}},
+                 {}},
         PageCase{"a blank first data row gives no entry (row pairs)",
-                 {{"4420000", {{9, 1, "ALPHA"}, {9, 22, "   1.0000"}}}}, {}}),
+                 {{"4420000", {{9, 1, "ALPHA"}, {9, 22, "   1.0000"}}}},
+                 {}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 struct PriceCase {
-    const char* line;          // from column 9
-    const char* priceText;     // nullptr: nothing stored
+    const char* line;       // from column 9
+    const char* priceText;  // nullptr: nothing stored
 };
 
 void PrintTo(const PriceCase& c, std::ostream* out) { *out << c.line; }
@@ -173,18 +210,20 @@ TEST_P(PriceFields, GiveThePriceInHundredths) {
     EXPECT_EQ(std::string(table->entries[0].text).substr(25), entry("", "", GetParam().priceText).substr(20));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, PriceFields,
-                         ::testing::Values(PriceCase{"ALPHA      >123<", "12300"}, PriceCase{"ALPHA      >12,5<", "1250"},
-                                           PriceCase{"ALPHA      >7,05 X", "705"},
-                                           PriceCase{"ALPHA      >12,345<", "1234"},
-                                           PriceCase{"ALPHA  <9  > 44", " 4400"},
-                                           PriceCase{"ALPHA      >ohne<", nullptr},
-                                           PriceCase{"ALPHA      ><", nullptr}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Fields, PriceFields,
+    ::testing::Values(PriceCase{"ALPHA      >123<", "12300"}, PriceCase{"ALPHA      >12,5<", "1250"},
+                      PriceCase{"ALPHA      >7,05 X", "705"}, PriceCase{"ALPHA      >12,345<", "1234"},
+                      PriceCase{"ALPHA  <9  > 44", " 4400"}, PriceCase{"ALPHA      >ohne<", nullptr},
+                      PriceCase{"ALPHA      ><", nullptr}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(ParserTest, TransferDateTakesTheYearFromTheClockAndDayAndMonthFromTheFirstRecord) {
-    struct Case { const char* day; const char* month; const char* date; } cases[] = {
-        {" 7", "12", "19961207"}, {"31", " 1", "19960131"}, {"  ", "xx", "19960000"}};
+    struct Case {
+        const char* day;
+        const char* month;
+        const char* date;
+    } cases[] = {{" 7", "12", "19961207"}, {"31", " 1", "19960131"}, {"  ", "xx", "19960000"}};
     for (const auto& c : cases) {
         ASSERT_TRUE(parse({{"1000000", {{4, 27, c.day}, {4, 30, c.month}}}, {"4320000", {{4, 27, "99"}}}}));
         EXPECT_STREQ(table->transferDateText, c.date) << c.day << c.month;
@@ -198,8 +237,15 @@ TEST_F(ParserTest, WithoutAnyRecordTheDayIsTodayAndThereIsNothingToMerge) {
 }
 
 TEST_F(ParserTest, EntriesAreSortedAsWholeTextsWithSmallLettersAsCapitals) {
-    parse({{"4360000", {{7, 1, "Zeta"}, {7, 20, "    1 0"}, {8, 1, "alpha"}, {8, 20, "    2 0"}, {9, 1, "BETA"},
-                        {9, 20, "    3 0"}, {10, 1, "ALPHA"}, {10, 20, "    1 0"}}}});
+    parse({{"4360000",
+            {{7, 1, "Zeta"},
+             {7, 20, "    1 0"},
+             {8, 1, "alpha"},
+             {8, 20, "    2 0"},
+             {9, 1, "BETA"},
+             {9, 20, "    3 0"},
+             {10, 1, "ALPHA"},
+             {10, 20, "    1 0"}}}});
     EXPECT_EQ(entries(), (std::vector<std::string>{entry("ALPHA", "MNKM3", "100"), entry("alpha", "MNKM3", "200"),
                                                    entry("BETA", "MNKM3", "300"), entry("Zeta", "MNKM3", "100")}));
 }

@@ -51,7 +51,8 @@ TEST(MergeReceptions, PairsByKeySoAnExtraSubpageShiftsNothing) {
         std::snprintf(many[i].key, sizeof many[i].key, "432%04d", i);
         std::snprintf(others[i].key, sizeof others[i].key, "433%04d", i);
     }
-    EXPECT_EQ(mergeReceptions(many.data(), pageRecordCapacity, others.data(), pageRecordCapacity, out), pageRecordCapacity);
+    EXPECT_EQ(mergeReceptions(many.data(), pageRecordCapacity, others.data(), pageRecordCapacity, out),
+              pageRecordCapacity);
 }
 
 }  // namespace

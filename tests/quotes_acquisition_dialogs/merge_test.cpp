@@ -52,7 +52,8 @@ protected:
 };
 
 TEST_F(MergeTest, EverythingMatchedSavesADayWithHighsLowsAndChanges) {
-    auto t = table({entry("ALPHA AG", "MNVI1", "11250"), entry("BETA BANK", "MNVA2", "4500"), entry("GAMMA", "MNKM3", "300")});
+    auto t = table(
+        {entry("ALPHA AG", "MNVI1", "11250"), entry("BETA BANK", "MNVA2", "4500"), entry("GAMMA", "MNKM3", "300")});
     auto boxes = merge(*t, {IDYES, IDOK});
     EXPECT_EQ(boxes, (std::vector<std::string>{question(0, 0), saved}));
     EXPECT_EQ(shown[0].flags, UINT(MB_ICONSTOP | MB_YESNO));
@@ -110,7 +111,8 @@ TEST_F(MergeTest, NothingParsedMakesEverySecurityMissingAndAppendsZeros) {
 }
 
 TEST_F(MergeTest, ASecurityQuotedZeroIsMissingNotNewAndKeepsItsExtremes) {
-    auto t = table({entry("ALPHA AG", "MNVI1", "0"), entry("BETA BANK", "MNVA2", "4500"), entry("GAMMA", "MNKM3", "300")});
+    auto t =
+        table({entry("ALPHA AG", "MNVI1", "0"), entry("BETA BANK", "MNVA2", "4500"), entry("GAMMA", "MNKM3", "300")});
     auto boxes = merge(*t, {IDYES, IDOK});
     EXPECT_EQ(boxes.front(), question(0, 1));
     MissingFile missing;
@@ -125,8 +127,9 @@ TEST_F(MergeTest, ASecurityQuotedZeroIsMissingNotNewAndKeepsItsExtremes) {
 }
 
 TEST_F(MergeTest, NewNamesInTableOrderWithTheirPrices) {
-    auto t = table({entry("ZETA", "MNVI1", "777"), entry("ALPHA AG", "MNVI1", "10000"), entry("AAA NEU", "MNVA2", "12300"),
-                    entry("ALPHA AG", "MNKM3", "5000")});   // same name, other market: new
+    auto t =
+        table({entry("ZETA", "MNVI1", "777"), entry("ALPHA AG", "MNVI1", "10000"), entry("AAA NEU", "MNVA2", "12300"),
+               entry("ALPHA AG", "MNKM3", "5000")});  // same name, other market: new
     auto boxes = merge(*t, {IDNO});
     EXPECT_EQ(boxes, (std::vector<std::string>{question(3, 2)}));
     NewNamesFile names;
@@ -143,13 +146,15 @@ TEST_F(MergeTest, NewNamesInTableOrderWithTheirPrices) {
 TEST_F(MergeTest, WinnersAndLosersOrderedByTheirWholeChange) {
     setLastDay({{0, 10000}, {1, 4500}, {2, 400}});
     // +400 % (40000, whose lower 16 bits alone would read -25536), +10 %, -25 %; and -50 % below.
-    auto t = table({entry("ALPHA AG", "MNVI1", "50000"), entry("BETA BANK", "MNVA2", "4950"), entry("GAMMA", "MNKM3", "300")});
+    auto t = table(
+        {entry("ALPHA AG", "MNVI1", "50000"), entry("BETA BANK", "MNVA2", "4950"), entry("GAMMA", "MNKM3", "300")});
     merge(*t, {IDNO});
     EXPECT_EQ(changes(winnersPath), (std::vector<std::pair<int16_t, int32_t>>{{0, 40000}, {1, 1000}}));
     EXPECT_EQ(changes(losersPath), (std::vector<std::pair<int16_t, int32_t>>{{2, -2500}}));
 
     setLastDay({{0, 10000}, {1, 4500}, {2, 400}});
-    auto t2 = table({entry("ALPHA AG", "MNVI1", "5000"), entry("BETA BANK", "MNVA2", "4000"), entry("GAMMA", "MNKM3", "100")});
+    auto t2 = table(
+        {entry("ALPHA AG", "MNVI1", "5000"), entry("BETA BANK", "MNVA2", "4000"), entry("GAMMA", "MNKM3", "100")});
     merge(*t2, {IDNO});
     EXPECT_EQ(changes(losersPath), (std::vector<std::pair<int16_t, int32_t>>{{2, -7500}, {0, -5000}, {1, -1111}}));
 }
@@ -196,8 +201,8 @@ TEST_F(MergeTest, EntriesAndSubpagesLeftOutAreToldBeforeTheQuestion) {
     user.answer(IDOK);
     user.answer(IDNO);
     user.run([&] { QuoteMerge(0).mergeQuotes(*t, 2); });
-    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Nicht übernommen:\nUnterseiten = 2\nKurse = 3 | Meldung",
-                                                        question(0, 2)}));
+    EXPECT_EQ(boxTexts(user),
+              (std::vector<std::string>{"Nicht übernommen:\nUnterseiten = 2\nKurse = 3 | Meldung", question(0, 2)}));
 }
 
 TEST_F(MergeTest, NoAtTheQuestionKeepsTheProtocolButSavesNothing) {
@@ -227,8 +232,8 @@ struct SaveFailure {
     const char* name;
     platform::faults::Operation operation;
     const char* faultPath;
-    bool oldBackup;           // a backup from an earlier save is there
-    std::string message;      // "text | caption"
+    bool oldBackup;       // a backup from an earlier save is there
+    std::string message;  // "text | caption"
 };
 
 class MergeSaveFailure : public MergeTest, public ::testing::WithParamInterface<SaveFailure> {};
@@ -244,7 +249,7 @@ TEST_P(MergeSaveFailure, LeavesTheDataAsItWasAndSaysWhy) {
     auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
     auto boxes = merge(*t, {IDYES, IDOK});
     EXPECT_EQ(boxes, (std::vector<std::string>{question(0, 2), c.message}));
-    EXPECT_EQ(get(dataFile), before);   // the previous data is back under its own name
+    EXPECT_EQ(get(dataFile), before);  // the previous data is back under its own name
     EXPECT_TRUE(there("kq_daten/muenchen/mn_lday.qld"));
     EXPECT_EQ(platform::faults::pending(), 0);
 }
@@ -252,17 +257,16 @@ TEST_P(MergeSaveFailure, LeavesTheDataAsItWasAndSaysWhy) {
 using Op = platform::faults::Operation;
 INSTANTIATE_TEST_SUITE_P(
     Branches, MergeSaveFailure,
-    ::testing::Values(
-        SaveFailure{"BackupNotDeletable", Op::unlink, "\\kq_daten\\muenchen\\mn_daten.baq", true,
-                    "\\kq_daten\\muenchen\\mn_daten.baq | kann nicht gelöscht werden!"},
-        SaveFailure{"RenameRefused", Op::rename, "\\kq_daten\\muenchen\\mn_daten.qxs", false,
-                    "\\kq_daten\\muenchen\\mn_daten.qxs | kann nicht umbenannt werden!"},
-        SaveFailure{"BackupUnreadable", Op::openRead, "\\kq_daten\\muenchen\\mn_daten.baq", false,
-                    "\\kq_daten\\muenchen\\mn_daten.baq | wo ist die Datei?"},
-        SaveFailure{"NewFileNotCreatable", Op::openWrite, "\\kq_daten\\muenchen\\mn_daten.qxs", false,
-                    "\\kq_daten\\muenchen\\mn_daten.qxs | wo ist die Datei?"},
-        SaveFailure{"WriteFailsHalfWay", Op::write, "\\kq_daten\\muenchen\\mn_daten.qxs", false,
-                    "\\kq_daten\\muenchen\\mn_daten.qxs | wo ist die Datei?"}),
+    ::testing::Values(SaveFailure{"BackupNotDeletable", Op::unlink, "\\kq_daten\\muenchen\\mn_daten.baq", true,
+                                  "\\kq_daten\\muenchen\\mn_daten.baq | kann nicht gelöscht werden!"},
+                      SaveFailure{"RenameRefused", Op::rename, "\\kq_daten\\muenchen\\mn_daten.qxs", false,
+                                  "\\kq_daten\\muenchen\\mn_daten.qxs | kann nicht umbenannt werden!"},
+                      SaveFailure{"BackupUnreadable", Op::openRead, "\\kq_daten\\muenchen\\mn_daten.baq", false,
+                                  "\\kq_daten\\muenchen\\mn_daten.baq | wo ist die Datei?"},
+                      SaveFailure{"NewFileNotCreatable", Op::openWrite, "\\kq_daten\\muenchen\\mn_daten.qxs", false,
+                                  "\\kq_daten\\muenchen\\mn_daten.qxs | wo ist die Datei?"},
+                      SaveFailure{"WriteFailsHalfWay", Op::write, "\\kq_daten\\muenchen\\mn_daten.qxs", false,
+                                  "\\kq_daten\\muenchen\\mn_daten.qxs | wo ist die Datei?"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The state a crash in an earlier save leaves: the data file cut short, the backup whole.
@@ -339,8 +343,9 @@ TEST_F(MergeTest, ABackupThatCannotBeRenamedBackIsNamedAsHoldingTheData) {
     platform::faults::failNext(Op::unlink, dataPath);
     auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
     auto boxes = merge(*t, {IDYES, IDOK, IDOK});
-    EXPECT_EQ(boxes, (std::vector<std::string>{question(0, 2), std::string(dataPath) + " | wo ist die Datei?",
-                                               std::string(backupPath) + "\nenthält jetzt die Kurse! | kann nicht umbenannt werden!"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         question(0, 2), std::string(dataPath) + " | wo ist die Datei?",
+                         std::string(backupPath) + "\nenthält jetzt die Kurse! | kann nicht umbenannt werden!"}));
     EXPECT_EQ(get(backupFile), before);
 }
 
@@ -360,9 +365,11 @@ TEST_F(MergeTest, SuccessIsToldOnlyOnceTheDataFileIsOnTheDisk) {
 
 TEST_F(MergeTest, AWinnersFileNotWritableIsReportedAndTheMergeGoesOn) {
     platform::faults::failNext(Op::openWrite, winnersPath);
-    auto t = table({entry("ALPHA AG", "MNVI1", "11250"), entry("BETA BANK", "MNVA2", "4500"), entry("GAMMA", "MNKM3", "300")});
+    auto t = table(
+        {entry("ALPHA AG", "MNVI1", "11250"), entry("BETA BANK", "MNVA2", "4500"), entry("GAMMA", "MNKM3", "300")});
     auto boxes = merge(*t, {IDOK, IDYES, IDOK});
-    EXPECT_EQ(boxes, (std::vector<std::string>{std::string(winnersPath) + " | wo ist die Datei?", question(0, 0), saved}));
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{std::string(winnersPath) + " | wo ist die Datei?", question(0, 0), saved}));
     EXPECT_TRUE(there("kq_daten/muenchen/protokol/mn_verl.qxs"));
     EXPECT_EQ(size(dataFile), (long long)before.size() + 16);
 }
@@ -371,7 +378,7 @@ TEST_F(MergeTest, AWinnersFileNotWritableIsReportedAndTheMergeGoesOn) {
 struct FatalFailure {
     const char* name;
     Op operation;
-    const char* faultPath;      // nullptr: the data file is removed
+    const char* faultPath;  // nullptr: the data file is removed
     std::vector<int> answers;
     const char* shownFile;
 };
@@ -404,11 +411,16 @@ TEST_P(MergeFatal, EndsTheProgramAfterTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Branches, MergeFatal,
-    ::testing::Values(FatalFailure{"DataFileMissing", Op::openRead, nullptr, {IDOK}, "mn_daten.qxs"},
-                      FatalFailure{"NewNamesNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\protokol\\mn_new.qxs", {IDOK}, "mn_new.qxs"},
-                      FatalFailure{"MissingNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\protokol\\mn_miss.qxs", {IDOK}, "mn_miss.qxs"},
-                      FatalFailure{"LastDayNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\mn_lday.qld", {IDYES, IDOK}, "mn_lday.qld"},
-                      FatalFailure{"LastDayNotOnTheDisk", Op::commit, "\\kq_daten\\muenchen\\mn_lday.qld", {IDYES, IDOK}, "mn_lday.qld"}),
+    ::testing::Values(
+        FatalFailure{"DataFileMissing", Op::openRead, nullptr, {IDOK}, "mn_daten.qxs"},
+        FatalFailure{
+            "NewNamesNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\protokol\\mn_new.qxs", {IDOK}, "mn_new.qxs"},
+        FatalFailure{
+            "MissingNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\protokol\\mn_miss.qxs", {IDOK}, "mn_miss.qxs"},
+        FatalFailure{
+            "LastDayNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\mn_lday.qld", {IDYES, IDOK}, "mn_lday.qld"},
+        FatalFailure{
+            "LastDayNotOnTheDisk", Op::commit, "\\kq_daten\\muenchen\\mn_lday.qld", {IDYES, IDOK}, "mn_lday.qld"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

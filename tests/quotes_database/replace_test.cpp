@@ -7,8 +7,8 @@
 
 namespace {
 
-using platform::faults::Operation;
 using platform::faults::failNext;
+using platform::faults::Operation;
 
 const char* dataPath = "\\kq_daten\\muenchen\\mn_daten.qxs";
 const char* backupPath = "\\kq_daten\\muenchen\\mn_daten.baq";
@@ -64,7 +64,7 @@ TEST_F(Replace, NewColumnKeepsTheBackupByteForByte) {
     EXPECT_EQ(length(dataHost), (long long)previous.size() + 4 * (3 + 1));
     DataFile f = current();
     EXPECT_EQ(f.tables.dates.back(), 19960306);
-    EXPECT_EQ(f.tables.reserved[3], 0x5A);   // carried through
+    EXPECT_EQ(f.tables.reserved[3], 0x5A);  // carried through
     EXPECT_EQ(f.rows, (std::vector<std::vector<Price>>{{1, 2, 7000}, {101, 102, 0}, {201, 202, 7002}}));
 }
 
@@ -85,7 +85,7 @@ TEST_F(Replace, RowsCanBeInsertedAndLeftOut) {
     c.end = [](RowOutput& out) { return out.write(std::vector<Price>{0, 999}); };
     ASSERT_EQ(replaceDataFile(dataPath, backupPath, c), ReplaceResult::ok);
     DataFile f = current();
-    EXPECT_EQ(f.tables.rowNumbers, (std::vector<int16_t>{0, 2, 1}));   // the released number came back
+    EXPECT_EQ(f.tables.rowNumbers, (std::vector<int16_t>{0, 2, 1}));  // the released number came back
     EXPECT_EQ(f.tables.freeNumbers, std::vector<int16_t>{3});
     EXPECT_EQ(f.rows, (std::vector<std::vector<Price>>{{1, 2}, {201, 202}, {0, 999}}));
 }
@@ -96,8 +96,8 @@ struct Failure {
     const char* path;
     bool goOnAfterUndeletedBackup;
     ReplaceResult result;
-    bool dataAsBefore;     // the data file holds the previous bytes
-    bool backupHolds;      // the backup holds the previous bytes
+    bool dataAsBefore;  // the data file holds the previous bytes
+    bool backupHolds;   // the backup holds the previous bytes
 };
 
 TEST_F(Replace, FailuresLeaveTheDataFileOrItsBackupWhole) {
@@ -146,7 +146,7 @@ TEST_F(Replace, ADataFileNotWholeKeepsItsWholeBackup) {
         EXPECT_EQ(bytes(backupHost), previous);
         EXPECT_EQ(length(dataHost), (long long)(previous.size() - cut));
     }
-    put(dataHost, previous + "x");   // longer than its header says is not whole either
+    put(dataHost, previous + "x");  // longer than its header says is not whole either
     EXPECT_EQ(checkDataFile(dataPath), ReadResult::truncated);
     std::filesystem::remove(driveC() / dataHost);
     EXPECT_EQ(replaceDataFile(dataPath, backupPath, newColumn()), ReplaceResult::dataNotWhole);
@@ -165,7 +165,7 @@ TEST_F(Replace, ABackupThatCannotBeRenamedBackIsReportedAsSuch) {
     std::filesystem::remove(driveC() / backupHost);
     failNext(Operation::write, dataPath);
     ReplaceHooks hooks;
-    hooks.afterRename = [] { failNext(Operation::rename, backupPath); };   // the rename back
+    hooks.afterRename = [] { failNext(Operation::rename, backupPath); };  // the rename back
     EXPECT_EQ(replaceDataFile(dataPath, backupPath, newColumn(), hooks), ReplaceResult::notRestored);
     EXPECT_EQ(bytes(backupHost), previous);
     EXPECT_EQ(platform::faults::pending(), 0);
@@ -190,7 +190,7 @@ TEST_F(Replace, AWholeBackupIsCopiedBackAndStays) {
     EXPECT_EQ(bytes(dataHost), previous);
     EXPECT_EQ(bytes(backupHost), previous);
 
-    put(backupHost, previous.substr(0, previous.size() - 4));   // a backup not whole is not copied
+    put(backupHost, previous.substr(0, previous.size() - 4));  // a backup not whole is not copied
     put(dataHost, "short");
     EXPECT_FALSE(restoreFromBackup(dataPath, backupPath));
     EXPECT_EQ(bytes(dataHost), "short");

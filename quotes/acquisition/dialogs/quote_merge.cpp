@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "app/framework/messages.h"
-#include "text/text.h"
-#include "app/state/last_day.h"
 #include "app/framework/scan_peek.h"
+#include "app/state/last_day.h"
 #include "quotes/database/data_file_replace.h"
 #include "quotes/database/exchange_table.h"
+#include "text/text.h"
 #include "win/dos.h"
 
 namespace {
@@ -134,7 +134,8 @@ void QuoteMerge::replaceData(const std::string& dataPath, const std::string& bac
         return;
     case ReplaceResult::backupNotOpened:
     case ReplaceResult::notCreated:
-        showMessage((result == ReplaceResult::backupNotOpened ? backupPath : dataPath).c_str(), missingFileCaption, MB_OK);
+        showMessage((result == ReplaceResult::backupNotOpened ? backupPath : dataPath).c_str(), missingFileCaption,
+                    MB_OK);
         // Rather than leave the program without a data file at its next start, the previous
         // data goes back under its own name.
         if (!renameBackupBack(dataPath.c_str(), backupPath.c_str())) tellDataInBackup(backupPath);
@@ -147,11 +148,10 @@ void QuoteMerge::replaceData(const std::string& dataPath, const std::string& bac
         showMessage(dataPath.c_str(), missingFileCaption, MB_OK);
         tellDataInBackup(backupPath);
         break;
-    case ReplaceResult::ok:
-        break;
+    case ReplaceResult::ok: break;
     }
     if (area) {
-        ShowWindow(area, SW_HIDE);   // erases the bar
+        ShowWindow(area, SW_HIDE);  // erases the bar
         ShowWindow(area, SW_SHOW);
     }
     releaseDrawing();
@@ -185,8 +185,10 @@ void QuoteMerge::mergeQuotes(const QuoteTable& table, int droppedRecords) {
     enableStage(secondStageText);
 
     computeChanges(lastDayTableFor("mn"), *this);
-    if (!writeChangeFile(paths.winnersFile.c_str(), winners)) showMessage(paths.winnersFile.c_str(), missingFileCaption, MB_OK);
-    if (!writeChangeFile(paths.losersFile.c_str(), losers)) showMessage(paths.losersFile.c_str(), missingFileCaption, MB_OK);
+    if (!writeChangeFile(paths.winnersFile.c_str(), winners))
+        showMessage(paths.winnersFile.c_str(), missingFileCaption, MB_OK);
+    if (!writeChangeFile(paths.losersFile.c_str(), losers))
+        showMessage(paths.losersFile.c_str(), missingFileCaption, MB_OK);
 
     tellLeftOut(droppedRecords, table.dropped);
     if (askToSave()) {

@@ -6,7 +6,7 @@
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
 #include "depot/security_positions.h"
-#include "quotes/database/byte_order.h"
+#include "records/byte_order.h"
 #include "quotes/database/protocol_review.h"
 #include "win/dos.h"
 

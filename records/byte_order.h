@@ -103,9 +103,7 @@ public:
         return ok;
     }
 
-    bool read(void* buffer, size_t size) {
-        return size == 0 || (f_ && dos::fread(buffer, 1, size, f_) == size);
-    }
+    bool read(void* buffer, size_t size) { return size == 0 || (f_ && dos::fread(buffer, 1, size, f_) == size); }
     bool write(const void* buffer, size_t size) {
         return size == 0 || (f_ && dos::fwrite(buffer, 1, size, f_) == size);
     }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "byte_order.h"
-#include "quote_types.h"
+#include "read_result.h"
 
 namespace kq::bytes {
 
@@ -51,9 +51,8 @@ ReadResult readRecords(const char* path, size_t headerSize, size_t countOffset, 
     File f(path, "rb");
     if (!f) return ReadResult::notOpened;
     if (!f.read(header.data(), headerSize)) return ReadResult::truncated;
-    return readCounted(f, (long long)headerSize, get16(header.data() + countOffset), records)
-               ? ReadResult::ok
-               : ReadResult::truncated;
+    return readCounted(f, (long long)headerSize, get16(header.data() + countOffset), records) ? ReadResult::ok
+                                                                                              : ReadResult::truncated;
 }
 
 // Writes `header` (its count field filled in here) and the records, truncating the file.
