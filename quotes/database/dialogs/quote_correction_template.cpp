@@ -14,7 +14,7 @@ constexpr DWORD field = ES_LEFT | WS_BORDER | WS_TABSTOP;
 // on the right; the buttons at the bottom. The caption becomes the security's name.
 const DialogTemplate quoteCorrectionTemplate{
     quoteCorrectionTemplateId, "Korrektur Kurse", "Helv", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    30, 20, 326, 192,
+    30, 20, 342, 192,
     {
         {"STATIC", 0xFFFF, "DATUM", SS_LEFT, 12, 6, 40, 8},
         {"STATIC", 0xFFFF, "KURS", SS_LEFT, 80, 6, 36, 8},
@@ -37,9 +37,9 @@ const DialogTemplate quoteCorrectionTemplate{
         {"STATIC", D::splitLabels[3], "( letzter Tag mit altem Kurs )", SS_LEFT, 130, 134, 150, 8},
         {"BorShade", 0xFFFF, "", BSS_HDIP, 128, 150, 190, 2},
         {"BorBtn", D::lockButton, "Sperre aus", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 128, 160, 56, 22},
-        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP, 190, 160, 40, 22},
-        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 234, 160, 40, 22},
-        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 278, 160, 40, 22},
+        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP, 188, 160, 48, 22},
+        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 240, 160, 48, 22},
+        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 292, 160, 44, 22},
     }};
 
 }  // namespace
