@@ -12,7 +12,7 @@ namespace {
 
 constexpr HANDLE firstHandle = 0x0100;
 constexpr int stockCount = 17;
-constexpr HANDLE stockBase = 0x0010;   // stock objects: 0x0010 + index
+constexpr HANDLE stockBase = 0x0010;  // stock objects: 0x0010 + index
 
 std::vector<GdiEntry>& table() {
     static std::vector<GdiEntry> entries;
@@ -167,7 +167,7 @@ DeviceContext* contextOf(HDC hdc) {
 }
 
 HDC newContext(DcKind kind, DeviceContext** out) {
-    ensureApplication();   // fonts and painters need one, also in programs that open no window
+    ensureApplication();  // fonts and painters need one, also in programs that open no window
     GdiEntry* entry = nullptr;
     HDC hdc = gdiAllocate(GdiKind::Context, &entry);
     if (!hdc) return 0;
@@ -254,8 +254,7 @@ QImage* targetImage(DeviceContext& dc) {
 }
 
 QRect deviceBounds(DeviceContext& dc) {
-    if (dc.kind == DcKind::Printer && dc.printer)
-        return QRect(QPoint(0, 0), dc.printer->geometry().printable.size());
+    if (dc.kind == DcKind::Printer && dc.printer) return QRect(QPoint(0, 0), dc.printer->geometry().printable.size());
     if (QImage* image = targetImage(dc)) return image->rect();
     return QRect();
 }
@@ -266,6 +265,16 @@ QRegion effectiveClip(DeviceContext& dc) {
     if (dc.printer)
         if (auto band = dc.printer->bandClip()) region &= *band;
     return region;
+}
+
+// Single pixels are set and read by the thousand (dotted grids), so the test avoids building
+// and intersecting regions for each of them.
+bool insideClip(DeviceContext& dc, QPoint device) {
+    if (!deviceBounds(dc).contains(device)) return false;
+    if (dc.attributes.clip && !dc.attributes.clip->contains(device)) return false;
+    if (dc.printer)
+        if (auto band = dc.printer->bandClip(); band && !band->contains(device)) return false;
+    return true;
 }
 
 PaintScope::PaintScope(DeviceContext& dc) : dc_(dc) {

@@ -3,6 +3,7 @@
 // On raster targets one-pixel lines are set pixel by pixel (Bresenham) so that they land exactly
 // where Windows puts them: the end point of a line is not drawn, and styled pens have the
 // Windows dash patterns. Thicker pens and painter-only targets (PDF pages) go through QPainter.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -45,16 +46,35 @@ public:
     Plotter(DeviceContext& dc, QImage& image) : dc_(dc), image_(image) {
         QRegion clip = effectiveClip(dc);
         rects_.assign(clip.begin(), clip.end());
+        // Lines are set pixel by pixel, so the formats stored as plain 32-bit words are written
+        // straight into the scan lines instead of through QImage::setPixel for each of them.
+        if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
+            opaqueWords_ = image.format() == QImage::Format_RGB32;
+            bits_ = image.bits();
+            stride_ = image.bytesPerLine();
+        }
     }
-    bool inside(QPoint p) const {
+    bool inside(int x, int y) const {
         for (const QRect& r : rects_)
-            if (r.contains(p)) return true;
+            if (x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom()) return true;
         return false;
     }
     void plot(QPoint p, QRgb colour) {
-        if (!inside(p)) return;
-        image_.setPixel(p, colour);
-        touched_ |= QRect(p, QSize(1, 1));
+        const int x = p.x(), y = p.y();
+        if (!inside(x, y)) return;
+        if (bits_)
+            reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * stride_)[x] = opaqueWords_ ? 0xff000000u | colour : colour;
+        else image_.setPixel(p, colour);
+        if (!any_) {
+            left_ = right_ = x;
+            top_ = bottom_ = y;
+            any_ = true;
+        } else {
+            left_ = std::min(left_, x);
+            right_ = std::max(right_, x);
+            top_ = std::min(top_, y);
+            bottom_ = std::max(bottom_, y);
+        }
     }
     // A line without its end point; `phase` carries the dash pattern from segment to segment.
     void line(QPoint from, QPoint to, const PenObject& pen, int& phase) {
@@ -81,10 +101,8 @@ public:
                 }
                 ++phase;
             }
-            if (on)
-                plot({x, y}, ink);
-            else if (opaque)
-                plot({x, y}, gap);
+            if (on) plot({x, y}, ink);
+            else if (opaque) plot({x, y}, gap);
             int e2 = 2 * error;
             if (e2 >= dy) {
                 error += dy;
@@ -96,13 +114,17 @@ public:
             }
         }
     }
-    QRect touched() const { return touched_; }
+    QRect touched() const { return any_ ? QRect(QPoint(left_, top_), QPoint(right_, bottom_)) : QRect(); }
 
 private:
     DeviceContext& dc_;
     QImage& image_;
     std::vector<QRect> rects_;
-    QRect touched_;
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    bool opaqueWords_ = false;
+    bool any_ = false;
+    int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
 };
 
 // Joins device points with the context's pen.
@@ -250,7 +272,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
     DeviceContext* dc = contextOf(hdc);
     if (!dc) return COLORREF(-1);
     QPoint p = toDevice(*dc, x, y);
-    if (!effectiveClip(*dc).contains(p)) return COLORREF(-1);
+    if (!insideClip(*dc, p)) return COLORREF(-1);
     if (QImage* image = targetImage(*dc)) {
         image->setPixel(p, toQColor(colour).rgb());
         touchDevice(*dc, QRect(p, QSize(1, 1)));
@@ -267,7 +289,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     if (!dc) return COLORREF(-1);
     QImage* image = targetImage(*dc);
     QPoint p = toDevice(*dc, x, y);
-    if (!image || !effectiveClip(*dc).contains(p)) return COLORREF(-1);
+    if (!image || !insideClip(*dc, p)) return COLORREF(-1);
     return fromQColor(QColor(image->pixel(p)));
 }
 
@@ -305,11 +327,12 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     return patternOperation(*dc, toDeviceRect(*dc, x, y, x + width, y + height), rop) ? TRUE : FALSE;
 }
 
-BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                int sourceWidth, int sourceHeight, DWORD rop) {
+BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, int sourceWidth,
+                int sourceHeight, DWORD rop) {
     DeviceContext* dc = contextOf(target);
     if (!dc) return FALSE;
-    if (dc->printer) dc->printer->note("StretchBlt", {x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight});
+    if (dc->printer)
+        dc->printer->note("StretchBlt", {x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight});
     QPoint t0 = toDevice(*dc, x, y), t1 = toDevice(*dc, x + width, y + height);
     QRect targetArea = toDeviceRect(*dc, x, y, x + width, y + height);
     if (rop == BLACKNESS || rop == WHITENESS || rop == PATCOPY || rop == DSTINVERT)

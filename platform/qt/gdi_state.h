@@ -26,7 +26,7 @@ enum class GdiKind { Free, Pen, Brush, Font, Bitmap, Region, Context };
 
 struct PenObject {
     int style = PS_SOLID;
-    int width = 0;       // logical units; 0 is one device pixel
+    int width = 0;  // logical units; 0 is one device pixel
     COLORREF colour = 0;
 };
 
@@ -36,13 +36,13 @@ struct BrushObject {
 };
 
 struct BitmapObject {
-    QImage image;        // Format_RGB32
+    QImage image;  // Format_RGB32
     int bitsPixel = 32;
     HDC selectedInto = 0;
 };
 
 struct RegionObject {
-    QRect rect;          // device units; right and bottom exclusive as QRect(l, t, r - l, b - t)
+    QRect rect;  // device units; right and bottom exclusive as QRect(l, t, r - l, b - t)
 };
 
 enum class DcKind { Display, Memory, Printer, Information };
@@ -59,28 +59,28 @@ struct DcAttributes {
     int mapMode = MM_TEXT;
     QPoint viewportOrg;
     QPoint windowOrg;
-    QPoint position;     // logical
-    std::optional<QRegion> clip;   // device units; none: the whole device
+    QPoint position;              // logical
+    std::optional<QRegion> clip;  // device units; none: the whole device
 };
 
 struct DeviceContext {
     HDC handle = 0;
     DcKind kind = DcKind::Display;
     HWND hwnd = 0;
-    QImage* surface = nullptr;     // display contexts
+    QImage* surface = nullptr;  // display contexts
     int dpiX = 96;
     int dpiY = 96;
     DcAttributes attributes;
     std::vector<DcAttributes> saved;
     std::unique_ptr<PrinterContext> printer;
-    QRect changed;                 // device area drawn since creation (display contexts)
+    QRect changed;  // device area drawn since creation (display contexts)
     bool fromGetDC = false;
 };
 
 struct GdiEntry {
     GdiKind kind = GdiKind::Free;
     bool stock = false;
-    bool doomed = false;     // deleted while selected: goes when no context holds it any more
+    bool doomed = false;  // deleted while selected: goes when no context holds it any more
     PenObject pen;
     BrushObject brush;
     LOGFONT font{};
@@ -96,27 +96,28 @@ HANDLE gdiAllocate(GdiKind kind, GdiEntry** entry);
 void gdiRelease(HANDLE handle);
 DeviceContext* contextOf(HDC hdc);
 HDC newContext(DcKind kind, DeviceContext** context);
-HGDIOBJ stockObject(int index);        // creates the stock objects on first use
-int liveObjectCount();                 // non-stock objects and contexts
+HGDIOBJ stockObject(int index);  // creates the stock objects on first use
+int liveObjectCount();           // non-stock objects and contexts
 std::vector<DeviceContext*> liveContexts();
-bool selectedSomewhere(HGDIOBJ object);        // in a live context, now or in a saved state
-void collectDoomed(const DcAttributes& released);   // frees the doomed objects these held
+bool selectedSomewhere(HGDIOBJ object);            // in a live context, now or in a saved state
+void collectDoomed(const DcAttributes& released);  // frees the doomed objects these held
 
 // Mapping.
-double scaleX(const DeviceContext& dc);   // device units per logical unit (signed)
+double scaleX(const DeviceContext& dc);  // device units per logical unit (signed)
 double scaleY(const DeviceContext& dc);
 QPoint toDevice(const DeviceContext& dc, int x, int y);
 QPoint toLogical(const DeviceContext& dc, QPoint device);
-QRect toDeviceRect(const DeviceContext& dc, int left, int top, int right, int bottom);   // normalised
-int lengthToDevice(const DeviceContext& dc, int logical, bool vertical);     // magnitude
-int lengthToLogical(const DeviceContext& dc, int device, bool vertical);     // magnitude
+QRect toDeviceRect(const DeviceContext& dc, int left, int top, int right, int bottom);  // normalised
+int lengthToDevice(const DeviceContext& dc, int logical, bool vertical);                // magnitude
+int lengthToLogical(const DeviceContext& dc, int device, bool vertical);                // magnitude
 
 // The image a context draws on (display surface, selected bitmap, printer page image); nullptr for
 // contexts without one (GetDC(0), PDF pages).
 QImage* targetImage(DeviceContext& dc);
-QRect deviceBounds(DeviceContext& dc);   // the whole drawing surface in device units
-QRegion effectiveClip(DeviceContext& dc);  // device bounds, the context's clipping and a printer band
-void touchDevice(DeviceContext& dc, const QRect& deviceArea);   // remembers what a display context changed
+QRect deviceBounds(DeviceContext& dc);              // the whole drawing surface in device units
+QRegion effectiveClip(DeviceContext& dc);           // device bounds, the context's clipping and a printer band
+bool insideClip(DeviceContext& dc, QPoint device);  // whether effectiveClip holds the point, without building it
+void touchDevice(DeviceContext& dc, const QRect& deviceArea);  // remembers what a display context changed
 
 // A painter on the context's target with its clipping applied, in device units. `ok()` is false
 // when there is nothing to draw on.
