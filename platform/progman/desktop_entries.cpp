@@ -144,6 +144,38 @@ bool writeFile(const fs::path& path, const std::string& text) {
 
 std::string currentGroup;
 
+uint64_t little(const std::string& bytes, size_t at, int width) {
+    uint64_t value = 0;
+    for (int i = width - 1; i >= 0; --i) value = value << 8 | uint8_t(bytes[at + i]);
+    return value;
+}
+
+// The program's icon: the section ".kqicon" (a PNG) of its ELF file, "" when it has none.
+std::string programIcon(const std::string& hostProgram) {
+    std::ifstream in(hostProgram, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.size() < 64 ||
+        bytes.compare(0, 4,
+                      "\x7F"
+                      "ELF") != 0 ||
+        bytes[4] != 2 || bytes[5] != 1)
+        return {};
+    uint64_t table = little(bytes, 0x28, 8);
+    uint64_t entrySize = little(bytes, 0x3A, 2), count = little(bytes, 0x3C, 2), names = little(bytes, 0x3E, 2);
+    auto header = [&](uint64_t index) { return table + index * entrySize; };
+    if (entrySize < 64 || names >= count || header(count) > bytes.size()) return {};
+    uint64_t nameTable = little(bytes, header(names) + 24, 8);
+    for (uint64_t i = 0; i < count; ++i) {
+        uint64_t at = header(i);
+        uint64_t name = nameTable + little(bytes, at, 4);
+        uint64_t offset = little(bytes, at + 24, 8), size = little(bytes, at + 32, 8);
+        if (name + 8 > bytes.size() || bytes.compare(name, 8, std::string(".kqicon\0", 8)) != 0) continue;
+        if (offset > bytes.size() || size > bytes.size() - offset) return {};
+        return bytes.substr(offset, size);
+    }
+    return {};
+}
+
 class Desktop {
 public:
     explicit Desktop(const Settings& settings) : settings_(settings) {}
@@ -182,6 +214,12 @@ public:
                             ";\n";
         std::string host = platform::drives::hostPath(dosPath);
         entry += "Path=" + escapedValue(fs::path(host).parent_path().string()) + "\n";
+        // A program's item shows the program's own icon, a help file's the desktop's help icon.
+        if (extensionOf(dosPath) == "hlp") entry += "Icon=help-browser\n";
+        if (std::string icon = programIcon(host); !icon.empty()) {
+            fs::path file = fs::path(settings_.dataHome) / "icons" / (group_ + "-" + fileNameOf(name) + ".png");
+            if (writeFile(file, icon)) entry += "Icon=" + escapedValue(file.string()) + "\n";
+        }
         return writeFile(fs::path(settings_.dataHome) / "applications" / group_ / (fileNameOf(name) + ".desktop"),
                          entry);
     }

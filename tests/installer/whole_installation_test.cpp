@@ -56,6 +56,15 @@ TEST_F(InstallerTest, TheBuiltSetInstallsAndTheInstalledProgramStartsOnItsDrive)
     EXPECT_GT(fs::file_size(root / "D/kq_daten/muenchen/mn_daten.qxs"), 10000u);
 
     std::string entry = get("data/applications/VIDEOTEXT/kq_i.desktop");
+    // With the program's own icon, taken from the program file.
+    std::string icon = valueOf(entry, "Icon");
+    ASSERT_FALSE(icon.empty()) << entry;
+    std::ifstream png(icon, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(png), {}).substr(1, 3), "PNG");
+    EXPECT_EQ(
+        std::system(
+            ("desktop-file-validate '" + (root / "data/applications/VIDEOTEXT/kq_i.desktop").string() + "'").c_str()),
+        0);
     std::vector<std::string> command = platform::progman::splitCommandLine(valueOf(entry, "Exec"));
     ASSERT_GE(command.size(), 3u);
     std::string report = (root / "report.txt").string();
