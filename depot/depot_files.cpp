@@ -27,6 +27,16 @@ std::string sideName(const std::string& path, char mark) {
     return side;
 }
 
+// A replace cut off by a crash between its two renames leaves the previous file only under
+// its "~" name: it takes its own name back before anything reads or replaces the file. A "~"
+// file beside the file itself is from a replace cut off after its last rename, and goes.
+void settleCutOffReplace(const char* path) {
+    const std::string backup = sideName(path, '~');
+    if (dos::access(backup.c_str(), 0) != 0) return;
+    if (dos::access(path, 0) == 0) dos::unlink(backup.c_str());
+    else dos::rename(backup.c_str(), path);
+}
+
 // Reads the counted records, as many as the file's length holds; false only when reading failed.
 template <typename Record>
 bool readAllThere(File& f, long long start, int count, std::vector<Record>& records) {
@@ -63,6 +73,7 @@ bool putBack(const char* path, const std::string& fresh, const std::string& back
 }  // namespace
 
 bool replaceWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
+    settleCutOffReplace(path);
     const std::string fresh = sideName(path, '$'), backup = sideName(path, '~');
     dos::unlink(fresh.c_str());
     if (!writeWholeFile(fresh.c_str(), bytes)) {
@@ -96,6 +107,7 @@ bool loadDepot(const char* path, DepotFileHeader& header, CostSettings& costs, s
     header = DepotFileHeader{};
     costs = CostSettings{};
     positions.clear();
+    settleCutOffReplace(path);
     File f(path, "rb");
     if (!f) return false;
     uint8_t head[depotPositionsOffset];
@@ -113,6 +125,7 @@ bool rewriteDepot(const char* path, DepotFileHeader header, const CostSettings& 
 }
 
 bool writeCosts(const char* path, CostSettings& costs, DepotFileHeader* header) {
+    settleCutOffReplace(path);
     File f(path, "r+b");
     if (!f) return false;
     uint8_t head[depotPositionsOffset];
@@ -129,6 +142,7 @@ bool writeCosts(const char* path, CostSettings& costs, DepotFileHeader* header) 
 bool loadArchive(const char* path, DepotFileHeader& header, std::vector<ArchiveRecord>& records) {
     header = DepotFileHeader{};
     records.clear();
+    settleCutOffReplace(path);
     File f(path, "rb");
     if (!f) return false;
     uint8_t head[DepotFileHeader::size];
@@ -142,6 +156,7 @@ bool loadArchive(const char* path, DepotFileHeader& header, std::vector<ArchiveR
 bool appendArchive(const char* path, const ArchiveRecord& record) {
     DepotFileHeader header;
     std::vector<ArchiveRecord> records;
+    settleCutOffReplace(path);
     if (dos::access(path, 0) == 0 && !loadArchive(path, header, records)) return false;
     if (records.size() >= size_t(maxArchiveRecords)) return false;
     records.push_back(record);

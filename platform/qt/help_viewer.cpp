@@ -138,8 +138,10 @@ QString paragraphHtml(const std::string& paragraph) {
         out += html(paragraph.substr(at, open - at));
         std::string link = paragraph.substr(open + 1, close - open - 1);
         size_t bar = link.find('|');
+        // Named, so that `end` still points into it when it is looked at.
+        const std::string digits = link.substr(0, bar);
         char* end = nullptr;
-        unsigned long number = std::strtoul(link.substr(0, bar).c_str(), &end, 10);
+        unsigned long number = std::strtoul(digits.c_str(), &end, 10);
         auto topic = shownFile.topics.find(static_cast<unsigned>(number));
         bool valid = end && *end == 0 && bar != 0 && topic != shownFile.topics.end();
         QString text = bar == std::string::npos ? (valid ? html(topic->second.title) : html(link))

@@ -266,6 +266,30 @@ TEST_F(ParserTest, AFullTableDropsFurtherEntriesAndCountsThem) {
     EXPECT_EQ(table->dropped, 22);
 }
 
+TEST_F(ParserTest, SevenHundredEntriesFitAndTheOnePastIsCounted) {
+    // Page 440, two securities a row from row 5: as many records as the entries need.
+    auto offering = [](int entries) {
+        std::vector<RecordLayout> layouts;
+        for (int n = 0; n < entries; ++n) {
+            if (n % 38 == 0) layouts.push_back({"4400000", {}});
+            const int row = 5 + n % 38 / 2, column = n % 2 ? 21 : 1;
+            layouts.back().puts.push_back({row, column, "W" + std::to_string(n)});
+            layouts.back().puts.push_back({row, column + 10, "    1"});
+        }
+        return layouts;
+    };
+    struct Case {
+        int offered, count, dropped;
+    } cases[] = {{699, 699, 0}, {700, 700, 0}, {701, 700, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offered) + " offered");
+        table = std::make_unique<QuoteTable>();
+        parse(offering(c.offered));
+        EXPECT_EQ(table->count, c.count);
+        EXPECT_EQ(table->dropped, c.dropped);
+    }
+}
+
 TEST_F(ParserTest, AnOverlongPriceStaysWithinItsSlot) {
     parse({{"4320000", {{7, 9, "LANG           >1234567890123456789<"}}}});
     ASSERT_EQ(table->count, 1);

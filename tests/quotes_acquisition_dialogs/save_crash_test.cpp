@@ -5,12 +5,10 @@
 // After the crash an independent reader finds the previous day or the new one whole: in the
 // data file, or (while the data file is not whole) in its backup. After the second run the
 // new day is saved whole and no earlier price is lost.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <map>
 
 #include "acquisition_fixture.h"
+#include "crash_points.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/last_day_file.h"
 
@@ -18,8 +16,6 @@ namespace {
 
 constexpr PackedDate day1 = 19961220;
 constexpr PackedDate day2 = 19961223;
-constexpr int programEnded = 87;   // a child that the program ended through exit
-
 // Every question answered Yes, every message with OK.
 int answerYes(const platform::MessageBoxInfo& info) { return (info.flags & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK; }
 
@@ -43,26 +39,18 @@ protected:
         fs::copy(root / "vorher", root / "C", fs::copy_options::recursive);
     }
 
-    // One save in a child process, as the program at its start would do it: the last-day
-    // table read from its file, every question answered Yes. With `crashStep` >= 0 the
-    // child ends at that step of the file layer. Returns the child's exit status.
-    int saveInChild(int crashStep) {
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            // The program may end itself through exit: then nothing of the parent's goes too.
-            std::atexit([] { ::_exit(programEnded); });
-            LastDayTable* table = lastDayTableFor("mn");
-            readLastDayFile(lastDayPath, *table);
-            platform::setMessageBoxHook(answerYes);
-            auto t = todaysTable();
-            platform::faults::crashAt(crashStep);
-            QuoteMerge(0).mergeQuotes(*t);
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    // One save as the program at its start would do it: the last-day table read from its
+    // file, every question answered Yes.
+    static void startProgram() {
+        readLastDayFile(lastDayPath, *lastDayTableFor("mn"));
+        platform::setMessageBoxHook(answerYes);
     }
+    static void save() {
+        auto t = todaysTable();
+        QuoteMerge(0).mergeQuotes(*t);
+    }
+    // The same in a child process, cut off at `crashStep` (none with -1).
+    static int saveInChild(int crashStep) { return kqtest::runInChild(crashStep, save, startProgram); }
 
     static std::unique_ptr<QuoteTable> todaysTable() {
         return table({entry("ALPHA AG", "MNVI1", "11250"), entry("BETA BANK", "MNVA2", "4600"),
@@ -85,17 +73,9 @@ protected:
 
 TEST_F(SaveCrash, EveryStepCutOffLeavesADayWholeAndTheNextSaveSavesIt) {
     // An ordinary save gives the new day and the number of steps it takes.
-    long long start = 0;
-    {
-        LastDayTable* table = lastDayTableFor("mn");
-        readLastDayFile(lastDayPath, *table);
-        start = platform::faults::stepsTaken();
-        platform::setMessageBoxHook(answerYes);
-        auto t = todaysTable();
-        QuoteMerge(0).mergeQuotes(*t);
-        platform::setMessageBoxHook({});
-    }
-    const int steps = int(platform::faults::stepsTaken() - start);
+    startProgram();
+    const int steps = kqtest::stepsOf(save);
+    platform::setMessageBoxHook({});
     const std::string newDay = get(dataFile);
     ASSERT_GT(steps, 10);
     ASSERT_NE(newDay, previous);

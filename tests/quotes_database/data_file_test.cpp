@@ -195,6 +195,36 @@ TEST_F(DataFileTest, WriterRefusesRowsThatDoNotFitTheTables) {
     }
 }
 
+// The header's 16-bit counts: 32,767 dates or securities are the most a file holds; one more
+// is refused before anything of it is written, and the file read back has the full count.
+TEST_F(DataFileTest, CountsAtTheirLimitAndOnePast) {
+    struct Case {
+        int s, d;
+        bool fits;
+    } cases[] = {{0, INT16_MAX, true}, {0, INT16_MAX + 1, false}, {INT16_MAX, 0, true}, {INT16_MAX + 1, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.s) + " securities, " + std::to_string(c.d) + " dates");
+        DataFile file = sample(1, 0, 1, c.d);
+        for (int i = 0; i < c.s; ++i) {
+            SecurityEntry e;
+            e.number = int16_t(i);
+            file.tables.securities.push_back(e);
+            file.tables.rowNumbers.push_back(int16_t(i));
+            file.rows.emplace_back();
+        }
+        std::filesystem::remove(root / dataHost);
+        EXPECT_EQ(writeDataFile(dataPath, file), c.fits);
+        DataFile back;
+        if (c.fits) {
+            ASSERT_EQ(readDataFile(dataPath, back), ReadResult::ok);
+            EXPECT_EQ(back.tables.dates.size(), size_t(c.d));
+            EXPECT_EQ(back.tables.securities.size(), size_t(c.s));
+        } else {
+            EXPECT_LE(length(dataHost), (long long)dataHeaderSize);   // no tables behind a header that cannot count them
+        }
+    }
+}
+
 TEST_F(DataFileTest, WriteFailureIsReported) {
     platform::faults::failNext(platform::faults::Operation::create, dataPath);
     EXPECT_FALSE(writeDataFile(dataPath, sample(1, 1, 1, 1)));
