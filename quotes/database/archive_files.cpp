@@ -1,0 +1,195 @@
+#include "archive_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "text/text.h"
+#include "win/dos.h"
+
+// ---- year list ------------------------------------------------------------------------------
+
+std::vector<YearRange> yearRanges(const std::vector<PackedDate>& dates) {
+    std::vector<YearRange> ranges;
+    for (int k = 0; k < int(dates.size()); ++k) {
+        int year = dateYear(dates[k]);
+        if (ranges.empty() || ranges.back().year != year) {
+            if (!ranges.empty()) ranges.back().last = k - 1;
+            ranges.push_back({k, k, year});
+        }
+    }
+    if (!ranges.empty()) ranges.back().last = int(dates.size()) - 1;
+    return ranges;
+}
+
+// ---- export ---------------------------------------------------------------------------------
+
+ArchiveExportResult exportArchiveYear(DataFileReader& data, const YearRange& range, const char* archivePath,
+                                      const ArchiveProgress& progress) {
+    const DataTables& source = data.tables();
+    const int d = int(source.dates.size());
+    if (range.first < 0 || range.last < range.first || range.last >= d) return ArchiveExportResult::notWritten;
+
+    // The archive carries the tables of the day whole, only the dates are cut to the year,
+    // and its reserved header bytes are 0.
+    DataTables archive;
+    archive.markets = source.markets;
+    archive.securities = source.securities;
+    archive.rowNumbers = source.rowNumbers;
+    archive.freeNumbers = source.freeNumbers;
+    archive.dates.assign(source.dates.begin() + range.first, source.dates.begin() + range.last + 1);
+
+    DataFileWriter writer;
+    if (!writer.create(archivePath)) return ArchiveExportResult::notCreated;
+    bool ok = writer.writeTables(archive);
+    const int rows = int(source.securities.size());
+    std::vector<Price> row;
+    for (int r = 0; ok && r < rows; ++r) {
+        ok = data.readRow(r, row) && writer.writeRow(row.data() + range.first, archive.dates.size());
+        if (ok && progress) progress(r + 1, rows);
+    }
+    return writer.finish() && ok ? ArchiveExportResult::ok : ArchiveExportResult::notWritten;
+}
+
+// ---- the archives of an exchange --------------------------------------------------------------
+
+namespace {
+
+// "<xx>_<yyyy>.arh" with four digits, in any case.
+bool isYearArchive(const char* name, const std::string& prefix) {
+    std::string expected = upperAscii(prefix) + "_";
+    if (std::strlen(name) != expected.size() + 8) return false;
+    if (nameOrderN(name, expected.c_str(), int(expected.size())) != 0) return false;
+    const char* year = name + expected.size();
+    for (int i = 0; i < 4; ++i)
+        if (!std::isdigit((unsigned char)year[i])) return false;
+    return nameOrder(year + 4, ".ARH") == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> archiveNames(const std::string& archiveDirectory, const char* prefix) {
+    std::vector<std::string> names;
+    std::string pattern = archiveDirectory + prefix + "_*.arh";
+    dos::ffblk block{};
+    for (int found = dos::findfirst(pattern.c_str(), &block, 0); found == 0; found = dos::findnext(&block))
+        if (isYearArchive(block.ff_name, prefix)) names.push_back(block.ff_name);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return nameOrder(a.c_str(), b.c_str()) < 0; });
+    return names;
+}
+
+// ---- join ------------------------------------------------------------------------------------
+
+namespace {
+
+using Readers = std::vector<std::unique_ptr<DataFileReader>>;
+
+// The tables of the joined file: the union of the securities by number, each with its entry
+// from the latest archive that has it, in the latest archive's name order with the securities
+// only older archives have put in by name; markets of the latest archive; all dates in turn.
+// The free-number table is the latest archive's, without the numbers the union uses and with
+// a counter beyond every number used, so no number is ever handed out twice.
+DataTables joinedTables(const Readers& archives) {
+    const DataTables& latest = archives.back()->tables();
+    DataTables joined;
+    joined.markets = latest.markets;
+
+    std::map<int16_t, const SecurityEntry*> byNumber;
+    for (const auto& archive : archives)
+        for (const SecurityEntry& e : archive->tables().securities) byNumber[e.number] = &e;
+
+    joined.securities = latest.securities;
+    std::vector<SecurityEntry> older;
+    for (auto [number, entry] : byNumber)
+        if (latest.rowOf(number) < 0) older.push_back(*entry);
+    for (const SecurityEntry& e : older) {
+        auto at = std::upper_bound(
+            joined.securities.begin(), joined.securities.end(), e,
+            [](const SecurityEntry& a, const SecurityEntry& b) { return nameOrder(a.name, b.name) < 0; });
+        joined.securities.insert(at, e);
+    }
+    for (auto [number, entry] : byNumber) joined.rowNumbers.push_back(number);
+
+    int16_t counter = latest.freeNumbers.empty() ? 0 : latest.freeNumbers[0];
+    for (const auto& archive : archives)
+        if (!archive->tables().freeNumbers.empty()) counter = std::max(counter, archive->tables().freeNumbers[0]);
+    if (!byNumber.empty() && byNumber.rbegin()->first < INT16_MAX)
+        counter = std::max<int16_t>(counter, int16_t(byNumber.rbegin()->first + 1));
+    if (!latest.freeNumbers.empty() || counter != 0) joined.freeNumbers.push_back(counter);
+    for (size_t i = 1; i < latest.freeNumbers.size(); ++i)
+        if (!byNumber.count(latest.freeNumbers[i])) joined.freeNumbers.push_back(latest.freeNumbers[i]);
+
+    for (const auto& archive : archives)
+        joined.dates.insert(joined.dates.end(), archive->tables().dates.begin(), archive->tables().dates.end());
+    return joined;
+}
+
+ArchiveJoinResult failure(ArchiveJoinResult::Kind kind, const std::string& path, const std::string& other = {}) {
+    return {kind, path, other};
+}
+
+// Writes the joined file to `workPath`: row by row in number order, each row made of the
+// security's prices of every archive in turn (0 where an archive does not have it).
+ArchiveJoinResult writeJoined(Readers& archives, const std::vector<std::string>& paths, const std::string& workPath,
+                              const ArchiveProgress& progress) {
+    DataTables joined = joinedTables(archives);
+    if (!joined.consistent()) return failure(ArchiveJoinResult::notWritten, workPath);
+    DataFileWriter writer;
+    if (!writer.create(workPath.c_str())) return failure(ArchiveJoinResult::notOpened, workPath);
+    bool ok = writer.writeTables(joined);
+    std::vector<Price> row, part;
+    const int rows = int(joined.rowNumbers.size());
+    for (int r = 0; ok && r < rows; ++r) {
+        row.clear();
+        for (size_t a = 0; a < archives.size(); ++a) {
+            DataFileReader& archive = *archives[a];
+            int at = archive.tables().rowOf(joined.rowNumbers[r]);
+            if (at < 0) {
+                part.assign(archive.tables().dates.size(), 0);
+            } else if (!archive.readRow(at, part)) {
+                writer.finish();
+                return failure(ArchiveJoinResult::notWritten, paths[a]);
+            }
+            row.insert(row.end(), part.begin(), part.end());
+        }
+        ok = writer.writeRow(row);
+        if (ok && progress) progress(r + 1, rows);
+    }
+    if (!writer.finish() || !ok) return failure(ArchiveJoinResult::notWritten, workPath);
+    return {};
+}
+
+}  // namespace
+
+ArchiveJoinResult joinArchives(const std::string& archiveDirectory, const char* prefix,
+                               const std::vector<std::string>& names, const ArchiveProgress& progress) {
+    if (names.empty()) return failure(ArchiveJoinResult::noFiles, archiveDirectory);
+    const std::string workPath = archiveDirectory + prefix + "_temp.arh";
+    const std::string resultPath = archiveDirectory + prefix + "_daten.qxs";
+
+    Readers archives;
+    std::vector<std::string> paths;
+    for (const std::string& name : names) {
+        paths.push_back(archiveDirectory + name);
+        archives.push_back(std::make_unique<DataFileReader>());
+        ReadResult read = archives.back()->open(paths.back().c_str());
+        if (read == ReadResult::notOpened) return failure(ArchiveJoinResult::notOpened, paths.back());
+        if (read != ReadResult::ok || !archives.back()->tables().consistent())
+            return failure(ArchiveJoinResult::notWritten, paths.back());
+    }
+
+    // A work file left by an interrupted join is replaced: it is never joined as a year.
+    ArchiveJoinResult written = writeJoined(archives, paths, workPath, progress);
+    for (auto& archive : archives) archive->close();
+    if (written.kind != ArchiveJoinResult::ok) return written;
+
+    if (dos::access(resultPath.c_str(), 0) == 0 && dos::unlink(resultPath.c_str()) != 0)
+        return failure(ArchiveJoinResult::notDeleted, resultPath);
+    if (dos::rename(workPath.c_str(), resultPath.c_str()) != 0)
+        return failure(ArchiveJoinResult::notRenamed, workPath, resultPath);
+    dos::commitdir(resultPath.c_str());
+    return {};
+}

@@ -1,0 +1,72 @@
+// The yearly archives of an exchange and their join.
+//
+// An archive \kq_daten\<dir>\archiv\<xx>_<yyyy>.arh has the layout of the data file (data_file.h),
+// cut down to the dates of one year: header (m, d of that year, s, f, 14 bytes of 0), the
+// market, security, row-number and free-number tables whole as on the day of the export, the
+// year's dates, then s rows of the year's prices.
+//
+// The join reads every archive of an exchange, oldest year first, and writes one data file
+// <xx>_daten.qxs into the archive directory, by way of the work file <xx>_temp.arh. Rows are
+// matched by security number, so years whose security tables differ (a security added or
+// deleted in between) still keep every price under its own security: the result holds the
+// union of the securities, 0 on the days a security did not exist, and of each security its
+// entry from the latest archive that has it. The exchange's own data file is never touched.
+//
+// Both operations hold the tables and at most one row of each file at a time.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data_file.h"
+
+// One range of the export's year list: the dates first..last (indices into the date table)
+// belong to `year`.
+struct YearRange {
+    int first = 0;
+    int last = 0;
+    int year = 0;
+    std::string text() const { return std::to_string(year); }
+};
+
+// The years of a date table in its order; a new range starts wherever the year changes.
+// A data file without dates has no years.
+std::vector<YearRange> yearRanges(const std::vector<PackedDate>& dates);
+
+// Called after each row written: rows done, rows in all.
+using ArchiveProgress = std::function<void(int done, int total)>;
+
+enum class ArchiveExportResult {
+    ok,
+    notCreated,  // the archive could not be created; nothing written
+    notWritten,  // reading the data file or writing the archive failed part way
+};
+
+// Writes the dates of `range` of the open data file `data` into the archive at `archivePath`
+// (an existing archive of that year is replaced).
+ArchiveExportResult exportArchiveYear(DataFileReader& data, const YearRange& range, const char* archivePath,
+                                      const ArchiveProgress& progress = {});
+
+// The archive file names <xx>_<yyyy>.arh in `archiveDirectory` (with its closing backslash),
+// oldest year first. Only names with a four-digit year are archives: the work file
+// <xx>_temp.arh of an interrupted join is not one.
+std::vector<std::string> archiveNames(const std::string& archiveDirectory, const char* prefix);
+
+struct ArchiveJoinResult {
+    enum Kind {
+        ok,
+        noFiles,     // no archive of that exchange
+        notOpened,   // `path` could not be opened (an archive, or the work file for writing)
+        notWritten,  // `path` could not be read or written whole, or the sizes do not fit the format
+        notDeleted,  // the old result `path` could not be deleted
+        notRenamed,  // the work file `path` could not be renamed into `other`
+    } kind = ok;
+    std::string path;
+    std::string other;
+};
+
+// Joins the archives `names` (as archiveNames gives them) of `archiveDirectory` into
+// <prefix>_daten.qxs there.
+ArchiveJoinResult joinArchives(const std::string& archiveDirectory, const char* prefix,
+                               const std::vector<std::string>& names, const ArchiveProgress& progress = {});
