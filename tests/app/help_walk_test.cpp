@@ -22,18 +22,25 @@ namespace {
 struct Walk {
     int (*run)();
     int closeWith;   // the button that closes the dialog again
+    DWORD topic;     // the help context its Help button opens in the walk's state (0: none known yet)
 };
 
-// Template id -> the chain function that runs its dialog.
+// Template id -> the chain function that runs its dialog, with its topic. The file dialog
+// opens a depot and the rename and copy dialog copies one (fileDialogMode 2); the chart is the
+// daily one.
 const std::map<WORD, Walk> dialogs = {
-    {102, {runAcquisition, IDCANCEL}},  {104, {runPageLocks, IDCANCEL}},   {106, {runCardSetup, IDCANCEL}},
-    {108, {runCardTest, IDOK}},         {110, {runProtocolReview, IDCANCEL}}, {112, {runSelectionBox, IDCANCEL}},
-    {114, {runQuoteCorrection, IDCANCEL}}, {116, {runArchiveExport, IDCANCEL}}, {118, {runArchiveImport, IDCANCEL}},
-    {122, {runAverageSettings, IDCANCEL}}, {124, {runChartWindow, IDCANCEL}}, {126, {runWinnersLosers, IDCANCEL}},
-    {130, {runFileDialog, IDCANCEL}},   {132, {runRenameCopy, IDCANCEL}},  {134, {runDepotWindow, IDCANCEL}},
-    {136, {runBuyDialog, IDCANCEL}},    {138, {runSellDialog, IDCANCEL}},  {140, {runCostDialog, IDCANCEL}},
-    {141, {runArchiveWindow, IDCANCEL}}, {142, {runArchiveDelete, IDCANCEL}}, {144, {runArchivePrint, IDCANCEL}},
-    {146, {runPageDialog, IDCANCEL}},   {152, {runTextPages, IDCANCEL}},
+    {102, {runAcquisition, IDCANCEL, 290}},     {104, {runPageLocks, IDCANCEL, 291}},
+    {106, {runCardSetup, IDCANCEL, 0}},         {108, {runCardTest, IDOK, 289}},
+    {110, {runProtocolReview, IDCANCEL, 292}},  {112, {runSelectionBox, IDCANCEL, 0}},
+    {114, {runQuoteCorrection, IDCANCEL, 260}}, {116, {runArchiveExport, IDCANCEL, 0}},
+    {118, {runArchiveImport, IDCANCEL, 0}},     {122, {runAverageSettings, IDCANCEL, 0}},
+    {124, {runChartWindow, IDCANCEL, 264}},     {126, {runWinnersLosers, IDCANCEL, 293}},
+    {130, {runFileDialog, IDCANCEL, 275}},      {132, {runRenameCopy, IDCANCEL, 277}},
+    {134, {runDepotWindow, IDCANCEL, 275}},     {136, {runBuyDialog, IDCANCEL, 294}},
+    {138, {runSellDialog, IDCANCEL, 295}},      {140, {runCostDialog, IDCANCEL, 274}},
+    {141, {runArchiveWindow, IDCANCEL, 296}},   {142, {runArchiveDelete, IDCANCEL, 278}},
+    {144, {runArchivePrint, IDCANCEL, 0}},      {146, {runPageDialog, IDCANCEL, 280}},
+    {152, {runTextPages, IDCANCEL, 297}},
 };
 
 bool hasHelpButton(const DialogTemplate& dialog) {
@@ -85,6 +92,7 @@ TEST_F(HelpWalk, EveryHelpButtonAndF1OpenATopicThatExists) {
         user.run([&] { return walk->second.run(); });
         const auto& calls = platform::recordedWinHelpCalls();
         ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].data, walk->second.topic) << "the dialog's own topic";
         EXPECT_EQ(calls[0].data, calls[1].data);
         for (const auto& call : calls) {
             EXPECT_EQ(call.command, UINT(HELP_CONTEXT));

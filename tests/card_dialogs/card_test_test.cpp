@@ -108,13 +108,4 @@ TEST_F(CardTestTest, ClearingWithoutACardSaysTheSame) {
     EXPECT_EQ(user.messageBoxes()[0].text, "RAM auf der KQ-Karte\nwurde gelöscht.");
 }
 
-TEST_F(CardTestTest, HelpOpensItsTopic) {
-    platform::ports::install(std::make_shared<CardPorts>(card));
-    user.then([&] { user.click(IDHELP); }).then([&] { user.click(IDOK); });
-    CardTestDialog dialog;
-    EXPECT_EQ(user.run([&] { return runModal(0, &dialog); }), 1);
-    ASSERT_EQ(platform::recordedWinHelpCalls().size(), 1u);
-    EXPECT_EQ(platform::recordedWinHelpCalls()[0].data, 289u);
-}
-
 }  // namespace

@@ -325,16 +325,6 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(PageDialogTest, HelpOpensItsTopic) {
-    ObservedPageDialog dialog;
-    ScriptedUser user;
-    Script script(user, dialog);
-    script.then([&] { user.click(IDHELP); }).then([&] { user.click(IDCANCEL); });
-    EXPECT_EQ(script.run(), 2);
-    ASSERT_EQ(platform::recordedWinHelpCalls().size(), 1u);
-    EXPECT_EQ(platform::recordedWinHelpCalls()[0].data, 280u);
-}
-
 TEST_F(PageDialogTest, CardThatDoesNotAnswerIsReportedAndTheDialogOpens) {
     portBase = 0;  // nothing reaches the ports: every transfer goes unanswered
     ObservedPageDialog dialog;

@@ -263,12 +263,4 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{platform::faults::Operation::write, "\\kq_daten\\kq_text\\100_alle.txt", "kann nicht schreiben"},
                       FaultCase{platform::faults::Operation::read, "\\kq_daten\\kq_text\\1000001.TXT", "kann nicht lesen"}));
 
-TEST_F(TextPagesTest, HelpOpensItsTopic) {
-    ScriptedUser user;
-    user.then([&] { user.click(IDHELP); }).then([&] { user.click(IDCANCEL); });
-    run(user);
-    ASSERT_EQ(platform::recordedWinHelpCalls().size(), 1u);
-    EXPECT_EQ(platform::recordedWinHelpCalls()[0].data, 297u);
-}
-
 }  // namespace

@@ -113,15 +113,4 @@ TEST_F(PageLocksTest, LocksAddUpOverUsesAndEveryUseStartsAllChecked) {
     EXPECT_EQ(table(), tableWithout({6, 7, 8}));
 }
 
-TEST_F(PageLocksTest, HelpOpensItsTopic) {
-    ScriptedUser user;
-    user.then([&] { user.click(IDHELP); }).then([&] { user.click(IDCANCEL); });
-    PageLocksDialog dialog;
-    user.run([&] { return runModal(0, &dialog); });
-    ASSERT_EQ(platform::recordedWinHelpCalls().size(), 1u);
-    EXPECT_EQ(platform::recordedWinHelpCalls()[0].file, "KQ_HELP.HLP");
-    EXPECT_EQ(platform::recordedWinHelpCalls()[0].command, HELP_CONTEXT);
-    EXPECT_EQ(platform::recordedWinHelpCalls()[0].data, 291u);
-}
-
 }  // namespace
