@@ -3,7 +3,7 @@
 #include "demo/demo_card.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
-    demo::registerDemoCard();   // the ports' "emulated" back-end: the card with the demo broadcast
+    demo::registerDemoCard();  // the ports' "emulated" back-end: the card with the demo broadcast
     startUp(instance, previous, show);
     return messageLoop();
 }

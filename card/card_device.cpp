@@ -10,8 +10,7 @@
 namespace {
 
 // Reads TOOLHELP's clock; on failure tells the user once per failed reading.
-bool readTimer(DWORD& milliseconds)
-{
+bool readTimer(DWORD& milliseconds) {
     TIMERINFO info{};
     info.dwSize = 12;
     if (TimerCount(&info)) {
@@ -25,15 +24,13 @@ bool readTimer(DWORD& milliseconds)
 
 }  // namespace
 
-DWORD elapsedMilliseconds()
-{
+DWORD elapsedMilliseconds() {
     DWORD ms;
     readTimer(ms);
     return ms;
 }
 
-void waitMilliseconds(DWORD n)
-{
+void waitMilliseconds(DWORD n) {
     DWORD start;
     if (!readTimer(start)) return;
     const DWORD end = start + n;
@@ -47,8 +44,7 @@ void waitMilliseconds(DWORD n)
     }
 }
 
-void waitTicks(DWORD n)
-{
+void waitTicks(DWORD n) {
     const DWORD start = GetTickCount();
     for (;;) {
         const DWORD elapsed = GetTickCount() - start;
@@ -59,44 +55,48 @@ void waitTicks(DWORD n)
 
 // ---- bus ------------------------------------------------------------------------------
 
-void CardDevice::busDelay(WORD count)
-{
+void CardDevice::busDelay(WORD count) {
     // The bus timing is this loop and nothing else; volatile keeps every step.
     volatile WORD i = 0;
     while (i < count) i = WORD(i + 1);
 }
 
-void CardDevice::strobe(WORD offset)
-{
-    lastPortValue = portBase != 0 ? inp(WORD(portBase + offset)) : 0xFF;
+void CardDevice::strobe(WORD offset) { lastPortValue = portBase != 0 ? inp(WORD(portBase + offset)) : 0xFF; }
+
+void CardDevice::sclHigh() {
+    strobe(0);
+    busDelay(WORD(waitCount));
+}
+void CardDevice::sclLow() {
+    strobe(1);
+    busDelay(WORD(waitCount));
+}
+void CardDevice::sdaHigh() {
+    strobe(2);
+    busDelay(WORD(waitCount));
+}
+void CardDevice::sdaLow() {
+    strobe(3);
+    busDelay(WORD(waitCount));
 }
 
-void CardDevice::sclHigh() { strobe(0); busDelay(WORD(waitCount)); }
-void CardDevice::sclLow() { strobe(1); busDelay(WORD(waitCount)); }
-void CardDevice::sdaHigh() { strobe(2); busDelay(WORD(waitCount)); }
-void CardDevice::sdaLow() { strobe(3); busDelay(WORD(waitCount)); }
-
-WORD CardDevice::sampleSda()
-{
+WORD CardDevice::sampleSda() {
     strobe(2);
     return lastPortValue & 1;
 }
 
-void CardDevice::busStart()
-{
+void CardDevice::busStart() {
     sdaLow();
     sclLow();
 }
 
-void CardDevice::busStop()
-{
+void CardDevice::busStop() {
     sdaLow();
     sclHigh();
     sdaHigh();
 }
 
-WORD CardDevice::writeBusByte(BYTE value)
-{
+WORD CardDevice::writeBusByte(BYTE value) {
     for (int bit = 7; bit >= 0; --bit) {
         if (value >> bit & 1) sdaHigh();
         else sdaLow();
@@ -110,8 +110,7 @@ WORD CardDevice::writeBusByte(BYTE value)
     return level == 0 ? 1 : 0;
 }
 
-BYTE CardDevice::readBusByte(WORD last)
-{
+BYTE CardDevice::readBusByte(WORD last) {
     sdaHigh();
     sclLow();
     BYTE mask = 0x80, value = 0;
@@ -129,8 +128,7 @@ BYTE CardDevice::readBusByte(WORD last)
     return value;
 }
 
-WORD CardDevice::writeTransfer(BYTE address, WORD count, const BYTE* bytes)
-{
+WORD CardDevice::writeTransfer(BYTE address, WORD count, const BYTE* bytes) {
     busStart();
     if (!writeBusByte(address)) {
         busStop();
@@ -146,8 +144,7 @@ WORD CardDevice::writeTransfer(BYTE address, WORD count, const BYTE* bytes)
     return 1;
 }
 
-WORD CardDevice::readTransfer(BYTE address, WORD count, char* destination, size_t capacity)
-{
+WORD CardDevice::readTransfer(BYTE address, WORD count, char* destination, size_t capacity) {
     if (count >= capacity) return 0;
     const size_t length = strnlen(destination, capacity - 1);
     destination[length] = 0;
@@ -162,16 +159,14 @@ WORD CardDevice::readTransfer(BYTE address, WORD count, char* destination, size_
         return 0;
     }
     sdaHigh();
-    for (WORD i = 1; i <= count; ++i)
-        destination[i - 1] = char(readBusByte(i == count ? 1 : 0));
+    for (WORD i = 1; i <= count; ++i) destination[i - 1] = char(readBusByte(i == count ? 1 : 0));
     busStop();
     return 1;
 }
 
 // ---- decoder chip -----------------------------------------------------------------------
 
-WORD CardDevice::writeRegisters(BYTE firstRegister, const BYTE* data, WORD count)
-{
+WORD CardDevice::writeRegisters(BYTE firstRegister, const BYTE* data, WORD count) {
     BYTE bytes[16];
     if (count + 1u > sizeof bytes) return 0;
     bytes[0] = firstRegister;
@@ -179,13 +174,11 @@ WORD CardDevice::writeRegisters(BYTE firstRegister, const BYTE* data, WORD count
     return writeTransfer(chipWriteAddress, WORD(count + 1), bytes);
 }
 
-WORD CardDevice::writeRegisters(BYTE firstRegister, std::initializer_list<BYTE> data)
-{
+WORD CardDevice::writeRegisters(BYTE firstRegister, std::initializer_list<BYTE> data) {
     return writeRegisters(firstRegister, data.begin(), WORD(data.size()));
 }
 
-WORD CardDevice::requestPage(WORD chapter, WORD page, WORD subpage)
-{
+WORD CardDevice::requestPage(WORD chapter, WORD page, WORD subpage) {
     const int p = page / 100;
     const int q = (page - 100 * p) / 10;
     const int r = page - 100 * p - 10 * q;
@@ -208,15 +201,13 @@ WORD CardDevice::requestPage(WORD chapter, WORD page, WORD subpage)
     return writeRegisters(8, {BYTE(chapter), 0x00, 0x01, 0x4D, BYTE(0x30 + chapter)});
 }
 
-WORD CardDevice::isPageReceived(WORD chapter)
-{
+WORD CardDevice::isPageReceived(WORD chapter) {
     if (!writeRegisters(8, {BYTE(chapter), 25, 9})) return 0;
     if (!readTransfer(chipReadAddress, 1, receiveBuffer, sizeof receiveBuffer)) return 0;
     return (BYTE(receiveBuffer[0]) & 0x20) == 0 ? 1 : 0;
 }
 
-WORD CardDevice::readPageMemory(WORD chapter, WORD row, WORD column, WORD count)
-{
+WORD CardDevice::readPageMemory(WORD chapter, WORD row, WORD column, WORD count) {
     writeRegisters(1, {0x24});
     if (!writeRegisters(8, {BYTE(chapter), BYTE(row), BYTE(column)})) {
         writeRegisters(1, {0x04});
@@ -230,22 +221,19 @@ WORD CardDevice::readPageMemory(WORD chapter, WORD row, WORD column, WORD count)
     return 1;
 }
 
-WORD CardDevice::clearChapter(WORD chapter)
-{
+WORD CardDevice::clearChapter(WORD chapter) {
     if (!writeRegisters(8, {BYTE(0x08 + chapter)})) return 0;
     waitTicks(100);
     return 1;
 }
 
-WORD CardDevice::clearPageMemory()
-{
+WORD CardDevice::clearPageMemory() {
     WORD result = 0;
     for (WORD chapter = 0; chapter < 8; ++chapter) result = clearChapter(chapter);
     return result;
 }
 
-WORD CardDevice::readSignalStatus()
-{
+WORD CardDevice::readSignalStatus() {
     if (!writeRegisters(0, {0x01})) return 0;
     if (!writeRegisters(1, {0x04})) return 0;
     if (!writeRegisters(11)) return 0;

@@ -43,8 +43,8 @@ public:
     void busDelay(WORD count);
     void busStart();
     void busStop();
-    WORD writeBusByte(BYTE value);          // 1 when acknowledged
-    BYTE readBusByte(WORD last);            // last = 1: the master does not acknowledge
+    WORD writeBusByte(BYTE value);  // 1 when acknowledged
+    BYTE readBusByte(WORD last);    // last = 1: the master does not acknowledge
     WORD writeTransfer(BYTE address, WORD count, const BYTE* bytes);
     // Reads count bytes into destination, a text of capacity bytes. The text is first
     // brought to at least count characters by blanks put in front. A count that leaves no

@@ -10,7 +10,7 @@
 #include "quotes/database/last_day_file.h"
 
 // v is the traded value: quantity x price per piece.
-double provision(double v, const CostSettings& costs);   // max(percent of v, minimum)
+double provision(double v, const CostSettings& costs);  // max(percent of v, minimum)
 double purchaseTotal(double v, const CostSettings& costs);
 double netSaleValue(double v, const CostSettings& costs);
 // The cost basis of q pieces of a position: no minimum provision, the full fixed fees.

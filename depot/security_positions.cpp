@@ -63,8 +63,8 @@ bool changePositions(const char* depotFolder, const Security& security,
 bool renameDepotPositions(const char* depotFolder, const char* oldName, const char* marketCode, int16_t number,
                           const char* newName) {
     return changePositions(
-        depotFolder, {oldName, marketCode, number},
-        [&](DepotPosition& p) { kq::bytes::setText(p.name, newName); }, true);
+        depotFolder, {oldName, marketCode, number}, [&](DepotPosition& p) { kq::bytes::setText(p.name, newName); },
+        true);
 }
 
 bool splitDepotQuantities(const char* depotFolder, const char* name, const char* marketCode, int16_t number, int first,

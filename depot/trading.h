@@ -13,8 +13,8 @@
 
 enum class BuyResult {
     bought,
-    notRead,      // the depot could not be opened or read; nothing was written
-    notWritten,   // the depot could not be rewritten; it is as it was
+    notRead,     // the depot could not be opened or read; nothing was written
+    notWritten,  // the depot could not be rewritten; it is as it was
 };
 
 // Adds the position the buy dialog filled in (name, market code, number, quantity, price per
@@ -24,18 +24,18 @@ enum class BuyResult {
 BuyResult appendPosition(const char* path, DepotPosition position);
 
 struct SaleOrder {
-    int index = 0;            // of the position in the depot's file order
-    int32_t quantity = 0;     // pieces to sell
-    double salePrice = 0;     // per piece
-    char saleDate[11] = {};   // as typed
+    int index = 0;           // of the position in the depot's file order
+    int32_t quantity = 0;    // pieces to sell
+    double salePrice = 0;    // per piece
+    char saleDate[11] = {};  // as typed
 };
 
 enum class SaleResult {
     sold,
-    nothingSold,     // more pieces than held, none, or no such position: no file was touched
-    archiveFull,     // the archive holds maxArchiveRecords: no file was touched
-    archiveFailed,   // the archive could not be read or written: no file changed
-    depotFailed,     // the depot could not be rewritten: archive and depot are as they were
+    nothingSold,    // more pieces than held, none, or no such position: no file was touched
+    archiveFull,    // the archive holds maxArchiveRecords: no file was touched
+    archiveFailed,  // the archive could not be read or written: no file changed
+    depotFailed,    // the depot could not be rewritten: archive and depot are as they were
 };
 
 // The archive record of selling `order.quantity` pieces of `position` with the depot's costs.

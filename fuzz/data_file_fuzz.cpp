@@ -31,7 +31,8 @@ void checkBoundedRead(const std::string& bytes) {
     const DataTables& t = reader.tables();
     long long length = (long long)bytes.size();
     KQ_FUZZ_CHECK(reader.matrixOffset() <= std::max<long long>(length, dataHeaderSize));
-    KQ_FUZZ_CHECK(reader.matrixOffset() + (long long)reader.rowCount() * reader.dateCount() * (long long)priceSize <= length ||
+    KQ_FUZZ_CHECK(reader.matrixOffset() + (long long)reader.rowCount() * reader.dateCount() * (long long)priceSize <=
+                      length ||
                   reader.rowCount() == 0);
     KQ_FUZZ_CHECK(t.securities.size() * securityEntrySize + t.markets.size() * marketEntrySize <= bytes.size());
     KQ_FUZZ_CHECK(reader.rowCount() <= int(t.securities.size()));
@@ -111,11 +112,8 @@ void checkReplacement(const std::string& bytes, uint8_t selector) {
     }
     case ReplaceResult::backupNotOpened:
     case ReplaceResult::notCreated:
-    case ReplaceResult::notRestored:
-        KQ_FUZZ_CHECK(hostFileBytes(backupHost) == bytes);
-        break;
-    default:
-        KQ_FUZZ_CHECK(hostFileExists(dataHost) && hostFileBytes(dataHost) == bytes);
+    case ReplaceResult::notRestored: KQ_FUZZ_CHECK(hostFileBytes(backupHost) == bytes); break;
+    default: KQ_FUZZ_CHECK(hostFileExists(dataHost) && hostFileBytes(dataHost) == bytes);
     }
 }
 

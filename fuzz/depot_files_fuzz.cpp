@@ -16,7 +16,8 @@ void checkDepot(std::string_view bytes) {
     CostSettings costs;
     std::vector<DepotPosition> positions;
     bool complete = loadDepot(path, header, costs, positions);
-    KQ_FUZZ_CHECK(positions.empty() || DepotFileHeader::size + CostSettings::size + positions.size() * DepotPosition::size <= bytes.size());
+    KQ_FUZZ_CHECK(positions.empty() ||
+                  DepotFileHeader::size + CostSettings::size + positions.size() * DepotPosition::size <= bytes.size());
     if (!complete && positions.empty() && bytes.size() < DepotFileHeader::size + CostSettings::size) return;
     header.count = int16_t(positions.size());
     KQ_FUZZ_CHECK(rewriteDepot(copyPath, header, costs, positions));

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 void prepareDrive() {
     removeDriveContents();
-    platform::drives::setMap({{'C', driveFolder()}});   // also the current directories
+    platform::drives::setMap({{'C', driveFolder()}});  // also the current directories
     putHostFile("KQ_DATEN/MN_DATEN.QXS", "daten");
     putHostFile("kq_syst/kq_card.ini", "[kq_card]\r\n");
     fs::path drive = driveFolder(), outside = fs::path(scratchFolder()) / "outside";
@@ -30,7 +30,10 @@ void prepareDrive() {
 void run(char operation, const std::string& path, const std::string& second) {
     const char* p = path.c_str();
     switch (operation) {
-    case 'w': case 'a': case 'r': case 'p': {
+    case 'w':
+    case 'a':
+    case 'r':
+    case 'p': {
         const char* mode = operation == 'w' ? "wb" : operation == 'a' ? "a" : operation == 'r' ? "rb" : "r+b";
         if (dos::FILE* f = dos::fopen(p, mode)) {
             dos::fputs("geschrieben", f);
@@ -49,11 +52,12 @@ void run(char operation, const std::string& path, const std::string& second) {
     case 'x': dos::access(p, 2); break;
     case 'f': {
         dos::ffblk block;
-        std::string folder = p;   // up to the pattern, which is the last component
+        std::string folder = p;  // up to the pattern, which is the last component
         while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
         size_t separator = folder.find_last_of("\\/");
-        folder = separator != std::string::npos ? folder.substr(0, separator + 1)
-                 : folder.size() >= 2 && folder[1] == ':' ? folder.substr(0, 2) : std::string();
+        folder = separator != std::string::npos           ? folder.substr(0, separator + 1)
+                 : folder.size() >= 2 && folder[1] == ':' ? folder.substr(0, 2)
+                                                          : std::string();
         for (int r = dos::findfirst(p, &block, dos::FA_DIREC); r == 0; r = dos::findnext(&block)) {
             if (block.ff_attrib & dos::FA_DIREC) continue;
             dos::FILE* f = dos::fopen((folder + block.ff_name).c_str(), "rb");

@@ -5,8 +5,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kqfuzz;
-    checkCountedFile<ExchangeTable>(bytesOf(data, size), ExchangeTable::headerSize, readExchangeTable,
-                                    writeExchangeTable, [](ExchangeTable& t) -> auto& { return t.entries; });
+    checkCountedFile<ExchangeTable>(
+        bytesOf(data, size), ExchangeTable::headerSize, readExchangeTable, writeExchangeTable,
+        [](ExchangeTable & t) -> auto& { return t.entries; });
     ExchangeTable table;
     readExchangeTable("\\kq_daten\\datei.dat", table);
     ExchangeTable again;

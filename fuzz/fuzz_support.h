@@ -16,20 +16,19 @@ namespace kqfuzz {
 // Ends the process with a message when a property does not hold.
 [[noreturn]] void propertyFailed(const char* condition, const char* file, int line);
 
-#define KQ_FUZZ_CHECK(condition) \
-    ((condition) ? void() : ::kqfuzz::propertyFailed(#condition, __FILE__, __LINE__))
+#define KQ_FUZZ_CHECK(condition) ((condition) ? void() : ::kqfuzz::propertyFailed(#condition, __FILE__, __LINE__))
 
 // The scratch folder: drive C at `<folder>/C`, the canary at `<folder>/outside/canary.txt`.
 // Made on first use, with the virtual clock, and removed when the process ends.
 const std::string& scratchFolder();
-std::string driveFolder();   // host folder of drive C
+std::string driveFolder();  // host folder of drive C
 
 // Host files relative to drive C's folder.
 void putHostFile(const std::string& relative, std::string_view bytes);
-std::string hostFileBytes(const std::string& relative);   // "" when missing
+std::string hostFileBytes(const std::string& relative);  // "" when missing
 bool hostFileExists(const std::string& relative);
 void makeHostFolder(const std::string& relative);
-void removeDriveContents();                                // everything on C, the folders too
+void removeDriveContents();  // everything on C, the folders too
 
 // True while the canary beside the drive holds what it held at the start and nothing else
 // appeared beside the drive.

@@ -15,7 +15,8 @@ using namespace kqfuzz;
 
 bool sameCells(const PageCell* a, const PageCell* b) {
     for (int i = 0; i < pageCellCount; ++i)
-        if (a[i].background != b[i].background || a[i].foreground != b[i].foreground || a[i].character != b[i].character)
+        if (a[i].background != b[i].background || a[i].foreground != b[i].foreground ||
+            a[i].character != b[i].character)
             return false;
     return true;
 }

@@ -54,9 +54,12 @@ Contents contents() {
 // A name or value that a profile line can hold unchanged.
 bool storable(const std::string& text, bool name) {
     if (name && text.empty()) return false;
-    if (!text.empty() && (text.front() == ' ' || text.back() == ' ' || text.front() == '\t' || text.back() == '\t')) return false;
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' ' || text.front() == '\t' || text.back() == '\t'))
+        return false;
     for (char c : text)
-        if (c == '\0' || c == '\r' || c == '\n' || c == '\x1A' || (name && (c == '=' || c == '[' || c == ']' || c == ';'))) return false;
+        if (c == '\0' || c == '\r' || c == '\n' || c == '\x1A' ||
+            (name && (c == '=' || c == '[' || c == ']' || c == ';')))
+            return false;
     return true;
 }
 

@@ -11,16 +11,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes = bytesOf(data + 1, size - 1);
     switch (data[0] % 3) {
     case 0:
-        checkCountedFile<ChangeFile>(bytes, ChangeFile::headerSize, readChangeFile, writeChangeFile,
-                                     [](ChangeFile& f) -> auto& { return f.records; });
+        checkCountedFile<ChangeFile>(
+            bytes, ChangeFile::headerSize, readChangeFile, writeChangeFile,
+            [](ChangeFile & f) -> auto& { return f.records; });
         break;
     case 1:
-        checkCountedFile<MissingFile>(bytes, MissingFile::headerSize, readMissingFile, writeMissingFile,
-                                      [](MissingFile& f) -> auto& { return f.records; });
+        checkCountedFile<MissingFile>(
+            bytes, MissingFile::headerSize, readMissingFile, writeMissingFile,
+            [](MissingFile & f) -> auto& { return f.records; });
         break;
     default:
-        checkCountedFile<NewNamesFile>(bytes, NewNamesFile::headerSize, readNewNamesFile, writeNewNamesFile,
-                                       [](NewNamesFile& f) -> auto& { return f.records; });
+        checkCountedFile<NewNamesFile>(
+            bytes, NewNamesFile::headerSize, readNewNamesFile, writeNewNamesFile,
+            [](NewNamesFile & f) -> auto& { return f.records; });
     }
     return 0;
 }

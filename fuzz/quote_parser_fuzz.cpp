@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr size_t recordBytes = sizeof(PageRecord);
-    kqfuzz::scratchFolder();   // the virtual clock
+    kqfuzz::scratchFolder();  // the virtual clock
     int count = int(std::min<size_t>(pageRecordCapacity, (size + recordBytes - 1) / recordBytes));
     auto records = std::make_unique<PageRecord[]>(pageRecordCapacity);
     std::memset(records.get(), 0, sizeof(PageRecord) * pageRecordCapacity);

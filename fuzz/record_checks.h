@@ -13,7 +13,8 @@ namespace kqfuzz {
 template <typename Record>
 std::string encoded(const std::vector<Record>& records) {
     std::string bytes(records.size() * Record::size, '\0');
-    for (size_t i = 0; i < records.size(); ++i) records[i].encode(reinterpret_cast<uint8_t*>(bytes.data()) + i * Record::size);
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i].encode(reinterpret_cast<uint8_t*>(bytes.data()) + i * Record::size);
     return bytes;
 }
 

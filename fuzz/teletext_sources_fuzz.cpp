@@ -35,14 +35,15 @@ std::unique_ptr<cardemu::PacketSource> openSource(bool tti, std::string_view byt
 // Requests a page in chapter 0 and reads its status byte through the memory registers.
 void request(cardemu::DecoderChip& chip, uint8_t page) {
     chip.beginWrite();
-    for (uint8_t b : {uint8_t(2), uint8_t(0x00), uint8_t(0x01), uint8_t(page >> 4), uint8_t(page & 0x0F)}) chip.writeByte(b);
+    for (uint8_t b : {uint8_t(2), uint8_t(0x00), uint8_t(0x01), uint8_t(page >> 4), uint8_t(page & 0x0F)})
+        chip.writeByte(b);
     chip.endTransfer();
 }
 
 uint8_t readStatus(cardemu::DecoderChip& chip, int chapter) {
     chip.beginWrite();
     chip.writeByte(0);
-    chip.writeByte(0);   // register 11 reads the memory, not the signal
+    chip.writeByte(0);  // register 11 reads the memory, not the signal
     chip.endTransfer();
     chip.beginWrite();
     for (uint8_t b : {uint8_t(8), uint8_t(chapter), uint8_t(cardemu::DecoderChip::statusRow),
@@ -75,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (i % 50 == 0) {
             // The register bytes come from the input, so that every register sees odd values too.
             chip.beginWrite();
-            for (size_t k = 0; k < 4 && i / 50 * 4 + k < bytes.size(); ++k) chip.writeByte(uint8_t(bytes[i / 50 * 4 + k]));
+            for (size_t k = 0; k < 4 && i / 50 * 4 + k < bytes.size(); ++k)
+                chip.writeByte(uint8_t(bytes[i / 50 * 4 + k]));
             chip.endTransfer();
             KQ_FUZZ_CHECK(chip.pointer() < 16);
         }

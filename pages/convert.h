@@ -14,9 +14,9 @@
 
 constexpr int pageRows = 24;
 constexpr int pageColumns = 40;
-constexpr int pageCellCount = pageRows * pageColumns;   // 960
-constexpr int pageCellSize = 5;                         // bytes of one cell on disk
-constexpr int pageCellBytes = pageCellCount * pageCellSize;   // 4800
+constexpr int pageCellCount = pageRows * pageColumns;        // 960
+constexpr int pageCellSize = 5;                              // bytes of one cell on disk
+constexpr int pageCellBytes = pageCellCount * pageCellSize;  // 4800
 
 struct PageCell {
     int16_t background = 0;

@@ -25,9 +25,9 @@
 #include "pages/convert.h"
 
 constexpr int pageFileHeaderSize = 8;
-constexpr int pageFileSize = pageFileHeaderSize + pageCellBytes;        // 4808
-constexpr int pageTextLineSize = pageColumns + 3;                       // 43
-constexpr int pageTextFileSize = pageRows * pageTextLineSize;           // 1032
+constexpr int pageFileSize = pageFileHeaderSize + pageCellBytes;  // 4808
+constexpr int pageTextLineSize = pageColumns + 3;                 // 43
+constexpr int pageTextFileSize = pageRows * pageTextLineSize;     // 1032
 
 constexpr const char* pageFileFolder = "\\kq_daten\\kq_seite\\";
 constexpr const char* pageTextFolder = "\\kq_daten\\kq_text\\";
@@ -41,8 +41,8 @@ struct PageFileHeader {
 
 // "PPPSSSS": page 101 without subpages is "1010000", subpage 2 of page 432 "4320002".
 std::string pageName(int page, int subpage);
-std::string pageFilePath(const std::string& name);   // "\kq_daten\kq_seite\" + name + ".pag"
-std::string pageTextPath(const std::string& name);   // "\kq_daten\kq_text\" + name + ".txt"
+std::string pageFilePath(const std::string& name);  // "\kq_daten\kq_seite\" + name + ".pag"
+std::string pageTextPath(const std::string& name);  // "\kq_daten\kq_text\" + name + ".txt"
 
 // The on-disk bytes of a header and of the 960 cells.
 void encodePageHeader(const PageFileHeader& header, uint8_t* bytes);

@@ -71,8 +71,8 @@ void createFonts() {
 }
 
 void deleteFonts() {
-    for (HFONT* font : {&smallScreenFont, &boldScreenFont, &fixedScreenFont, &printTextFont, &printLargeFont,
-                        &printTitleFont}) {
+    for (HFONT* font :
+         {&smallScreenFont, &boldScreenFont, &fixedScreenFont, &printTextFont, &printLargeFont, &printTitleFont}) {
         if (*font) DeleteObject(*font);
         *font = 0;
     }

@@ -21,7 +21,7 @@ public:
     // True when another page follows the one just printed.
     virtual bool hasNextPage();
 
-    char* title;               // document name for the spooler and for error messages
-    int16_t forceAllBands = 1; // a text-only band gets a black pixel at (0, 0) first
-    int16_t banding = 0;       // 1: draw band by band where the device bands
+    char* title;                // document name for the spooler and for error messages
+    int16_t forceAllBands = 1;  // a text-only band gets a black pixel at (0, 0) first
+    int16_t banding = 0;        // 1: draw band by band where the device bands
 };

@@ -20,8 +20,7 @@ public:
     virtual HDC createPrinterDC();
 
     // Chooses the printer; without a device name the profile's default printer.
-    void setDevice(const char* deviceName = nullptr, const char* driverName = nullptr,
-                   const char* portName = nullptr);
+    void setDevice(const char* deviceName = nullptr, const char* driverName = nullptr, const char* portName = nullptr);
     void clearDevice();
 
     // Runs one print job of `document`; true when it ended well and the user did not abort it.
@@ -39,8 +38,8 @@ public:
     FARPROC extDeviceModeEntry = nullptr;
     DEVMODE* devMode = nullptr;
     int16_t devModeSize = 0;
-    int16_t userAbort = 0;       // the user asked to abort the running job
-    int16_t currentPage = 0;     // page being printed, from 1
+    int16_t userAbort = 0;    // the user asked to abort the running job
+    int16_t currentPage = 0;  // page being printed, from 1
 };
 
 // Created at start-up, destroyed at shutdown; empty before and after.

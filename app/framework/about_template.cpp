@@ -2,8 +2,15 @@
 
 // Template 100: the about box.
 static const DialogTemplate aboutTemplate{
-    aboutTemplateId, "VIDEOTEXT", "Arial", 9, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    60, 40, 156, 150,
+    aboutTemplateId,
+    "VIDEOTEXT",
+    "Arial",
+    9,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    60,
+    40,
+    156,
+    150,
     {
         {"BorShade", 0xFFFF, "", 1, 8, 6, 140, 108},
         {"STATIC", 0xFFFF, "Programm zur Videotextkarte ", SS_CENTER, 12, 14, 132, 10},

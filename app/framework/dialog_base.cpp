@@ -22,13 +22,9 @@ int16_t DialogBase::Command(WORD id, LPARAM) {
     case IDOK:
         if (Ok()) EndDialog(hwnd, dialogOk);
         return 1;
-    case IDCANCEL:
-        EndDialog(hwnd, dialogCancel);
-        return 1;
-    case IDHELP:
-        return 0;
-    default:
-        return 1;
+    case IDCANCEL: EndDialog(hwnd, dialogCancel); return 1;
+    case IDHELP: return 0;
+    default: return 1;
     }
 }
 
@@ -49,18 +45,12 @@ BOOL DLGPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     // Every other routed message goes to the one open dialog, whatever hwnd says.
     if (!currentDialog) return 0;
     switch (message) {
-    case WM_COMMAND:
-        return currentDialog->Command(wParam, lParam);
-    case WM_TIMER:
-        return currentDialog->Timer(wParam);
-    case WM_VSCROLL:
-        return currentDialog->VScroll(wParam, lParam);
-    case WM_DRAWITEM:
-        return currentDialog->DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-    case WM_RBUTTONDOWN:
-        return currentDialog->RButtonDown(lParam);
-    default:
-        return 0;
+    case WM_COMMAND: return currentDialog->Command(wParam, lParam);
+    case WM_TIMER: return currentDialog->Timer(wParam);
+    case WM_VSCROLL: return currentDialog->VScroll(wParam, lParam);
+    case WM_DRAWITEM: return currentDialog->DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+    case WM_RBUTTONDOWN: return currentDialog->RButtonDown(lParam);
+    default: return 0;
     }
 }
 

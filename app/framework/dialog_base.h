@@ -25,10 +25,10 @@ public:
     virtual int16_t DrawItem(DRAWITEMSTRUCT* item);
     virtual int16_t RButtonDown(LPARAM lParam);
 
-    HWND hwnd = 0;             // set by DLGPROC before InitDialog runs
-    FARPROC procInstance;      // the entry through which the dialog manager reaches DLGPROC
-    LPCSTR templateName;       // numeric resource id in the low word
-    int16_t printing;          // set up by the dialogs that print
+    HWND hwnd = 0;         // set by DLGPROC before InitDialog runs
+    FARPROC procInstance;  // the entry through which the dialog manager reaches DLGPROC
+    LPCSTR templateName;   // numeric resource id in the low word
+    int16_t printing;      // set up by the dialogs that print
     int16_t printAbort;
 };
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/framework/frame_paint.h"
 #include "app/framework/dialog_base.h"
+#include "app/framework/frame_paint.h"
 #include "dialog_chains.h"
 #include "print/fonts.h"
 #include "shutdown.h"

@@ -12,16 +12,16 @@ extern HWND mainWindow;
 extern HWND mdiClient;
 extern HBITMAP statusBarBitmap;
 extern HBITMAP separatorBitmap;
-extern UINT statusMessage;         // "KQ_InsideDrawStatusLine"
-extern uint16_t menuHintId;        // command whose hint the status line shows; 0 for none
-extern uint16_t clockDue;          // the timer asked for the clock and memory figures
+extern UINT statusMessage;   // "KQ_InsideDrawStatusLine"
+extern uint16_t menuHintId;  // command whose hint the status line shows; 0 for none
+extern uint16_t clockDue;    // the timer asked for the clock and memory figures
 extern DWORD freeMemory;
 
 constexpr const char* mainWindowClass = "KQ_INSID";
 constexpr const char* mainWindowCaption = "Kurslupe  V1.2";
 constexpr UINT statusTimerId = 1;
 constexpr int statusLineHeight = 20;
-constexpr int mainWindowWidth = 800;    // the frame's size when it is created
+constexpr int mainWindowWidth = 800;  // the frame's size when it is created
 constexpr int mainWindowHeight = 600;
 
 LRESULT FRAMEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -35,4 +35,3 @@ void deleteCurrentDepotFile();
 // Redraws the status line: background, the hint of menuHintId, and when clockDue the
 // memory figure and the clock.
 void drawStatusLine();
-

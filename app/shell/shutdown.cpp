@@ -1,12 +1,12 @@
 #include "shutdown.h"
 
+#include "app/framework/scan_peek.h"
 #include "app/state/config.h"
 #include "app/state/last_day.h"
 #include "app/state/security_lists.h"
 #include "main_window.h"
 #include "print/fonts.h"
 #include "print/printer_device.h"
-#include "app/framework/scan_peek.h"
 #include "win/dos.h"
 
 void shutdown(HWND frame) {

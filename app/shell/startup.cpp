@@ -4,26 +4,26 @@
 #include "analysis/dialogs/chart_window.h"
 #include "analysis/dialogs/winners_losers_dialog.h"
 #include "app/framework/about_dialog.h"
+#include "app/framework/dialog_base.h"
+#include "app/framework/messages.h"
+#include "app/framework/scan_peek.h"
+#include "app/state/config.h"
+#include "app/state/last_day.h"
 #include "card/dialogs/card_setup_dialog.h"
 #include "card/dialogs/card_test_dialog.h"
 #include "depot/dialogs/depot_templates.h"
+#include "main_resources.h"
+#include "main_window.h"
 #include "pages/dialogs/page_dialog.h"
 #include "pages/dialogs/text_pages_dialog.h"
+#include "print/fonts.h"
+#include "print/print_strings.h"
+#include "print/printer_device.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
 #include "quotes/database/dialogs/protocol_review_dialog.h"
 #include "quotes/database/dialogs/quote_correction_dialog.h"
 #include "quotes/database/dialogs/security_selection_box.h"
-#include "app/framework/dialog_base.h"
-#include "app/framework/messages.h"
-#include "app/state/config.h"
-#include "app/state/last_day.h"
-#include "main_resources.h"
-#include "main_window.h"
-#include "print/fonts.h"
-#include "print/print_strings.h"
-#include "print/printer_device.h"
-#include "app/framework/scan_peek.h"
 #include "win/dos.h"
 
 HINSTANCE previousInstance;
@@ -72,14 +72,14 @@ void createMainWindow() {
 int messageLoop() {
     MSG message;
     while (GetMessage(&message, 0, 0, 0)) {
-        if (!TranslateMDISysAccel(mdiClient, &message) && !TranslateAccelerator(mainWindow, acceleratorTable, &message)) {
+        if (!TranslateMDISysAccel(mdiClient, &message) &&
+            !TranslateAccelerator(mainWindow, acceleratorTable, &message)) {
             TranslateMessage(&message);
             DispatchMessage(&message);
         }
     }
     return message.wParam;
 }
-
 
 void startUp(HINSTANCE instance, HINSTANCE previous, int show) {
     // The custom controls come from their library beside the program; no dialog can be made without it.

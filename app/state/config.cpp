@@ -65,8 +65,7 @@ void readConfiguration() {
     if (text[0] != '\0') {
         std::strcpy(addressText, text);
         portBase = portForAddress(addressText);
-        if (portBase == 0)
-            MessageBox(GetFocus(), "Adresse falsch!\nin SetUp richtigstellen!", defaultCaption, MB_OK);
+        if (portBase == 0) MessageBox(GetFocus(), "Adresse falsch!\nin SetUp richtigstellen!", defaultCaption, MB_OK);
     }
 
     waitCount = readDecimalKey("kq_card", "Warten", "1");

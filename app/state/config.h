@@ -3,16 +3,16 @@
 
 #include <cstdint>
 
-#include "card/card_config.h"   // portBase, waitCount: the card's own settings
+#include "card/card_config.h"  // portBase, waitCount: the card's own settings
 
 constexpr const char* configFile = "\\kq_syst\\kq_card.ini";
 
-extern char addressText[10];       // "Adresse": the card's base address as hexadecimal text
-extern char driveText[2];          // "Laufwerk": the working drive letter
-extern int16_t startDrive;         // drive current when the program started (0 = A)
-extern int16_t workDrive;          // working drive: letter minus 'A'
-extern int16_t averageDaysX;       // "x_Tage": first moving average
-extern int16_t averageDaysY;       // "y_Tage": second moving average
+extern char addressText[10];  // "Adresse": the card's base address as hexadecimal text
+extern char driveText[2];     // "Laufwerk": the working drive letter
+extern int16_t startDrive;    // drive current when the program started (0 = A)
+extern int16_t workDrive;     // working drive: letter minus 'A'
+extern int16_t averageDaysX;  // "x_Tage": first moving average
+extern int16_t averageDaysY;  // "y_Tage": second moving average
 
 // Fifteen page-number texts of up to four characters; a lock empties a slot.
 constexpr int exchangePageSlots = 15;

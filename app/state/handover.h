@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "depot/depot_files.h"           // CostSettings
-#include "quotes/database/quote_types.h"   // SeriesPoint
+#include "depot/depot_files.h"            // CostSettings
+#include "quotes/database/quote_types.h"  // SeriesPoint
 
 // The security chosen in the selection box, with its quote series.
 struct CurrentSecurity {
@@ -24,13 +24,13 @@ struct CurrentSecurity {
 };
 
 extern CurrentSecurity currentSecurity;
-extern int16_t chartMode;          // chartDaily, chartWeekly, chartCombined
-extern int16_t fileDialogMode;     // what the file dialogs do: the values below
-extern int16_t costDialogMode;     // newDepotMode or openedDepotMode
-extern int16_t depotOpenMode;      // newDepotMode or openedDepotMode
-extern char currentDepotPath[160]; // drive, directory and name in capitals
-extern CostSettings currentCosts;  // buy and sale costs of the open or new depot, all zero at start
-extern char selectedPageFile[13];  // last name picked in a stored-pages list
+extern int16_t chartMode;           // chartDaily, chartWeekly, chartCombined
+extern int16_t fileDialogMode;      // what the file dialogs do: the values below
+extern int16_t costDialogMode;      // newDepotMode or openedDepotMode
+extern int16_t depotOpenMode;       // newDepotMode or openedDepotMode
+extern char currentDepotPath[160];  // drive, directory and name in capitals
+extern CostSettings currentCosts;   // buy and sale costs of the open or new depot, all zero at start
+extern char selectedPageFile[13];   // last name picked in a stored-pages list
 
 // Values of chartMode.
 enum : int16_t { chartDaily = 0, chartWeekly = 1, chartCombined = 2 };

@@ -1,8 +1,8 @@
 #include "last_day.h"
 
 #include "app/framework/messages.h"
-#include "text/text.h"
 #include "quotes/database/exchange_table.h"
+#include "text/text.h"
 #include "win/dos.h"
 #include "win/windows.h"
 

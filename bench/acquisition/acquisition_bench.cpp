@@ -16,9 +16,8 @@ void wholeAcquisition(benchmark::State& state) {
         const std::string drive = demoacquisition::prepareDrive();
         demoacquisition::installDemoCard();
         state.ResumeTiming();
-        const int result = demoacquisition::runAcquisition([&](AcquisitionDialog& dialog, int) {
-            securities = int(dialog.merge.perSecurity.size());
-        });
+        const int result = demoacquisition::runAcquisition(
+            [&](AcquisitionDialog& dialog, int) { securities = int(dialog.merge.perSecurity.size()); });
         state.PauseTiming();
         if (result != 1) state.SkipWithError("the acquisition did not end with 1");
         demoacquisition::removeCard();

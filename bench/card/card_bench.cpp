@@ -8,9 +8,9 @@
 
 #include "card/card_config.h"
 #include "card/card_device.h"
-#include "demo/demo_service.h"
 #include "cardemu/card_ports.h"
 #include "cardemu/emulated_card.h"
+#include "demo/demo_service.h"
 #include "platform/clock.h"
 #include "platform/ports.h"
 #include "win/ports.h"
@@ -21,16 +21,14 @@ int MessageBox(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
 
 namespace {
 
-std::tm today(uint64_t)
-{
+std::tm today(uint64_t) {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
     return t;
 }
 
-std::shared_ptr<cardemu::EmulatedCard> installDemoCard()
-{
+std::shared_ptr<cardemu::EmulatedCard> installDemoCard() {
     auto card = std::make_shared<cardemu::EmulatedCard>(std::make_unique<demo::DemoService>(today),
                                                         [] { return platform::clock::nowMicros(); });
     platform::ports::install(std::make_shared<cardemu::CardPorts>(card));
@@ -40,8 +38,7 @@ std::shared_ptr<cardemu::EmulatedCard> installDemoCard()
 }
 
 // Clock and data strobes as a byte read clocks them, straight into the card.
-void BM_PortReadsDirect(benchmark::State& state)
-{
+void BM_PortReadsDirect(benchmark::State& state) {
     platform::clock::useReal();
     auto card = installDemoCard();
     const uint16_t pattern[] = {0x302, 0x301, 0x300, 0x302, 0x301, 0x300, 0x302, 0x301};
@@ -55,8 +52,7 @@ void BM_PortReadsDirect(benchmark::State& state)
 BENCHMARK(BM_PortReadsDirect);
 
 // The same through inp() and the platform's back-end dispatch, as the program reads.
-void BM_PortReadsThroughInp(benchmark::State& state)
-{
+void BM_PortReadsThroughInp(benchmark::State& state) {
     platform::clock::useReal();
     auto card = installDemoCard();
     const WORD pattern[] = {0x302, 0x301, 0x300, 0x302, 0x301, 0x300, 0x302, 0x301};
@@ -70,8 +66,7 @@ void BM_PortReadsThroughInp(benchmark::State& state)
 BENCHMARK(BM_PortReadsThroughInp);
 
 // One readPageMemory of 960 bytes with no bus delay.
-void BM_ReadPageMemory(benchmark::State& state)
-{
+void BM_ReadPageMemory(benchmark::State& state) {
     platform::clock::useReal();
     auto card = installDemoCard();
     CardDevice device;
@@ -87,8 +82,7 @@ BENCHMARK(BM_ReadPageMemory)->Unit(benchmark::kMillisecond);
 // A page request on the demo broadcast, polled as the dialogs poll, on the real clock.
 // broadcast_ms is the time the broadcast took to bring the page (packets sent between the
 // request and the find); cpu_ms what the wait cost the processor.
-void BM_PageWaitOnDemo(benchmark::State& state)
-{
+void BM_PageWaitOnDemo(benchmark::State& state) {
     platform::clock::useReal();
     auto card = installDemoCard();
     CardDevice device;

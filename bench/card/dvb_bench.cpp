@@ -27,7 +27,7 @@ std::tm december(uint64_t micros) {
     return t;
 }
 
-constexpr double packetsPerSecond = 800;   // 50 fields of 16 lines
+constexpr double packetsPerSecond = 800;  // 50 fields of 16 lines
 constexpr int seconds = 3600;
 
 // One hour of the demo broadcast as a transport stream in a scratch file.

@@ -20,7 +20,9 @@ struct PageStore {
         for (int i = 0; i < 1000; ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "%03d_%d.pag", 100 + i % 800, i / 800 + i % 7);
-            std::ofstream(root / "KQ_DATEN/KQ_SEITE" / (i % 2 ? std::string(name) : "X" + std::string(name)), std::ios::binary) << "x";
+            std::ofstream(root / "KQ_DATEN/KQ_SEITE" / (i % 2 ? std::string(name) : "X" + std::string(name)),
+                          std::ios::binary)
+                << "x";
         }
         std::ofstream(root / "KQ_DATEN/KQ_SEITE/Mixed.Pag") << "x";
         platform::drives::setMap({{'C', root.string()}});

@@ -15,8 +15,8 @@ void teletextPage(benchmark::State& state) {
     HDC dc = CreateCompatibleDC(0);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, 40 * 10, 24 * 16);
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    HFONT font = CreateFont(16, 0, 0, 0, 500, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, FIXED_PITCH | FF_MODERN,
-                            "Courier");
+    HFONT font =
+        CreateFont(16, 0, 0, 0, 500, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, FIXED_PITCH | FF_MODERN, "Courier");
     HGDIOBJ oldFont = SelectObject(dc, font);
     SetBkMode(dc, OPAQUE);
     int cell = LOWORD(GetTextExtent(dc, "X", 1));
@@ -55,7 +55,10 @@ void pdfSheet(benchmark::State& state) {
                 MoveTo(dc, x, y);
                 LineTo(dc, x, y + 60);
             }
-            TextOut(dc, 220, y, "M\xFCnchener R\xFC" "ck", 13);
+            TextOut(dc, 220, y,
+                    "M\xFCnchener R\xFC"
+                    "ck",
+                    13);
             TextOut(dc, 825, y, " 345.50", 7);
             MoveTo(dc, 150, y - 5);
             LineTo(dc, 1970, y - 5);

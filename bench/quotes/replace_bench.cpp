@@ -68,7 +68,8 @@ bool plainCopy(const char* from, const char* to) {
     std::vector<char> buffer(1 << 16);
     size_t n;
     bool ok = in && out;
-    while (ok && (n = dos::fread(buffer.data(), 1, buffer.size(), in)) > 0) ok = dos::fwrite(buffer.data(), 1, n, out) == n;
+    while (ok && (n = dos::fread(buffer.data(), 1, buffer.size(), in)) > 0)
+        ok = dos::fwrite(buffer.data(), 1, n, out) == n;
     if (in) dos::fclose(in);
     if (out) ok = dos::fclose(out) == 0 && ok;
     return ok;
@@ -106,12 +107,13 @@ void BM_SaveVersusCopy(benchmark::State& state) {
     DataFileReader r;
     r.open(dataPath);
     const DataTables& t = r.tables();
-    long long tables = (long long)(t.markets.size() * sizeof(MarketEntry) + t.securities.size() * sizeof(SecurityEntry) +
-                                   (t.rowNumbers.size() + t.freeNumbers.size()) * 2 + t.dates.size() * 4);
+    long long tables =
+        (long long)(t.markets.size() * sizeof(MarketEntry) + t.securities.size() * sizeof(SecurityEntry) +
+                    (t.rowNumbers.size() + t.freeNumbers.size()) * 2 + t.dates.size() * 4);
     long long row = 4LL * r.dateCount();
     state.counters["copy_s"] = copyTime / state.iterations();
     state.counters["save_s"] = saveTime / state.iterations();
-    state.counters["save_per_copy"] = saveTime / copyTime;   // target <= 2
+    state.counters["save_per_copy"] = saveTime / copyTime;  // target <= 2
     state.counters["file_MB"] = double(r.tables().fileLength()) / 1e6;
     state.counters["heap_peak_kB"] = double(heapAbove) / 1e3;
     // What the save is meant to hold: the tables once and two rows (plus two 64 KB blocks of

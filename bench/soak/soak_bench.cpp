@@ -65,16 +65,20 @@ std::vector<std::string> checkDatabase(size_t expectedDates) {
            "free-number counter not past every number");
     LastDayTable lastDay;
     expect(readLastDayFile(lastDayPath, lastDay) == ReadResult::ok, "last-day file not whole");
-    expect(hostSize(lastDayPath) == lastDayFileLength((long long)lastDay.entries.size()), "last-day size differs from its header");
+    expect(hostSize(lastDayPath) == lastDayFileLength((long long)lastDay.entries.size()),
+           "last-day size differs from its header");
     for (size_t r = 0; r < file.rows.size(); ++r)
         expect(lastDay.priceOf(t.rowNumbers[r]) == file.rows[r].back(), "last-day price differs from the last column");
     ChangeFile winners, losers;
     MissingFile missing;
     NewNamesFile newNames;
-    expect(readChangeFile("\\kq_daten\\muenchen\\protokol\\mn_gew.qxs", winners) == ReadResult::ok, "winners not whole");
+    expect(readChangeFile("\\kq_daten\\muenchen\\protokol\\mn_gew.qxs", winners) == ReadResult::ok,
+           "winners not whole");
     expect(readChangeFile("\\kq_daten\\muenchen\\protokol\\mn_verl.qxs", losers) == ReadResult::ok, "losers not whole");
-    expect(readMissingFile("\\kq_daten\\muenchen\\protokol\\mn_miss.qxs", missing) == ReadResult::ok, "missing not whole");
-    expect(readNewNamesFile("\\kq_daten\\muenchen\\protokol\\mn_new.qxs", newNames) == ReadResult::ok, "new names not whole");
+    expect(readMissingFile("\\kq_daten\\muenchen\\protokol\\mn_miss.qxs", missing) == ReadResult::ok,
+           "missing not whole");
+    expect(readNewNamesFile("\\kq_daten\\muenchen\\protokol\\mn_new.qxs", newNames) == ReadResult::ok,
+           "new names not whole");
     return broken;
 }
 
@@ -97,7 +101,7 @@ void soak(benchmark::State& state) {
             }
             state.ResumeTiming();
             ++day.tm_mday;
-            std::mktime(&day);   // on to the next calendar day
+            std::mktime(&day);  // on to the next calendar day
         }
         finalSize = hostSize(dataPath);
         DataFile file;
@@ -107,8 +111,8 @@ void soak(benchmark::State& state) {
     }
     if (violations || failedRuns) state.SkipWithError("the soak broke an invariant of the database");
     state.counters["transfers"] = transfers;
-    state.counters["s_per_transfer"] = benchmark::Counter(transfers, benchmark::Counter::kIsIterationInvariantRate |
-                                                                          benchmark::Counter::kInvert);
+    state.counters["s_per_transfer"] =
+        benchmark::Counter(transfers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["violations"] = violations;
     state.counters["failed_runs"] = failedRuns;
     state.counters["data_file_kb"] = double(finalSize) / 1024;

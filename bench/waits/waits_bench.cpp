@@ -19,8 +19,8 @@
 
 #include "app/framework/dialog_base.h"
 #include "card/card_config.h"
-#include "demo/demo_service.h"
 #include "cardemu/emulated_card.h"
+#include "demo/demo_service.h"
 #include "demo_acquisition.h"
 #include "pages/dialogs/page_dialog.h"
 #include "platform/clock.h"
@@ -71,7 +71,8 @@ std::tm hostLocalTime(uint64_t) {
 // apart from the time the program took to notice it.
 class WatchedCard : public platform::ports::Backend {
 public:
-    WatchedCard() : card(std::make_unique<demo::DemoService>(hostLocalTime), [] { return platform::clock::nowMicros(); }) {}
+    WatchedCard()
+        : card(std::make_unique<demo::DemoService>(hostLocalTime), [] { return platform::clock::nowMicros(); }) {}
     BYTE read(WORD port) override {
         const BYTE value = card.read(port);
         const bool searching = card.chip().searching(0);
@@ -85,7 +86,7 @@ public:
     cardemu::EmulatedCard card;
     bool wasSearching = false;
     uint64_t requested = 0;
-    std::vector<double> arrivals;   // ms from each request to the packet that brought the page
+    std::vector<double> arrivals;  // ms from each request to the packet that brought the page
 };
 
 // A scratch drive C with the page folders, the demo card on the real clock, the page dialog.
@@ -152,7 +153,8 @@ void pageFetches(benchmark::State& state) {
         const char* page;
         const char* subpage;
     };
-    const Request requests[] = {{"432", "2"}, {"442", "1"}, {"100", ""}, {"432", "1"}, {"110", "2"}, {"442", "2"}, {"160", ""}, {"432", "3"}};
+    const Request requests[] = {{"432", "2"}, {"442", "1"}, {"100", ""}, {"432", "1"},
+                                {"110", "2"}, {"442", "2"}, {"160", ""}, {"432", "3"}};
     for (auto _ : state) {
         PageDialogBench bench;
         std::vector<double> fetches;

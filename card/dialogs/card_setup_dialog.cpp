@@ -101,10 +101,7 @@ int16_t CardSetupDialog::Command(WORD id, LPARAM lParam) {
         EndDialog(hwnd, dialogOk);
         return 1;
     }
-    case IDCANCEL:
-        EndDialog(hwnd, dialogOk);
-        return 1;
-    default:
-        return 1;
+    case IDCANCEL: EndDialog(hwnd, dialogOk); return 1;
+    default: return 1;
     }
 }

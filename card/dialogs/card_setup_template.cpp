@@ -10,8 +10,15 @@ constexpr DWORD field = ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_
 
 // Template 106. The drive buttons sit in two rows of six inside the group box.
 const DialogTemplate cardSetupTemplate{
-    cardSetupTemplateId, "KQ_Setup", "Helv", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    40, 30, 200, 152,
+    cardSetupTemplateId,
+    "KQ_Setup",
+    "Helv",
+    8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    40,
+    30,
+    200,
+    152,
     {
         {"BorShade", CardSetupDialog::workDriveFrame, "Arbeitslaufwerk einstellen", BSS_GROUP, 6, 6, 188, 64},
         {"BUTTON", 0xFFFF, "Installierte Laufwerke", BS_GROUPBOX, 12, 18, 176, 46},

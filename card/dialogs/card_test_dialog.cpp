@@ -18,9 +18,7 @@ void CardTestDialog::signalTest(BYTE bit, const char* goodText, const char* badT
 
 int16_t CardTestDialog::Command(WORD id, LPARAM) {
     switch (id) {
-    case IDOK:
-        EndDialog(hwnd, dialogOk);
-        return 1;
+    case IDOK: EndDialog(hwnd, dialogOk); return 1;
     case videoTestButton:
         signalTest(0x01, "Videosignal ist gut.", "Videosignal ist schlecht.", "KQ-Karte meldet sich nicht!");
         return 1;
@@ -32,10 +30,7 @@ int16_t CardTestDialog::Command(WORD id, LPARAM) {
         clearPageMemory();
         showMessage("RAM auf der KQ-Karte\nwurde gelöscht.", defaultCaption, MB_OK);
         return 1;
-    case IDHELP:
-        showHelp(cardTestHelpContext);
-        return 1;
-    default:
-        return 1;
+    case IDHELP: showHelp(cardTestHelpContext); return 1;
+    default: return 1;
     }
 }

@@ -7,8 +7,15 @@ namespace {
 
 // Template 108: one row per test, its label left of its button.
 const DialogTemplate cardTestTemplate{
-    cardTestTemplateId, "KQ TEST", "Helv", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    50, 40, 150, 118,
+    cardTestTemplateId,
+    "KQ TEST",
+    "Helv",
+    8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    50,
+    40,
+    150,
+    118,
     {
         {"BorShade", 0xFFFF, "", BSS_GROUP, 8, 8, 134, 72},
         {"STATIC", 0xFFFF, "Videosignal ", SS_LEFT, 16, 19, 60, 8},

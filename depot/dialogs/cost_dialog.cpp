@@ -27,7 +27,8 @@ constexpr CostField fields[] = {
 }  // namespace
 
 CostDialog::CostDialog()
-    : DialogBase(costDialogTemplateId), openForm(costDialogMode == openedDepotMode || depotOpenMode == openedDepotMode) {}
+    : DialogBase(costDialogTemplateId),
+      openForm(costDialogMode == openedDepotMode || depotOpenMode == openedDepotMode) {}
 
 int16_t CostDialog::InitDialog() {
     if (openForm) {

@@ -33,7 +33,7 @@ private:
     DialogBase& owner;
     int16_t mode;
     std::vector<std::string> names;
-    std::vector<bool> reported;   // a missing file is told once, not once per band
+    std::vector<bool> reported;  // a missing file is told once, not once per band
     int16_t sheetCount;
     int16_t lastSheet = 0;
 };

@@ -8,8 +8,15 @@ namespace {
 // Template 146: the page display on the left; on the right the request group above the
 // stored pages, the three buttons below them.
 const DialogTemplate pageTemplate{
-    pageDialogTemplateId, "VIDEOTEXT", "Helv", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    20, 16, 470, 298,
+    pageDialogTemplateId,
+    "VIDEOTEXT",
+    "Helv",
+    8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    20,
+    16,
+    470,
+    298,
     {
         {"BUTTON", PageDialog::display, "", BS_OWNERDRAW, 6, 6, 272, 286},
 
@@ -29,8 +36,8 @@ const DialogTemplate pageTemplate{
         {"BUTTON", PageDialog::startButton, "Start", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 404, 98, 56, 18},
 
         {"BorShade", 0xFFFF, "Gespeicherte Seiten", BSS_GROUP, 284, 126, 180, 140},
-        {"LISTBOX", PageDialog::storedList, "",
-         LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 290, 140, 70, 120},
+        {"LISTBOX", PageDialog::storedList, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP,
+         290, 140, 70, 120},
         {"BorCheck", PageDialog::storedShowBox, "Anzeigen", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 366, 140, 50, 12},
         {"BorCheck", PageDialog::storedPrintBox, "Drucken", BS_AUTOCHECKBOX | WS_TABSTOP, 366, 153, 46, 12},
         {"BorCheck", PageDialog::storedDeleteBox, "Löschen", BS_AUTOCHECKBOX | WS_TABSTOP, 366, 166, 46, 12},
@@ -38,8 +45,8 @@ const DialogTemplate pageTemplate{
         {"BorRadio", PageDialog::allButton, "alle", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 366, 186, 30, 12},
         {"BorRadio", PageDialog::subpagesButton, "alle U_Seiten", BS_AUTORADIOBUTTON, 366, 199, 62, 12},
         {"STATIC", 0xFFFF, "Wahl", SS_LEFT, 366, 234, 92, 8},
-        {"EDIT", PageDialog::choiceField, "", ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP,
-         366, 244, 92, 12},
+        {"EDIT", PageDialog::choiceField, "", ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 366, 244,
+         92, 12},
 
         {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 286, 271, 50, 22},
         {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 346, 271, 50, 22},

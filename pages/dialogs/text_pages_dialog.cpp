@@ -7,8 +7,8 @@
 
 #include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
-#include "text/text.h"
 #include "app/state/handover.h"
+#include "text/text.h"
 #include "win/dos.h"
 #include "win/windows.h"
 
@@ -57,43 +57,32 @@ int16_t TextPagesDialog::Command(WORD id, LPARAM lParam) {
     case linkBox:
     case deleteBox: {
         // Linking starts with all subpages of the page, deleting with the one text.
-        bool linking = id == linkBox ? IsDlgButtonChecked(hwnd, linkBox) != 0 : IsDlgButtonChecked(hwnd, deleteBox) == 0;
+        bool linking =
+            id == linkBox ? IsDlgButtonChecked(hwnd, linkBox) != 0 : IsDlgButtonChecked(hwnd, deleteBox) == 0;
         checkButton(hwnd, id == linkBox ? deleteBox : linkBox, id == linkBox ? !linking : linking);
         checkButton(hwnd, allButton, false);
         checkButton(hwnd, subpagesButton, linking);
         return 1;
     }
-    case allButton:
-        checkButton(hwnd, subpagesButton, false);
-        return 1;
-    case subpagesButton:
-        checkButton(hwnd, allButton, false);
-        return 1;
+    case allButton: checkButton(hwnd, subpagesButton, false); return 1;
+    case subpagesButton: checkButton(hwnd, allButton, false); return 1;
     case IDOK:
         EnableWindow(GetDlgItem(hwnd, IDOK), FALSE);
         if (IsDlgButtonChecked(hwnd, linkBox)) link();
         if (IsDlgButtonChecked(hwnd, deleteBox)) erase();
         SetDlgItemText(hwnd, choiceField, listSpec);
         return 1;
-    case IDCANCEL:
-        EndDialog(hwnd, dialogCancel);
-        return 1;
-    case IDHELP:
-        showHelp(textPagesHelpContext);
-        return 1;
-    default:
-        return 1;
+    case IDCANCEL: EndDialog(hwnd, dialogCancel); return 1;
+    case IDHELP: showHelp(textPagesHelpContext); return 1;
+    default: return 1;
     }
 }
 
 bool TextPagesDialog::checkedList(std::vector<Name>& names) const {
     char pattern[80];
-    if (IsDlgButtonChecked(hwnd, allButton))
-        folderPath(pattern, "", 0, "*.txt");
-    else if (IsDlgButtonChecked(hwnd, subpagesButton))
-        folderPath(pattern, selectedPageFile, 3, "*.txt");
-    else
-        return false;
+    if (IsDlgButtonChecked(hwnd, allButton)) folderPath(pattern, "", 0, "*.txt");
+    else if (IsDlgButtonChecked(hwnd, subpagesButton)) folderPath(pattern, selectedPageFile, 3, "*.txt");
+    else return false;
     names = listedNames(pattern);
     return true;
 }
@@ -153,10 +142,8 @@ void TextPagesDialog::link() {
 
 void TextPagesDialog::erase() {
     std::vector<Name> names;
-    if (checkedList(names))
-        deleteListed(textFolder, names);
-    else
-        deleteTelling(textPath);
+    if (checkedList(names)) deleteListed(textFolder, names);
+    else deleteTelling(textPath);
     relist();
     EnableWindow(GetDlgItem(hwnd, IDOK), FALSE);
 }

@@ -26,8 +26,8 @@ public:
     static constexpr int subpagesButton = 5552;
     static constexpr int choiceField = 106;
 
-    char textPath[80] = {};      // the page text worked on
-    char listSpec[80] = {};      // after the first listing only its pattern is left
+    char textPath[80] = {};  // the page text worked on
+    char listSpec[80] = {};  // after the first listing only its pattern is left
     char selectedName[80] = {};
 
 private:

@@ -17,8 +17,7 @@ DemoSourceFactory demoSource;
 
 // The local time at a moment of the platform clock (a packet is planned a little before or
 // after the present when the card works off its backlog).
-std::tm platformLocalTime(uint64_t micros)
-{
+std::tm platformLocalTime(uint64_t micros) {
     const uint64_t now = platform::clock::nowMicros();
     std::time_t when = platform::clock::localNow();
     if (micros < now) when -= std::time_t((now - micros) / 1'000'000);
@@ -35,8 +34,7 @@ constexpr uint64_t isaReadMicros = 1;
 class EmulatedPorts : public platform::ports::Backend {
 public:
     explicit EmulatedPorts(std::shared_ptr<EmulatedCard> card) : card(std::move(card)) {}
-    BYTE read(WORD port) override
-    {
+    BYTE read(WORD port) override {
         if (platform::clock::isVirtual()) platform::clock::advanceMicros(isaReadMicros);
         return card->read(port);
     }
@@ -47,8 +45,7 @@ private:
 
 }  // namespace
 
-CardSettings cardSettingsFromConfig()
-{
+CardSettings cardSettingsFromConfig() {
     CardSettings s;
     s.source = platform::configValue("card", "source", s.source);
     const std::string base = platform::configValue("card", "base", "300");
@@ -65,15 +62,15 @@ CardSettings cardSettingsFromConfig()
 
 void setDemoSource(DemoSourceFactory factory) { demoSource = std::move(factory); }
 
-std::unique_ptr<PacketSource> openSource(const std::string& sourceText, LocalTime localTime,
-                                         double packetsPerSecond, int subpageCycles, std::string* error)
-{
+std::unique_ptr<PacketSource> openSource(const std::string& sourceText, LocalTime localTime, double packetsPerSecond,
+                                         int subpageCycles, std::string* error) {
     if (sourceText == "demo" || sourceText.empty()) {
         if (demoSource) return demoSource(localTime ? localTime : platformLocalTime, packetsPerSecond, subpageCycles);
         if (error) *error = "no demo broadcast in this program";
         return nullptr;
     }
-    if (sourceText.rfind("tti:", 0) == 0) return openTtiDirectory(sourceText.substr(4), error, localTime ? localTime : platformLocalTime);
+    if (sourceText.rfind("tti:", 0) == 0)
+        return openTtiDirectory(sourceText.substr(4), error, localTime ? localTime : platformLocalTime);
     if (sourceText.rfind("t42:", 0) == 0) return openT42File(sourceText.substr(4), error);
     if (sourceText.rfind("ts:", 0) == 0) return openTsSource(sourceText.substr(3), error);
     if (sourceText.rfind("dvb:", 0) == 0) return openDvbDemux(sourceText.substr(4), error);
@@ -82,8 +79,7 @@ std::unique_ptr<PacketSource> openSource(const std::string& sourceText, LocalTim
     return nullptr;
 }
 
-std::shared_ptr<EmulatedCard> makeCardFromConfig()
-{
+std::shared_ptr<EmulatedCard> makeCardFromConfig() {
     const CardSettings s = cardSettingsFromConfig();
     std::string error;
     auto source = openSource(s.source, platformLocalTime, s.fieldsPerSecond * s.linesPerField, s.subpageCycles, &error);
@@ -92,13 +88,13 @@ std::shared_ptr<EmulatedCard> makeCardFromConfig()
     options.base = s.base;
     options.fieldsPerSecond = s.fieldsPerSecond;
     options.linesPerField = s.linesPerField;
-    auto card = std::make_shared<EmulatedCard>(std::move(source), [] { return platform::clock::nowMicros(); }, options);
+    auto card = std::make_shared<EmulatedCard>(
+        std::move(source), [] { return platform::clock::nowMicros(); }, options);
     lastCard = card;
     return card;
 }
 
-void registerPortBackend()
-{
+void registerPortBackend() {
     platform::ports::registerFactory("emulated", [] { return std::make_shared<EmulatedPorts>(makeCardFromConfig()); });
 }
 

@@ -40,8 +40,8 @@ using DemoSourceFactory =
 void setDemoSource(DemoSourceFactory factory);
 
 // "demo", "tti:<dir>", "t42:<file>" or "none"; nullptr (with the reason) otherwise.
-std::unique_ptr<PacketSource> openSource(const std::string& sourceText, LocalTime localTime,
-                                         double packetsPerSecond, int subpageCycles, std::string* error);
+std::unique_ptr<PacketSource> openSource(const std::string& sourceText, LocalTime localTime, double packetsPerSecond,
+                                         int subpageCycles, std::string* error);
 
 // A card from the settings on the platform clock.
 std::shared_ptr<EmulatedCard> makeCardFromConfig();

@@ -10,8 +10,7 @@ void DecoderChip::beginWrite() { expectPointer = true; }
 
 void DecoderChip::endTransfer() { expectPointer = false; }
 
-void DecoderChip::moveOn()
-{
+void DecoderChip::moveOn() {
     // Column and row move on through the chapter's memory as data is read or written.
     uint8_t& column = registers[10];
     uint8_t& row = registers[9];
@@ -21,8 +20,7 @@ void DecoderChip::moveOn()
     }
 }
 
-void DecoderChip::writeByte(uint8_t value)
-{
+void DecoderChip::writeByte(uint8_t value) {
     if (expectPointer) {
         expectPointer = false;
         registerPointer = value & 15;
@@ -32,8 +30,7 @@ void DecoderChip::writeByte(uint8_t value)
     writeRegister(value);
 }
 
-void DecoderChip::writeRegister(uint8_t value)
-{
+void DecoderChip::writeRegister(uint8_t value) {
     switch (registerPointer) {
     case 2:
         registers[2] = value;
@@ -72,8 +69,7 @@ void DecoderChip::writeRegister(uint8_t value)
     }
 }
 
-uint8_t DecoderChip::readByte()
-{
+uint8_t DecoderChip::readByte() {
     if (registerPointer == 11) {
         if (registers[0] & 0x01) return uint8_t((videoGood ? 1 : 0) | (textGood ? 2 : 0));
         const uint8_t value = pageMemory[registers[8] & 7][registers[9]][registers[10]];
@@ -85,22 +81,19 @@ uint8_t DecoderChip::readByte()
     return value;
 }
 
-void DecoderChip::startSearch(int chapter)
-{
+void DecoderChip::startSearch(int chapter) {
     capturing[chapter] = false;
     requested[chapter] = true;
     pageMemory[chapter][statusRow][statusColumn] |= searchingBit;
 }
 
-void DecoderChip::clearChapter(int chapter)
-{
+void DecoderChip::clearChapter(int chapter) {
     const uint8_t status = pageMemory[chapter][statusRow][statusColumn];
     std::memset(pageMemory[chapter], 0x20, sizeof pageMemory[chapter]);
     pageMemory[chapter][statusRow][statusColumn] = status;
 }
 
-bool DecoderChip::matches(int chapter, const DecodedPacket& h) const
-{
+bool DecoderChip::matches(int chapter, const DecodedPacket& h) const {
     const uint8_t* r = requests[chapter];
     auto digit = [](uint8_t request, int value, int bits) {
         return !(request & 0x10) || (request & ((1 << bits) - 1)) == value;
@@ -110,8 +103,7 @@ bool DecoderChip::matches(int chapter, const DecodedPacket& h) const
            digit(r[6], h.subcode[0], 4);
 }
 
-void DecoderChip::finishCapture(int chapter)
-{
+void DecoderChip::finishCapture(int chapter) {
     // Rows the broadcast did not send for this page are erased, so that nothing of an
     // earlier page stays on the new one.
     for (int row = 1; row <= 23; ++row)
@@ -119,8 +111,7 @@ void DecoderChip::finishCapture(int chapter)
     capturing[chapter] = false;
 }
 
-void DecoderChip::receivePacket(const Packet& packet)
-{
+void DecoderChip::receivePacket(const Packet& packet) {
     const DecodedPacket d = decodePacket(packet);
     if (!d.valid) return;
     if (d.row == 0) {
@@ -128,7 +119,7 @@ void DecoderChip::receivePacket(const Packet& packet)
             // A header ends the page being taken: always in serial mode, else only a
             // header of the same magazine.
             if (capturing[c] && (d.serialMode || d.magazine == captureMagazine[c])) finishCapture(c);
-            if (!requested[c]) continue;   // a chapter nobody asked for takes nothing
+            if (!requested[c]) continue;  // a chapter nobody asked for takes nothing
             const bool searchingNow = searching(c);
             if (matches(c, d)) {
                 std::memcpy(&pageMemory[c][0][8], &d.data[8], 32);

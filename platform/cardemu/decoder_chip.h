@@ -25,14 +25,17 @@ public:
     DecoderChip();
 
     // ---- the bus side ----------------------------------------------------------------
-    void beginWrite();                 // the first byte of the transfer is the pointer
+    void beginWrite();  // the first byte of the transfer is the pointer
     void writeByte(uint8_t value);
-    uint8_t readByte();                // the register the pointer names, moving on
+    uint8_t readByte();  // the register the pointer names, moving on
     void endTransfer();
 
     // ---- the broadcast side ------------------------------------------------------------
     void receivePacket(const Packet& packet);
-    void setSignal(bool video, bool text) { videoGood = video; textGood = text; }
+    void setSignal(bool video, bool text) {
+        videoGood = video;
+        textGood = text;
+    }
 
     // ---- inspection --------------------------------------------------------------------
     uint8_t memory(int chapter, int row, int column) const { return pageMemory[chapter][row][column]; }
@@ -52,7 +55,7 @@ private:
     uint8_t registers[16] = {};
     uint8_t registerPointer = 0;
     bool expectPointer = false;
-    int requestPosition = 0;           // next byte of the request data after register 2
+    int requestPosition = 0;  // next byte of the request data after register 2
     uint8_t requests[chapters][8] = {};
     uint8_t pageMemory[chapters][rows][columns];
     bool requested[chapters] = {};     // request data has been written since power-on

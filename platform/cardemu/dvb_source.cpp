@@ -21,9 +21,9 @@ namespace cardemu {
 
 namespace {
 
-constexpr int64_t ptsWrap = int64_t(1) << 33;   // the 90 kHz presentation clock has 33 bits
+constexpr int64_t ptsWrap = int64_t(1) << 33;  // the 90 kHz presentation clock has 33 bits
 constexpr size_t readChunk = TsDemux::packetSize * 64;
-constexpr size_t maxProbeBytes = 64 << 20;      // where a recording must show its teletext
+constexpr size_t maxProbeBytes = 64 << 20;  // where a recording must show its teletext
 
 // One stream's teletext lines as libzvbi takes them out of its PES packets, each with the
 // presentation time of its PES.
@@ -34,8 +34,7 @@ public:
         int64_t pts;
     };
 
-    explicit DvbTeletext(int pid) : ts(pid), demux(vbi_dvb_pes_demux_new(nullptr, nullptr))
-    {
+    explicit DvbTeletext(int pid) : ts(pid), demux(vbi_dvb_pes_demux_new(nullptr, nullptr)) {
         ts.onPes = [this](const uint8_t* pes, size_t size) { takePes(pes, size); };
     }
     ~DvbTeletext() { vbi_dvb_demux_delete(demux); }
@@ -43,8 +42,7 @@ public:
     DvbTeletext& operator=(const DvbTeletext&) = delete;
 
     void feed(const uint8_t* bytes, size_t size) { ts.feed(bytes, size); }
-    void restart()
-    {
+    void restart() {
         ts.restart();
         vbi_dvb_demux_reset(demux);
     }
@@ -53,8 +51,7 @@ public:
     std::deque<Line> lines;
 
 private:
-    void takePes(const uint8_t* pes, size_t size)
-    {
+    void takePes(const uint8_t* pes, size_t size) {
         const uint8_t* rest = pes;
         unsigned int left = unsigned(size);
         while (left > 0) {
@@ -80,8 +77,7 @@ private:
 // a damaged time) continues one frame after the line before.
 class Timeline {
 public:
-    uint64_t dueOf(int64_t pts, uint64_t now)
-    {
+    uint64_t dueOf(int64_t pts, uint64_t now) {
         if (!anchored) anchor(pts, now);
         int64_t due = anchorMicros + ((pts - anchorPts) % ptsWrap + ptsWrap) % ptsWrap * 1000 / 90;
         if (due < lastDue || due > lastDue + maxStepMicros) {
@@ -93,8 +89,7 @@ public:
     }
 
 private:
-    void anchor(int64_t pts, uint64_t at)
-    {
+    void anchor(int64_t pts, uint64_t at) {
         anchored = true;
         anchorPts = pts;
         anchorMicros = int64_t(at);
@@ -112,8 +107,7 @@ public:
     TsRecording(std::FILE* file, int pid) : file(file), teletext(pid) {}
     ~TsRecording() override { std::fclose(file); }
 
-    bool nextPacket(Packet& packet, uint64_t microseconds) override
-    {
+    bool nextPacket(Packet& packet, uint64_t microseconds) override {
         if (pending.empty() && !readMore(microseconds)) return false;
         // Lines the card had no slot for in time are gone, as for a receiver.
         while (!pending.empty() && pending.front().due + lateMicros < microseconds) pending.pop_front();
@@ -130,13 +124,12 @@ private:
     };
 
     // Reads until at least one line is there; false when the recording gives none.
-    bool readMore(uint64_t microseconds)
-    {
+    bool readMore(uint64_t microseconds) {
         uint8_t buffer[readChunk];
         for (size_t budget = 0; teletext.lines.empty() && budget < maxReadAhead; budget += readChunk) {
             const size_t got = std::fread(buffer, 1, sizeof buffer, file);
             if (got == 0) {
-                if (budget == 0 && startedOver) return false;   // nothing in a whole pass
+                if (budget == 0 && startedOver) return false;  // nothing in a whole pass
                 std::rewind(file);
                 teletext.restart();
                 startedOver = true;
@@ -145,13 +138,14 @@ private:
             startedOver = false;
             teletext.feed(buffer, got);
         }
-        for (const DvbTeletext::Line& line : teletext.lines) pending.push_back({line.packet, timeline.dueOf(line.pts, microseconds)});
+        for (const DvbTeletext::Line& line : teletext.lines)
+            pending.push_back({line.packet, timeline.dueOf(line.pts, microseconds)});
         teletext.lines.clear();
         return !pending.empty();
     }
 
     static constexpr uint64_t lateMicros = 1'000'000;
-    static constexpr size_t maxReadAhead = 4 << 20;   // a stretch without teletext is read in steps
+    static constexpr size_t maxReadAhead = 4 << 20;  // a stretch without teletext is read in steps
     std::FILE* file;
     DvbTeletext teletext;
     Timeline timeline;
@@ -164,13 +158,11 @@ private:
 class TsLive : public PacketSource {
 public:
     TsLive(int fd, int pid, bool owned) : fd(fd), owned(owned), teletext(pid) {}
-    ~TsLive() override
-    {
+    ~TsLive() override {
         if (owned) ::close(fd);
     }
 
-    bool nextPacket(Packet& packet, uint64_t microseconds) override
-    {
+    bool nextPacket(Packet& packet, uint64_t microseconds) override {
         if (teletext.lines.empty() && microseconds - lastLook >= pollMicros) {
             lastLook = microseconds;
             readAvailable();
@@ -182,8 +174,7 @@ public:
     }
 
 private:
-    void readAvailable()
-    {
+    void readAvailable() {
         uint8_t buffer[readChunk];
         while (teletext.lines.size() < maxLines) {
             const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -196,7 +187,7 @@ private:
                 teletext.restart();
                 continue;
             }
-            return;   // nothing yet (EAGAIN), or the writer has gone
+            return;  // nothing yet (EAGAIN), or the writer has gone
         }
     }
 
@@ -209,8 +200,7 @@ private:
 };
 
 // "path" or "path#pid" (decimal, or hex with 0x).
-bool splitPid(const std::string& text, std::string& path, int& pid, std::string* error)
-{
+bool splitPid(const std::string& text, std::string& path, int& pid, std::string* error) {
     path = text;
     pid = TsDemux::anyPid;
     const size_t hash = text.rfind('#');
@@ -231,8 +221,7 @@ std::string pidText(int pid) { return std::to_string(pid); }
 
 // Reads the start of a recording until its first teletext line, to tell what is wrong with
 // one that has none.
-bool checkRecording(std::FILE* file, const std::string& path, int pid, std::string* error)
-{
+bool checkRecording(std::FILE* file, const std::string& path, int pid, std::string* error) {
     DvbTeletext probe(pid);
     uint8_t buffer[readChunk];
     size_t read = 0;
@@ -254,8 +243,7 @@ bool checkRecording(std::FILE* file, const std::string& path, int pid, std::stri
 
 }  // namespace
 
-std::unique_ptr<PacketSource> openTsSource(const std::string& pathAndPid, std::string* error)
-{
+std::unique_ptr<PacketSource> openTsSource(const std::string& pathAndPid, std::string* error) {
     std::string path;
     int pid;
     if (!splitPid(pathAndPid, path, pid, error)) return nullptr;
@@ -277,14 +265,12 @@ std::unique_ptr<PacketSource> openTsSource(const std::string& pathAndPid, std::s
     return std::make_unique<TsRecording>(file, pid);
 }
 
-std::unique_ptr<PacketSource> openTsStream(int fd, int pid, bool owned)
-{
+std::unique_ptr<PacketSource> openTsStream(int fd, int pid, bool owned) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     return std::make_unique<TsLive>(fd, pid, owned);
 }
 
-std::unique_ptr<PacketSource> openDvbDemux(const std::string& deviceAndPid, std::string* error)
-{
+std::unique_ptr<PacketSource> openDvbDemux(const std::string& deviceAndPid, std::string* error) {
     std::string device;
     int pid;
     if (!splitPid(deviceAndPid, device, pid, error)) return nullptr;

@@ -14,8 +14,7 @@ constexpr int64_t textSignalTimeoutMicros = 200'000;
 }  // namespace
 
 EmulatedCard::EmulatedCard(std::unique_ptr<PacketSource> packetSource, Clock clockSource, CardOptions options)
-    : source(std::move(packetSource)), clock(std::move(clockSource)), cardOptions(options)
-{
+    : source(std::move(packetSource)), clock(std::move(clockSource)), cardOptions(options) {
     if (cardOptions.fieldsPerSecond <= 0) cardOptions.fieldsPerSecond = 50;
     if (cardOptions.linesPerField <= 0) cardOptions.linesPerField = 16;
     startMicros = clock ? int64_t(clock()) : 0;
@@ -24,8 +23,7 @@ EmulatedCard::EmulatedCard(std::unique_ptr<PacketSource> packetSource, Clock clo
     decoder.setSignal(source != nullptr, textSignal);
 }
 
-uint8_t EmulatedCard::read(uint16_t port)
-{
+uint8_t EmulatedCard::read(uint16_t port) {
     const uint16_t offset = uint16_t(port - cardOptions.base);
     switch (offset) {
     case 0: setClock(true); break;
@@ -37,11 +35,10 @@ uint8_t EmulatedCard::read(uint16_t port)
     return uint8_t(0xFE | (masterSda && slaveSda ? 1 : 0));
 }
 
-void EmulatedCard::catchUp()
-{
+void EmulatedCard::catchUp() {
     if (!source || !clock) return;
     const int64_t now = int64_t(clock());
-    const double rate = cardOptions.fieldsPerSecond * cardOptions.linesPerField;   // packets per second
+    const double rate = cardOptions.fieldsPerSecond * cardOptions.linesPerField;  // packets per second
     const double packetTime = 1e6 / rate;
     const int64_t sentUntil = startMicros + int64_t(double(delivered) * packetTime);
     if (now < sentUntil - int64_t(packetTime) - 1) {
@@ -73,8 +70,7 @@ void EmulatedCard::catchUp()
     }
 }
 
-void EmulatedCard::deliver(const Packet& packet, uint64_t at)
-{
+void EmulatedCard::deliver(const Packet& packet, uint64_t at) {
     bool searching[DecoderChip::chapters];
     for (int c = 0; c < DecoderChip::chapters; ++c) searching[c] = decoder.searching(c);
     decoder.receivePacket(packet);
@@ -82,8 +78,7 @@ void EmulatedCard::deliver(const Packet& packet, uint64_t at)
         if (searching[c] && !decoder.searching(c)) found[c] = at;
 }
 
-void EmulatedCard::setMasterData(bool high)
-{
+void EmulatedCard::setMasterData(bool high) {
     const bool before = masterSda && slaveSda;
     masterSda = high;
     const bool after = masterSda && slaveSda;
@@ -93,17 +88,15 @@ void EmulatedCard::setMasterData(bool high)
     }
 }
 
-void EmulatedCard::setClock(bool high)
-{
+void EmulatedCard::setClock(bool high) {
     if (high == scl) return;
     scl = high;
     if (high) rise();
     else fall();
 }
 
-void EmulatedCard::start()
-{
-    if (state != State::idle) decoder.endTransfer();   // a repeated START
+void EmulatedCard::start() {
+    if (state != State::idle) decoder.endTransfer();  // a repeated START
     catchUp();
     ++startCount;
     state = State::address;
@@ -117,8 +110,7 @@ void EmulatedCard::start()
     }
 }
 
-void EmulatedCard::stop()
-{
+void EmulatedCard::stop() {
     if (state != State::idle) decoder.endTransfer();
     state = State::idle;
     slaveSda = true;
@@ -126,16 +118,14 @@ void EmulatedCard::stop()
     if (BusTransfer* t = current()) t->stopped = true;
 }
 
-void EmulatedCard::loadReadByte()
-{
+void EmulatedCard::loadReadByte() {
     sending = decoder.readByte();
     bitCount = 0;
     slaveSda = sending & 0x80;
     if (BusTransfer* t = current()) t->read.push_back(sending);
 }
 
-void EmulatedCard::rise()
-{
+void EmulatedCard::rise() {
     const bool level = masterSda && slaveSda;
     if (state != State::idle)
         if (BusTransfer* t = current()) t->bits.push_back(level);
@@ -155,13 +145,11 @@ void EmulatedCard::rise()
             ++bitCount;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-void EmulatedCard::fall()
-{
+void EmulatedCard::fall() {
     switch (state) {
     case State::address:
         if (ackPhase) {
@@ -216,8 +204,7 @@ void EmulatedCard::fall()
             slaveSda = sending >> (7 - bitCount) & 1;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -22,14 +22,14 @@ namespace cardemu {
 
 // What the chip saw on the bus, for tests.
 struct BusTransfer {
-    uint64_t startMicros = 0;          // clock at the START condition
+    uint64_t startMicros = 0;  // clock at the START condition
     uint8_t address = 0;
     bool addressAcknowledged = false;
-    bool stopped = false;              // ended by a STOP condition
-    std::vector<uint8_t> written;      // data bytes the chip received
-    std::vector<uint8_t> read;         // bytes the chip sent
-    std::vector<bool> masterAcks;      // per byte read: the master acknowledged it
-    std::vector<uint8_t> bits;         // data line level at every rising clock edge
+    bool stopped = false;          // ended by a STOP condition
+    std::vector<uint8_t> written;  // data bytes the chip received
+    std::vector<uint8_t> read;     // bytes the chip sent
+    std::vector<bool> masterAcks;  // per byte read: the master acknowledged it
+    std::vector<uint8_t> bits;     // data line level at every rising clock edge
 };
 
 struct BusMonitor {
@@ -46,7 +46,7 @@ struct CardOptions {
 
 class EmulatedCard {
 public:
-    using Clock = std::function<uint64_t()>;   // microseconds, monotonic
+    using Clock = std::function<uint64_t()>;  // microseconds, monotonic
 
     EmulatedCard(std::unique_ptr<PacketSource> source, Clock clock, CardOptions options = {});
 
@@ -81,7 +81,9 @@ private:
     void fall();
     void loadReadByte();
     void deliver(const Packet& packet, uint64_t at);
-    BusTransfer* current() { return busMonitor.enabled && !busMonitor.transfers.empty() ? &busMonitor.transfers.back() : nullptr; }
+    BusTransfer* current() {
+        return busMonitor.enabled && !busMonitor.transfers.empty() ? &busMonitor.transfers.back() : nullptr;
+    }
 
     std::unique_ptr<PacketSource> source;
     Clock clock;
@@ -91,18 +93,18 @@ private:
 
     bool scl = true, masterSda = true, slaveSda = true;
     State state = State::idle;
-    bool ackPhase = false;             // the slave drives the ninth clock
-    bool masterAckPhase = false;       // the master drives the ninth clock of a read
+    bool ackPhase = false;        // the slave drives the ninth clock
+    bool masterAckPhase = false;  // the master drives the ninth clock of a read
     bool masterAcknowledged = false;
     int bitCount = 0;
     uint8_t shift = 0;
     uint8_t sending = 0;
     bool addressIsRead = false;
 
-    int64_t startMicros = 0;           // clock time of packet 0 (moves when the clock is set back)
+    int64_t startMicros = 0;  // clock time of packet 0 (moves when the clock is set back)
     uint64_t delivered = 0;
     uint64_t startCount = 0;
-    int64_t lastPacketMicros = 0;      // broadcast time of the last packet the source sent
+    int64_t lastPacketMicros = 0;  // broadcast time of the last packet the source sent
     bool textSignal = false;
     uint64_t found[DecoderChip::chapters] = {};
 };

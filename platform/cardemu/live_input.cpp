@@ -9,14 +9,13 @@
 
 namespace cardemu {
 
-LiveInput openLiveInput(const std::string& path)
-{
+LiveInput openLiveInput(const std::string& path) {
     LiveInput input;
     if (path == "-") {
         input.fd = STDIN_FILENO;
         return input;
     }
-    struct stat info{};
+    struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return input;
     input.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     input.owned = input.fd >= 0;

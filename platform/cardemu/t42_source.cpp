@@ -23,8 +23,7 @@ namespace {
 class T42File : public PacketSource {
 public:
     explicit T42File(std::vector<Packet> packets) : packets(std::move(packets)) {}
-    bool nextPacket(Packet& packet, uint64_t) override
-    {
+    bool nextPacket(Packet& packet, uint64_t) override {
         if (packets.empty()) return false;
         packet = packets[position];
         position = (position + 1) % packets.size();
@@ -43,8 +42,7 @@ public:
     static constexpr size_t maxQueued = 64;
 
     // Takes the bytes read; packets with a damaged address or a parity error are dropped.
-    void take(const uint8_t* bytes, size_t size)
-    {
+    void take(const uint8_t* bytes, size_t size) {
         pending.insert(pending.end(), bytes, bytes + size);
         size_t offset = 0;
         for (; offset + 42 <= pending.size(); offset += 42) {
@@ -55,8 +53,7 @@ public:
         }
         pending.erase(pending.begin(), pending.begin() + long(offset));
     }
-    bool next(Packet& packet)
-    {
+    bool next(Packet& packet) {
         if (queue.empty()) return false;
         packet = queue.front();
         queue.pop_front();
@@ -64,22 +61,20 @@ public:
     }
     bool empty() const { return queue.empty(); }
     // Bytes that may still be read ahead.
-    size_t room() const
-    {
+    size_t room() const {
         const size_t used = queue.size() * 42 + pending.size();
         return used < maxQueued * 42 ? maxQueued * 42 - used : 0;
     }
     void dropPartial() { pending.clear(); }
 
 private:
-    std::vector<uint8_t> pending;   // the start of a packet not yet complete
+    std::vector<uint8_t> pending;  // the start of a packet not yet complete
     std::deque<Packet> queue;
 };
 
 // Reads what a non-blocking descriptor has now, without ever waiting for it. Returns false
 // when the writer has gone (end of file, or an error other than "nothing yet").
-bool readAvailable(int fd, LivePackets& packets)
-{
+bool readAvailable(int fd, LivePackets& packets) {
     uint8_t buffer[LivePackets::maxQueued * 42];
     for (;;) {
         const size_t want = std::min(sizeof buffer, packets.room());
@@ -102,12 +97,10 @@ constexpr uint64_t pollMicros = 2'000;
 class T42Pipe : public PacketSource {
 public:
     T42Pipe(int fd, bool owned) : fd(fd), owned(owned) {}
-    ~T42Pipe() override
-    {
+    ~T42Pipe() override {
         if (owned) ::close(fd);
     }
-    bool nextPacket(Packet& packet, uint64_t microseconds) override
-    {
+    bool nextPacket(Packet& packet, uint64_t microseconds) override {
         if (packets.empty() && microseconds - lastLook >= pollMicros) {
             lastLook = microseconds;
             if (!readAvailable(fd, packets)) packets.dropPartial();
@@ -122,8 +115,7 @@ private:
     uint64_t lastLook = 0;
 };
 
-int connectTo(const std::string& host, const std::string& port, bool wait, std::string* error)
-{
+int connectTo(const std::string& host, const std::string& port, bool wait, std::string* error) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -156,12 +148,10 @@ int connectTo(const std::string& host, const std::string& port, bool wait, std::
 class T42Tcp : public PacketSource {
 public:
     T42Tcp(int fd, std::string host, std::string port) : fd(fd), host(std::move(host)), port(std::move(port)) {}
-    ~T42Tcp() override
-    {
+    ~T42Tcp() override {
         if (fd >= 0) ::close(fd);
     }
-    bool nextPacket(Packet& packet, uint64_t microseconds) override
-    {
+    bool nextPacket(Packet& packet, uint64_t microseconds) override {
         if (packets.empty() && microseconds - lastLook >= pollMicros) {
             lastLook = microseconds;
             look(microseconds);
@@ -170,8 +160,7 @@ public:
     }
 
 private:
-    void look(uint64_t microseconds)
-    {
+    void look(uint64_t microseconds) {
         if (fd < 0) {
             if (microseconds - lastConnect < reconnectMicros) return;
             lastConnect = microseconds;
@@ -194,8 +183,7 @@ private:
     uint64_t lastConnect = 0;
 };
 
-std::unique_ptr<PacketSource> openT42Capture(const std::string& hostPath, std::string* error)
-{
+std::unique_ptr<PacketSource> openT42Capture(const std::string& hostPath, std::string* error) {
     std::ifstream in(hostPath, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open " + hostPath;
@@ -203,10 +191,10 @@ std::unique_ptr<PacketSource> openT42Capture(const std::string& hostPath, std::s
     }
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<Packet> packets;
-    for (size_t offset = 0; offset + 42 <= bytes.size(); offset += 42) {   // a cut-off last packet is dropped
+    for (size_t offset = 0; offset + 42 <= bytes.size(); offset += 42) {  // a cut-off last packet is dropped
         Packet p;
         for (size_t i = 0; i < 42; ++i) p[i] = uint8_t(bytes[offset + i]);
-        if (decodePacket(p).valid) packets.push_back(p);                 // damaged packets are passed over
+        if (decodePacket(p).valid) packets.push_back(p);  // damaged packets are passed over
     }
     if (packets.empty()) {
         if (error) *error = hostPath + " holds no readable teletext packet";
@@ -217,8 +205,7 @@ std::unique_ptr<PacketSource> openT42Capture(const std::string& hostPath, std::s
 
 }  // namespace
 
-std::unique_ptr<PacketSource> openT42File(const std::string& hostPath, std::string* error)
-{
+std::unique_ptr<PacketSource> openT42File(const std::string& hostPath, std::string* error) {
     const LiveInput live = openLiveInput(hostPath);
     if (!live.error.empty()) {
         if (error) *error = live.error;
@@ -228,14 +215,12 @@ std::unique_ptr<PacketSource> openT42File(const std::string& hostPath, std::stri
     return openT42Capture(hostPath, error);
 }
 
-std::unique_ptr<PacketSource> openT42Stream(int fd, bool owned)
-{
+std::unique_ptr<PacketSource> openT42Stream(int fd, bool owned) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     return std::make_unique<T42Pipe>(fd, owned);
 }
 
-std::unique_ptr<PacketSource> openT42Tcp(const std::string& hostAndPort, std::string* error)
-{
+std::unique_ptr<PacketSource> openT42Tcp(const std::string& hostAndPort, std::string* error) {
     const size_t colon = hostAndPort.rfind(':');
     if (colon == std::string::npos || colon + 1 == hostAndPort.size()) {
         if (error) *error = "tcp:" + hostAndPort + " names no port (tcp:host:port)";

@@ -12,8 +12,7 @@ constexpr uint8_t hammingTable[16] = {0x15, 0x02, 0x49, 0x5E, 0x64, 0x73, 0x38, 
 
 struct HammingDecodeTable {
     int8_t value[256];
-    constexpr HammingDecodeTable() : value{}
-    {
+    constexpr HammingDecodeTable() : value{} {
         for (int b = 0; b < 256; ++b) {
             value[b] = -1;
             for (int n = 0; n < 16; ++n) {
@@ -28,23 +27,19 @@ constexpr HammingDecodeTable hammingDecodeTable;
 
 uint8_t hamming84Encode(uint8_t nibble) { return hammingTable[nibble & 15]; }
 int hamming84Decode(uint8_t byte) { return hammingDecodeTable.value[byte]; }
-uint8_t oddParity(uint8_t c)
-{
+uint8_t oddParity(uint8_t c) {
     c &= 0x7F;
     return std::popcount(unsigned(c)) % 2 == 0 ? uint8_t(c | 0x80) : c;
 }
 bool hasOddParity(uint8_t byte) { return std::popcount(unsigned(byte)) % 2 == 1; }
 
-static void putAddress(Packet& p, int magazine, int row)
-{
+static void putAddress(Packet& p, int magazine, int row) {
     const int m = magazine & 7;
     p[0] = hamming84Encode(uint8_t(m | (row & 1) << 3));
     p[1] = hamming84Encode(uint8_t(row >> 1));
 }
 
-Packet makeHeaderPacket(int magazine, int page, uint16_t subcode, const HeaderControl& control,
-                        const uint8_t* text32)
-{
+Packet makeHeaderPacket(int magazine, int page, uint16_t subcode, const HeaderControl& control, const uint8_t* text32) {
     Packet p{};
     putAddress(p, magazine, 0);
     p[2] = hamming84Encode(uint8_t(page & 15));
@@ -60,16 +55,14 @@ Packet makeHeaderPacket(int magazine, int page, uint16_t subcode, const HeaderCo
     return p;
 }
 
-Packet makeRowPacket(int magazine, int row, const uint8_t* text40)
-{
+Packet makeRowPacket(int magazine, int row, const uint8_t* text40) {
     Packet p{};
     putAddress(p, magazine, row);
     for (int i = 0; i < 40; ++i) p[2 + i] = oddParity(text40[i]);
     return p;
 }
 
-DecodedPacket decodePacket(const Packet& p)
-{
+DecodedPacket decodePacket(const Packet& p) {
     DecodedPacket d;
     const int a = hamming84Decode(p[0]), b = hamming84Decode(p[1]);
     if (a < 0 || b < 0) return d;
@@ -103,8 +96,7 @@ DecodedPacket decodePacket(const Packet& p)
     return d;
 }
 
-uint8_t toTeletextGerman(unsigned char c)
-{
+uint8_t toTeletextGerman(unsigned char c) {
     switch (c) {
     case 0xC4: return 0x5B;  // Ä
     case 0xD6: return 0x5C;  // Ö
@@ -117,15 +109,13 @@ uint8_t toTeletextGerman(unsigned char c)
     }
 }
 
-std::string teletextRow(const std::string& text)
-{
+std::string teletextRow(const std::string& text) {
     std::string row(40, ' ');
     for (size_t i = 0; i < 40 && i < text.size(); ++i) row[i] = char(toTeletextGerman((unsigned char)text[i]));
     return row;
 }
 
-std::string headerText(int page, const std::tm& t, const char* service)
-{
+std::string headerText(int page, const std::tm& t, const char* service) {
     char buffer[80];
     std::snprintf(buffer, sizeof buffer, "%03X  %-10.10s  %02d.%02d. %02d:%02d:%02d", page, service, t.tm_mday % 100,
                   (t.tm_mon + 1) % 100, t.tm_hour % 100, t.tm_min % 100, t.tm_sec % 100);

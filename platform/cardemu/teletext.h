@@ -22,29 +22,28 @@ bool hasOddParity(uint8_t byte);
 
 // Control bits of a page header.
 struct HeaderControl {
-    bool erasePage = false;        // C4
-    bool serialMode = true;        // C11: magazines follow one another
-    uint8_t nationalOption = 4;    // C12 (bit 0) to C14 (bit 2); 4 (C14 alone) is German
+    bool erasePage = false;      // C4
+    bool serialMode = true;      // C11: magazines follow one another
+    uint8_t nationalOption = 4;  // C12 (bit 0) to C14 (bit 2); 4 (C14 alone) is German
 };
 
 // magazine 1 to 8, page the two hex digits (tens, units), subcode 16 bits as S4 S3 S2 S1.
 // Text bytes are 7-bit codes; parity is added here.
-Packet makeHeaderPacket(int magazine, int page, uint16_t subcode, const HeaderControl& control,
-                        const uint8_t* text32);
+Packet makeHeaderPacket(int magazine, int page, uint16_t subcode, const HeaderControl& control, const uint8_t* text32);
 Packet makeRowPacket(int magazine, int row, const uint8_t* text40);
 
 // What a receiver reads from a packet; valid false when an address byte cannot be decoded
 // or a data byte has even parity.
 struct DecodedPacket {
     bool valid = false;
-    int magazine = 0;            // 1 to 8
-    int row = 0;                 // 0 to 31
+    int magazine = 0;  // 1 to 8
+    int row = 0;       // 0 to 31
     // header only
     int pageTens = 0, pageUnits = 0;
-    int subcode[4] = {};         // S1 minutes units, S2 minutes tens, S3 hours units, S4 hours tens
+    int subcode[4] = {};  // S1 minutes units, S2 minutes tens, S3 hours units, S4 hours tens
     bool erasePage = false;
     bool serialMode = false;
-    uint8_t data[40] = {};       // 7-bit codes: header columns 8-39 at 8..39, rows 0..39
+    uint8_t data[40] = {};  // 7-bit codes: header columns 8-39 at 8..39, rows 0..39
 };
 DecodedPacket decodePacket(const Packet& packet);
 

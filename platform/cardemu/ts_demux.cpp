@@ -14,8 +14,7 @@ size_t sectionLength(const uint8_t* s) { return size_t((s[1] & 0x0F) << 8 | s[2]
 
 }  // namespace
 
-uint32_t mpegCrc32(const uint8_t* bytes, size_t size)
-{
+uint32_t mpegCrc32(const uint8_t* bytes, size_t size) {
     uint32_t crc = 0xFFFFFFFF;
     for (size_t i = 0; i < size; ++i) {
         crc ^= uint32_t(bytes[i]) << 24;
@@ -26,8 +25,7 @@ uint32_t mpegCrc32(const uint8_t* bytes, size_t size)
 
 TsDemux::TsDemux(int pid) : chosenPid(pid) {}
 
-void TsDemux::restart()
-{
+void TsDemux::restart() {
     carry.clear();
     pes.clear();
     pesGood = false;
@@ -35,16 +33,15 @@ void TsDemux::restart()
     sections.clear();
 }
 
-void TsDemux::feed(const uint8_t* bytes, size_t size)
-{
+void TsDemux::feed(const uint8_t* bytes, size_t size) {
     carry.insert(carry.end(), bytes, bytes + size);
     size_t at = 0;
     while (carry.size() - at >= packetSize) {
         if (carry[at] != syncByte) {
             // Lost sync: the next sync byte that another one follows a packet later.
             size_t next = at + 1;
-            while (next < carry.size() &&
-                   !(carry[next] == syncByte && (next + packetSize >= carry.size() || carry[next + packetSize] == syncByte)))
+            while (next < carry.size() && !(carry[next] == syncByte && (next + packetSize >= carry.size() ||
+                                                                        carry[next + packetSize] == syncByte)))
                 ++next;
             at = next;
             continue;
@@ -55,8 +52,7 @@ void TsDemux::feed(const uint8_t* bytes, size_t size)
     carry.erase(carry.begin(), carry.begin() + long(at));
 }
 
-void TsDemux::packet(const uint8_t* p)
-{
+void TsDemux::packet(const uint8_t* p) {
     ++packets;
     const int pid = pidOf(p);
     const bool transportError = p[1] & 0x80;
@@ -66,7 +62,7 @@ void TsDemux::packet(const uint8_t* p)
     size_t offset = 4;
     if (control & 2) offset += 1 + size_t(p[4]);
     const bool hasPayload = control & 1;
-    if (offset > packetSize) return;   // an adaptation field longer than the packet
+    if (offset > packetSize) return;  // an adaptation field longer than the packet
 
     if (pid == chosenPid) {
         ++pidPackets;
@@ -75,7 +71,7 @@ void TsDemux::packet(const uint8_t* p)
             return;
         }
         if (!hasPayload) return;
-        if (lastCounter >= 0 && counter == lastCounter) return;   // a packet sent twice
+        if (lastCounter >= 0 && counter == lastCounter) return;  // a packet sent twice
         if (lastCounter >= 0 && counter != ((lastCounter + 1) & 0x0F)) {
             ++lostPackets;
             pesGood = false;
@@ -90,15 +86,15 @@ void TsDemux::packet(const uint8_t* p)
         tablePayload(pid, p + offset, packetSize - offset, unitStart);
 }
 
-void TsDemux::tablePayload(int pid, const uint8_t* payload, size_t size, bool unitStart)
-{
+void TsDemux::tablePayload(int pid, const uint8_t* payload, size_t size, bool unitStart) {
     std::vector<uint8_t>& s = sections[pid];
     if (unitStart) {
         const size_t pointer = payload[0];
         if (1 + pointer > size) return;
         // The end of the previous section comes before the pointer's target.
         s.insert(s.end(), payload + 1, payload + 1 + pointer);
-        if (s.size() >= 3 && s.size() >= 3 + sectionLength(s.data())) section(pid, s.data(), 3 + sectionLength(s.data()));
+        if (s.size() >= 3 && s.size() >= 3 + sectionLength(s.data()))
+            section(pid, s.data(), 3 + sectionLength(s.data()));
         s.assign(payload + 1 + pointer, payload + size);
     } else {
         if (s.empty()) return;
@@ -113,14 +109,13 @@ void TsDemux::tablePayload(int pid, const uint8_t* payload, size_t size, bool un
     if (!s.empty() && s[0] == 0xFF) s.clear();
 }
 
-void TsDemux::section(int pid, const uint8_t* s, size_t size)
-{
-    if (size < 12 || mpegCrc32(s, size) != 0) return;   // damaged, or too short for a table
-    const size_t end = size - 4;                         // the CRC
+void TsDemux::section(int pid, const uint8_t* s, size_t size) {
+    if (size < 12 || mpegCrc32(s, size) != 0) return;  // damaged, or too short for a table
+    const size_t end = size - 4;                       // the CRC
     if (pid == patPid && s[0] == 0x00) {
         for (size_t at = 8; at + 4 <= end; at += 4) {
             const int programme = s[at] << 8 | s[at + 1];
-            if (programme != 0) mapPids[(s[at + 2] & 0x1F) << 8 | s[at + 3]] = true;   // 0 names the network table
+            if (programme != 0) mapPids[(s[at + 2] & 0x1F) << 8 | s[at + 3]] = true;  // 0 names the network table
         }
         return;
     }
@@ -142,8 +137,7 @@ void TsDemux::section(int pid, const uint8_t* s, size_t size)
     }
 }
 
-void TsDemux::pesPayload(const uint8_t* payload, size_t size, bool unitStart)
-{
+void TsDemux::pesPayload(const uint8_t* payload, size_t size, bool unitStart) {
     if (unitStart) {
         flushPes();
         pes.assign(payload, payload + size);
@@ -162,11 +156,10 @@ void TsDemux::pesPayload(const uint8_t* payload, size_t size, bool unitStart)
     }
 }
 
-void TsDemux::flushPes()
-{
+void TsDemux::flushPes() {
     bool complete = pesGood && pes.size() >= 6 && pes[0] == 0 && pes[1] == 0 && pes[2] == 1;
     const size_t length = complete ? size_t(pes[4] << 8 | pes[5]) : 0;
-    if (length != 0 && pes.size() < 6 + length) complete = false;   // cut short
+    if (length != 0 && pes.size() < 6 + length) complete = false;  // cut short
     if (complete && onPes) onPes(pes.data(), pes.size());
     pes.clear();
     pesGood = false;

@@ -46,9 +46,9 @@ public:
     // packet was lost (continuity error, transport error) is dropped.
     std::function<void(const uint8_t* pes, size_t size)> onPes;
 
-    int pid() const { return chosenPid; }   // anyPid while no programme map has named one
+    int pid() const { return chosenPid; }  // anyPid while no programme map has named one
     bool sawSync() const { return packets > 0; }
-    bool sawPid() const { return pidPackets > 0; }   // packets of the chosen stream
+    bool sawPid() const { return pidPackets > 0; }  // packets of the chosen stream
     bool sawProgrammeMap() const { return mapsSeen > 0; }
     uint64_t continuityErrors() const { return lostPackets; }
 
@@ -60,12 +60,12 @@ private:
     void flushPes();
 
     int chosenPid;
-    std::vector<uint8_t> carry;        // bytes of a packet not yet complete
+    std::vector<uint8_t> carry;  // bytes of a packet not yet complete
     std::vector<uint8_t> pes;
-    bool pesGood = false;              // collecting a PES that has lost nothing so far
-    int lastCounter = -1;              // continuity counter of the chosen stream
-    std::map<int, std::vector<uint8_t>> sections;   // PID -> section being assembled
-    std::map<int, bool> mapPids;       // programme map PIDs from the association table
+    bool pesGood = false;                          // collecting a PES that has lost nothing so far
+    int lastCounter = -1;                          // continuity counter of the chosen stream
+    std::map<int, std::vector<uint8_t>> sections;  // PID -> section being assembled
+    std::map<int, bool> mapPids;                   // programme map PIDs from the association table
     uint64_t packets = 0, pidPackets = 0, mapsSeen = 0, lostPackets = 0;
 };
 

@@ -30,17 +30,16 @@ struct TtiSubpage {
     uint16_t subcode = 0;
     bool hasSubcode = false;
     HeaderControl control;
-    std::string rows[24];   // rows 1-23, empty = not sent
+    std::string rows[24];  // rows 1-23, empty = not sent
 };
 
 struct TtiPage {
-    int number = 0x1FF;     // magazine and page digits, hex
+    int number = 0x1FF;  // magazine and page digits, hex
     std::vector<TtiSubpage> subpages;
     size_t next = 0;
 };
 
-std::string decodeRowText(const std::string& text)
-{
+std::string decodeRowText(const std::string& text) {
     std::string row;
     for (size_t i = 0; i < text.size() && row.size() < 40; ++i) {
         unsigned char c = (unsigned char)text[i];
@@ -53,13 +52,12 @@ std::string decodeRowText(const std::string& text)
     return row;
 }
 
-bool parseFile(const std::filesystem::path& path, TtiPage& page)
-{
+bool parseFile(const std::filesystem::path& path, TtiPage& page) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string line;
     TtiSubpage* current = nullptr;
-    HeaderControl pending;   // a PS before the first PN
+    HeaderControl pending;  // a PS before the first PN
     bool sawNumber = false;
     auto subpage = [&]() -> TtiSubpage& {
         if (!current) {
@@ -78,7 +76,7 @@ bool parseFile(const std::filesystem::path& path, TtiPage& page)
             const int number = int(value >> 8 & 0xFFF);
             if (!sawNumber) {
                 page.number = number < 0x100 ? 0x100 : number;
-                subpage();   // the first PN names the subpage already begun, if any
+                subpage();  // the first PN names the subpage already begun, if any
             } else {
                 const HeaderControl control = current->control;
                 page.subpages.emplace_back();
@@ -113,10 +111,10 @@ bool parseFile(const std::filesystem::path& path, TtiPage& page)
 
 class TtiDirectory : public PacketSource {
 public:
-    TtiDirectory(std::vector<TtiPage> pages, LocalTime localTime) : pages(std::move(pages)), localTime(std::move(localTime)) {}
+    TtiDirectory(std::vector<TtiPage> pages, LocalTime localTime)
+        : pages(std::move(pages)), localTime(std::move(localTime)) {}
 
-    bool nextPacket(Packet& packet, uint64_t microseconds) override
-    {
+    bool nextPacket(Packet& packet, uint64_t microseconds) override {
         if (position >= cycle.size()) {
             planCycle(microseconds);
             position = 0;
@@ -127,8 +125,7 @@ public:
     }
 
 private:
-    void planCycle(uint64_t microseconds)
-    {
+    void planCycle(uint64_t microseconds) {
         cycle.clear();
         std::tm local{};
         if (localTime) {
@@ -158,8 +155,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PacketSource> openTtiDirectory(const std::string& hostPath, std::string* error, LocalTime localTime)
-{
+std::unique_ptr<PacketSource> openTtiDirectory(const std::string& hostPath, std::string* error, LocalTime localTime) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(hostPath, ec)) {

@@ -15,7 +15,7 @@ namespace platform::clock {
 namespace {
 
 std::time_t defaultVirtualStart() {
-    std::tm t {};
+    std::tm t{};
     t.tm_year = 1996 - 1900;
     t.tm_mon = 4;
     t.tm_mday = 15;
@@ -28,7 +28,7 @@ struct State {
     bool virtualMode = false;
     uint64_t virtualUs = 0;
     uint32_t stepMs = 1;
-    std::time_t virtualBase = 0;   // local time at virtual 0
+    std::time_t virtualBase = 0;  // local time at virtual 0
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     uint64_t lastRealMs = std::numeric_limits<uint64_t>::max();
 };
@@ -39,7 +39,9 @@ State& state() {
 }
 
 uint64_t realMicros() {
-    return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - state().start).count());
+    return uint64_t(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - state().start)
+            .count());
 }
 
 }  // namespace

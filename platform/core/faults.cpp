@@ -11,8 +11,8 @@ namespace {
 
 struct Fault {
     faults::Operation operation;
-    std::string directory;   // canonical directory part, "" for any path
-    std::string pattern;     // last component, may hold wildcards
+    std::string directory;  // canonical directory part, "" for any path
+    std::string pattern;    // last component, may hold wildcards
     int remaining;
 };
 
@@ -65,7 +65,7 @@ void failNext(Operation operation, const std::string& dosPath, int count) {
     if (!dosPath.empty()) {
         std::string text;
         if (auto p = core::parsePath(dosPath, true)) text = core::canonicalText(*p);
-        else text = core::upperAscii(dosPath);   // never matches a real path; still counted as pending
+        else text = core::upperAscii(dosPath);  // never matches a real path; still counted as pending
         core::split(text, f.directory, f.pattern);
         f.pattern = core::upperAscii(f.pattern);
     }

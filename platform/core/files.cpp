@@ -18,12 +18,12 @@ namespace dos {
 
 struct FILE {
     std::FILE* host = nullptr;
-    std::string path;     // canonical DOS path, for faults
+    std::string path;  // canonical DOS path, for faults
     bool text = true;
     bool readable = false;
     bool writable = false;
-    bool ctrlZ = false;   // text mode met Ctrl-Z
-    bool error = false;   // an injected or host failure
+    bool ctrlZ = false;  // text mode met Ctrl-Z
+    bool error = false;  // an injected or host failure
 };
 
 }  // namespace dos

@@ -131,10 +131,10 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file) {
     if (!file) return FALSE;
     auto bytes = readDosFile(file);
-    if (!bytes && !dos::access(file, 0)) return FALSE;   // there but unreadable: do not overwrite
+    if (!bytes && !dos::access(file, 0)) return FALSE;  // there but unreadable: do not overwrite
     auto doc = parsed(bytes);
     if (!change(doc, section, key, text)) return FALSE;
-    if (!bytes && (!key || !text)) return TRUE;   // nothing to delete in a missing file
+    if (!bytes && (!key || !text)) return TRUE;  // nothing to delete in a missing file
     return writeDosFile(file, doc.serialise()) ? TRUE : FALSE;
 }
 

@@ -14,7 +14,7 @@ constexpr char16_t highTable[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-}   // namespace
+}  // namespace
 
 char16_t toUnicode(unsigned char byte) { return byte >= 0x80 && byte < 0xA0 ? highTable[byte - 0x80] : char16_t(byte); }
 
@@ -25,7 +25,7 @@ std::optional<char> fromUnicode(char32_t cp) {
     return std::nullopt;
 }
 
-}   // namespace platform::cp1252
+}  // namespace platform::cp1252
 
 namespace platform::core {
 
@@ -44,7 +44,7 @@ void appendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
-}   // namespace
+}  // namespace
 
 std::string ansiToUtf8(std::string_view ansi) {
     std::string out;
@@ -100,4 +100,4 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-}   // namespace platform::core
+}  // namespace platform::core

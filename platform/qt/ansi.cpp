@@ -20,4 +20,4 @@ std::string toAnsi(const QString& text) {
     return out;
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt

@@ -12,7 +12,7 @@ namespace platform::qt {
 
 QString fromAnsi(std::string_view bytes);
 inline QString fromAnsi(const char* bytes) { return bytes ? fromAnsi(std::string_view(bytes)) : QString(); }
-std::string toAnsi(const QString& text);   // characters outside Windows-1252 become '?'
-char toAnsiChar(QChar c);                  // '?' when it has no byte
+std::string toAnsi(const QString& text);  // characters outside Windows-1252 become '?'
+char toAnsiChar(QChar c);                 // '?' when it has no byte
 
 }  // namespace platform::qt

@@ -158,7 +158,7 @@ LRESULT pushProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}   // namespace
+}  // namespace
 
 const char* buttonFace(int id) {
     switch (id) {
@@ -175,7 +175,7 @@ const char* buttonFace(int id) {
 }
 
 bool isAutoButton(Window* w) {
-    if (w->cls && w->cls->bwcc) return true;   // "BorCheck" and "BorRadio" are automatic
+    if (w->cls && w->cls->bwcc) return true;  // "BorCheck" and "BorRadio" are automatic
     DWORD t = w->style & 0x0F;
     return t == BS_AUTOCHECKBOX || t == BS_AUTORADIOBUTTON || t == BS_AUTO3STATE;
 }
@@ -220,7 +220,7 @@ void showButtonText(Window* w) {
         as<QGroupBox>(w)->setTitle(text);
         nameAfter(w, plain);
         break;
-    default:   // owner-drawn: the parent paints it
+    default:  // owner-drawn: the parent paints it
         nameAfter(w, plain);
         if (w->widget) w->widget->update();
         break;
@@ -284,4 +284,4 @@ void clickRadio(Window* radio) {
     }
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt

@@ -36,7 +36,7 @@ LRESULT setSelection(QLineEdit* e, LPARAM lParam) {
     return 0;
 }
 
-}   // namespace
+}  // namespace
 
 QWidget* makeEdit(Window* w, QWidget* host) {
     auto* edit = new QLineEdit(host);
@@ -53,7 +53,7 @@ QWidget* makeEdit(Window* w, QWidget* host) {
 
 void showEditText(Window* w) {
     bool was = w->silent;
-    as<QLineEdit>(w)->setText(fromAnsi(w->text));   // also clears the modified flag, as WM_SETTEXT does
+    as<QLineEdit>(w)->setText(fromAnsi(w->text));  // also clears the modified flag, as WM_SETTEXT does
     w->silent = was;
 }
 
@@ -80,4 +80,4 @@ LRESULT editProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt

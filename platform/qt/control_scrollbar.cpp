@@ -28,7 +28,7 @@ WORD codeOfAction(int action) {
 
 ScrollBarState* barOf(HWND hwnd, int bar) { return bar == SB_CTL ? stateOf<ScrollBarState>(windowOf(hwnd)) : nullptr; }
 
-}   // namespace
+}  // namespace
 
 QWidget* makeScrollBar(Window* w, QWidget* host) {
     w->state = ScrollBarState{};
@@ -64,7 +64,7 @@ QWidget* makeScrollBar(Window* w, QWidget* host) {
     return bar;
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt
 
 using namespace platform::qt;
 

@@ -28,8 +28,8 @@ void ShadeWidget::paintEvent(QPaintEvent*) {
     DWORD type = w->style & 0x0F;
     QRect r = rect();
     switch (type) {
-    case 2:   // a dip: dark over light
-    case 4:   // a bump: light over dark
+    case 2:  // a dip: dark over light
+    case 4:  // a bump: light over dark
     {
         int y = r.height() / 2;
         p.setPen(type == 2 ? dark : light);
@@ -71,7 +71,7 @@ void ShadeWidget::paintEvent(QPaintEvent*) {
     }
 }
 
-}   // namespace
+}  // namespace
 
 QWidget* makeShade(Window* w, QWidget* host) {
     auto* shade = new ShadeWidget(w->hwnd, host);
@@ -79,4 +79,4 @@ QWidget* makeShade(Window* w, QWidget* host) {
     return shade;
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt

@@ -35,4 +35,4 @@ void showStaticText(Window* w) {
     nameAfter(w, shown);
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt

@@ -66,7 +66,7 @@ int pixelSizeForCell(const QFont& base, int cell, int floor, const Proportions& 
     return pixels;
 }
 
-}   // namespace
+}  // namespace
 
 QStringList familiesOf(FontClass kind) {
     switch (kind) {
@@ -140,7 +140,7 @@ QFont mapFont(const LOGFONT& description, const FontRequest& request) {
     int pixels;
     if (description.lfHeight < 0 &&
         !(request.screen && -description.lfHeight * request.pixelsPerUnit * shape.cell < minimumScreenCell)) {
-        pixels = int(std::lround(-description.lfHeight * request.pixelsPerUnit));   // character height asked for
+        pixels = int(std::lround(-description.lfHeight * request.pixelsPerUnit));  // character height asked for
     } else {
         double cell = description.lfHeight > 0   ? description.lfHeight * request.pixelsPerUnit
                       : description.lfHeight < 0 ? -description.lfHeight * request.pixelsPerUnit * shape.cell
@@ -158,4 +158,4 @@ QFont mapFont(const LOGFONT& description, const FontRequest& request) {
     return font;
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt

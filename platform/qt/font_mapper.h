@@ -17,13 +17,13 @@ namespace platform::qt {
 enum class FontClass { Sans, Mono, Serif };
 
 FontClass fontClassOf(const LOGFONT& description);
-FontClass fontClassOfFace(const char* face);   // a face name alone, as dialog templates give it
-QStringList familiesOf(FontClass kind);        // the installed faces of a class, the first preferred
+FontClass fontClassOfFace(const char* face);  // a face name alone, as dialog templates give it
+QStringList familiesOf(FontClass kind);       // the installed faces of a class, the first preferred
 
 struct FontRequest {
-    double pixelsPerUnit = 1.0;    // device pixels per logical unit (vertical)
-    double pixelsPerUnitX = 1.0;   // the same horizontally
-    bool screen = true;            // screens get at least minimumScreenCell pixels of cell height
+    double pixelsPerUnit = 1.0;   // device pixels per logical unit (vertical)
+    double pixelsPerUnitX = 1.0;  // the same horizontally
+    bool screen = true;           // screens get at least minimumScreenCell pixels of cell height
 };
 
 // The smallest cell height on a screen: the old sans raster font had nothing smaller.
@@ -31,4 +31,4 @@ constexpr int minimumScreenCell = 13;
 
 QFont mapFont(const LOGFONT& description, const FontRequest& request);
 
-}   // namespace platform::qt
+}  // namespace platform::qt

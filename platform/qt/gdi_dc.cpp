@@ -1,8 +1,8 @@
 // Device contexts: display contexts on window surfaces, memory contexts, printer contexts and
 // their attributes, mapping modes, clipping and capabilities.
+#include <strings.h>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -10,8 +10,8 @@
 #include "gdi_state.h"
 #include "print_driver.h"
 #include "surface.h"
-#include "window_core.h"
 #include "win/user.h"
+#include "window_core.h"
 
 using namespace platform::qt;
 
@@ -26,7 +26,7 @@ bool destroyContext(HDC hdc) {
     DeviceContext* dc = contextOf(hdc);
     if (!dc) return false;
     releaseSelections(*dc);
-    if (dc->printer) dc->printer->close();   // a document still open is discarded
+    if (dc->printer) dc->printer->close();  // a document still open is discarded
     std::vector<DcAttributes> held = dc->saved;
     held.push_back(dc->attributes);
     gdiRelease(hdc);
@@ -86,7 +86,7 @@ int ReleaseDC(HWND hwnd, HDC hdc) {
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     QImage* surface = surfaceOf(hwnd);
     if (!surface && !IsWindow(hwnd)) return 0;
-    HDC hdc = createSurfaceDC(hwnd, surface);   // without a picture: a context that draws nothing
+    HDC hdc = createSurfaceDC(hwnd, surface);  // without a picture: a context that draws nothing
     if (!hdc) return 0;
     QRect bounds = surface ? surface->rect() : QRect();
     // BeginPaint validates the window; the background is offered to the window first when the
@@ -157,7 +157,7 @@ BOOL DeleteDC(HDC hdc) {
     DeviceContext* dc = contextOf(hdc);
     if (!dc) return FALSE;
     if (dc->kind == DcKind::Display || dc->kind == DcKind::Information) {
-        if (dc->fromGetDC) return FALSE;   // GetDC contexts go back through ReleaseDC
+        if (dc->fromGetDC) return FALSE;  // GetDC contexts go back through ReleaseDC
         releaseSurfaceDC(hdc);
         return TRUE;
     }
@@ -210,7 +210,7 @@ int GetDeviceCaps(HDC hdc, int index) {
         raster = dc->printer->rasterCaps();
         bits = dc->printer->bitsPerPixel();
     } else {
-        pixels = screenSize();   // display and memory contexts describe the screen, as on Windows
+        pixels = screenSize();  // display and memory contexts describe the screen, as on Windows
     }
     switch (index) {
     case DRIVERVERSION: return 0x030A;
@@ -334,7 +334,7 @@ int SelectClipRgn(HDC hdc, HRGN region) {
     }
     GdiEntry* entry = gdiEntryOf(region, GdiKind::Region);
     if (!entry) return ERROR;
-    a.clip = QRegion(entry->region.rect);   // a copy: the region object stays the caller's
+    a.clip = QRegion(entry->region.rect);  // a copy: the region object stays the caller's
     return regionType(*a.clip & QRegion(deviceBounds(*dc)));
 }
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "gdi_state.h"
-#include "platform/faults.h"
 #include "palette_image.h"
+#include "platform/faults.h"
 #include "print_driver.h"
 #include "win/resources.h"
 
@@ -143,7 +143,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 BOOL DeleteObject(HGDIOBJ object) {
     GdiEntry* entry = gdiEntry(object);
     if (!entry || entry->kind == GdiKind::Context || entry->doomed) return FALSE;
-    if (entry->stock) return TRUE;   // stock objects cannot be deleted; Windows ignores the request
+    if (entry->stock) return TRUE;  // stock objects cannot be deleted; Windows ignores the request
     // An object still selected somewhere stays usable there and goes when the last context lets
     // go of it, so deleting before releasing the context neither breaks the drawing nor leaks.
     if (entry->kind != GdiKind::Region && selectedSomewhere(object)) {

@@ -61,14 +61,15 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
     default: break;
     }
     if (updateCp) {
-        int next = (a.textAlign & TA_CENTER) == TA_RIGHT ? left : (a.textAlign & TA_CENTER) == TA_LEFT ? left + width
-                                                                                                       : reference.x();
+        int next = (a.textAlign & TA_CENTER) == TA_RIGHT  ? left
+                   : (a.textAlign & TA_CENTER) == TA_LEFT ? left + width
+                                                          : reference.x();
         QPoint logical = toLogical(*dc, {next, reference.y()});
         a.position.setX(logical.x());
     }
 
     PaintScope scope(*dc);
-    if (!scope.ok()) return TRUE;   // nothing to draw on: measured only
+    if (!scope.ok()) return TRUE;  // nothing to draw on: measured only
     QPainter& painter = scope.painter();
     QRect cell(left, top, width, height);
     if (a.bkMode == OPAQUE) painter.fillRect(cell, toQColor(a.bkColour));

@@ -92,8 +92,8 @@ private:
     QPushButton* back_;
     QLineEdit* query_;
     QTextBrowser* text_;
-    std::vector<Page> history_;    // the page shown now (one entry)
-    std::vector<Page> previous_;   // the pages before it, most recent last
+    std::vector<Page> history_;   // the page shown now (one entry)
+    std::vector<Page> previous_;  // the pages before it, most recent last
 };
 
 QPointer<Viewer> viewer;
@@ -144,8 +144,8 @@ QString paragraphHtml(const std::string& paragraph) {
         unsigned long number = std::strtoul(digits.c_str(), &end, 10);
         auto topic = shownFile.topics.find(static_cast<unsigned>(number));
         bool valid = end && *end == 0 && bar != 0 && topic != shownFile.topics.end();
-        QString text = bar == std::string::npos ? (valid ? html(topic->second.title) : html(link))
-                                                : html(link.substr(bar + 1));
+        QString text =
+            bar == std::string::npos ? (valid ? html(topic->second.title) : html(link)) : html(link.substr(bar + 1));
         out += valid ? topicLink(topic->first, text) : text;
         at = close + 1;
     }
@@ -165,7 +165,8 @@ QString pageOf(const Topic& topic, bool withLinks) {
     }
     if (withLinks) {
         page += QStringLiteral("<ul>");
-        for (const auto& [number, t] : shownFile.topics) page += QStringLiteral("<li>%1</li>").arg(topicLink(number, html(t.title)));
+        for (const auto& [number, t] : shownFile.topics)
+            page += QStringLiteral("<li>%1</li>").arg(topicLink(number, html(t.title)));
         page += QStringLiteral("</ul>");
     }
     return page;

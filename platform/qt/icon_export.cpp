@@ -15,4 +15,4 @@ bool writePng(HICON icon, int size, const char* hostPath) {
     return scaled.save(QString::fromLocal8Bit(hostPath), "PNG");
 }
 
-}   // namespace platform::icons
+}  // namespace platform::icons

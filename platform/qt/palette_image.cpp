@@ -10,7 +10,7 @@ int hexDigit(char c) {
     return -1;
 }
 
-}   // namespace
+}  // namespace
 
 QImage decodePaletteImage(int width, int height, const std::vector<COLORREF>& palette, const char* pixels,
                           QColor background, QImage::Format format) {
@@ -29,4 +29,4 @@ QImage decodePaletteImage(int width, int height, const std::vector<COLORREF>& pa
     return image;
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt

@@ -15,4 +15,4 @@ namespace platform::qt {
 QImage decodePaletteImage(int width, int height, const std::vector<COLORREF>& palette, const char* pixels,
                           QColor background, QImage::Format format = QImage::Format_ARGB32);
 
-}   // namespace platform::qt
+}  // namespace platform::qt

@@ -5,9 +5,9 @@
 // a missing queue, a stopped one or one that refuses jobs comes back to the program as a spooler
 // error (and so as the print job's message) instead of a print that silently never appears. The port "FILE:<absolute host path>" prints into that PDF
 // file instead, as Windows' FILE: port printed into a file.
+#include <strings.h>
 #include <memory>
 #include <string_view>
-#include <strings.h>
 
 #include <cups/cups.h>
 
@@ -26,14 +26,16 @@ namespace {
 
 // The host file of a "FILE:/..." port, or empty.
 QString outputFileOf(const std::string& port) {
-    if (port.size() > 6 && strncasecmp(port.c_str(), "FILE:/", 6) == 0) return fromAnsi(std::string_view(port).substr(5));
+    if (port.size() > 6 && strncasecmp(port.c_str(), "FILE:/", 6) == 0)
+        return fromAnsi(std::string_view(port).substr(5));
     return QString();
 }
 
 // The queue a device names; empty when "Standard" is asked for and there is no default printer.
 QString systemPrinterName(const std::string& device) {
     QString name = fromAnsi(device).trimmed();
-    if (name.isEmpty() || name.compare(u"Standard"_qs, Qt::CaseInsensitive) == 0) return QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty() || name.compare(u"Standard"_qs, Qt::CaseInsensitive) == 0)
+        return QPrinterInfo::defaultPrinterName();
     return name;
 }
 
@@ -70,10 +72,13 @@ class SystemPrinterContext : public PrinterContext {
 public:
     SystemPrinterContext(HDC hdc, const std::string& device, const std::string& port, const DEVMODE& settings,
                          const QString& printerName, const QString& outputFile)
-        : PrinterContext(hdc, device, port, settings), spooled_(outputFile.isEmpty()), printerName_(printerName),
+        : PrinterContext(hdc, device, port, settings),
+          spooled_(outputFile.isEmpty()),
+          printerName_(printerName),
           printer_(QPrinter::HighResolution) {
         // The printer's own page and margins first; the output then goes to a PDF with that layout.
-        if (spooled_ && QPrinterInfo::availablePrinterNames().contains(printerName)) printer_.setPrinterName(printerName);
+        if (spooled_ && QPrinterInfo::availablePrinterNames().contains(printerName))
+            printer_.setPrinterName(printerName);
         printer_.setResolution(dpi);
         PrinterGeometry wanted = geometryFor(settings, dpi, 0);
         printer_.setPageSize(QPageSize(QSizeF(wanted.sheet.width() * 25.4 / dpi, wanted.sheet.height() * 25.4 / dpi),
@@ -121,7 +126,7 @@ protected:
 private:
     static constexpr int dpi = 300;
     bool spooled() const { return spooled_; }
-    bool spooled_;                 // false when printing into a FILE: port
+    bool spooled_;  // false when printing into a FILE: port
     QString printerName_;
     QTemporaryDir spoolFolder_;
     QPrinter printer_;
@@ -133,8 +138,8 @@ private:
 const PrinterDriver& cupsDriver() {
     static const PrinterDriver driver{
         "CUPS",
-        [](HDC hdc, const std::string& device, const std::string& port, const DEVMODE& settings)
-            -> std::unique_ptr<PrinterContext> {
+        [](HDC hdc, const std::string& device, const std::string& port,
+           const DEVMODE& settings) -> std::unique_ptr<PrinterContext> {
             QString file = outputFileOf(port);
             QString name = file.isEmpty() ? systemPrinterName(device) : QString();
             return std::make_unique<SystemPrinterContext>(hdc, device, port, settings, name, file);

@@ -2,10 +2,10 @@
 // current settings, their device-mode entry points and the Escape call.
 #include "print_driver.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <strings.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -174,16 +174,20 @@ int PrinterContext::run(int code, int inputSize, LPCSTR input, void* output) {
         if (!input) return 0;
         int asked = inputSize == 2 ? *reinterpret_cast<const int16_t*>(input) : *reinterpret_cast<const int*>(input);
         switch (asked) {
-        case NEWFRAME: case ABORTDOC: case NEXTBAND: case QUERYESCSUPPORT: case SETABORTPROC: case STARTDOC:
-        case ENDDOC: case GETPHYSPAGESIZE: case GETPRINTINGOFFSET:
-            return 1;
+        case NEWFRAME:
+        case ABORTDOC:
+        case NEXTBAND:
+        case QUERYESCSUPPORT:
+        case SETABORTPROC:
+        case STARTDOC:
+        case ENDDOC:
+        case GETPHYSPAGESIZE:
+        case GETPRINTINGOFFSET: return 1;
         case BANDINFO: return supportsBandInfo() ? 1 : 0;
         default: return 0;
         }
     }
-    case SETABORTPROC:
-        abortProc_ = reinterpret_cast<ABORTPROC>(const_cast<char*>(input));
-        return 1;
+    case SETABORTPROC: abortProc_ = reinterpret_cast<ABORTPROC>(const_cast<char*>(input)); return 1;
     case GETPHYSPAGESIZE:
         if (!output) return 0;
         *static_cast<POINT*>(output) = {geometry_.sheet.width(), geometry_.sheet.height()};
@@ -192,7 +196,12 @@ int PrinterContext::run(int code, int inputSize, LPCSTR input, void* output) {
         if (!output) return 0;
         *static_cast<POINT*>(output) = {geometry_.printable.left(), geometry_.printable.top()};
         return 1;
-    case STARTDOC: case NEWFRAME: case NEXTBAND: case ENDDOC: case ABORTDOC: case BANDINFO: break;
+    case STARTDOC:
+    case NEWFRAME:
+    case NEXTBAND:
+    case ENDDOC:
+    case ABORTDOC:
+    case BANDINFO: break;
     default: return 0;
     }
 
@@ -431,6 +440,6 @@ const bool driversRegistered = (registerPrinterDrivers(), true);
 
 int Escape(HDC hdc, int escape, int inputSize, LPCSTR input, void* output) {
     DeviceContext* dc = contextOf(hdc);
-    if (!dc || !dc->printer) return 0;   // not a printer: no escape is supported
+    if (!dc || !dc->printer) return 0;  // not a printer: no escape is supported
     return dc->printer->escape(escape, inputSize, input, output);
 }

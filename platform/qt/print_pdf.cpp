@@ -17,7 +17,7 @@
 #include "win/kernel.h"
 
 namespace platform::qt {
-std::string lastWritten;   // the PDF finished last
+std::string lastWritten;  // the PDF finished last
 }
 
 namespace platform {

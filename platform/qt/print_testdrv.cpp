@@ -160,7 +160,7 @@ protected:
     }
 
 private:
-    td::Settings options_;   // as they were when the context was made
+    td::Settings options_;  // as they were when the context was made
     bool open_ = false;
     QImage page_;
     std::vector<QImage> pages_;
@@ -171,8 +171,8 @@ private:
 const PrinterDriver& testDriver() {
     static const PrinterDriver driver{
         "TESTDRV",
-        [](HDC hdc, const std::string& device, const std::string& port, const DEVMODE& settings)
-            -> std::unique_ptr<PrinterContext> {
+        [](HDC hdc, const std::string& device, const std::string& port,
+           const DEVMODE& settings) -> std::unique_ptr<PrinterContext> {
             td::Call call;
             call.name = "CreateDC";
             call.text = device;

@@ -22,8 +22,8 @@ namespace {
 
 struct Key {
     HINSTANCE instance;
-    WORD id;            // numeric names
-    std::string name;   // text names in capitals; empty for numeric
+    WORD id;           // numeric names
+    std::string name;  // text names in capitals; empty for numeric
     bool operator<(const Key& o) const {
         if (instance != o.instance) return instance < o.instance;
         if (id != o.id) return id < o.id;
@@ -58,7 +58,7 @@ std::map<std::pair<HINSTANCE, UINT>, const char*>& strings() {
     return entries;
 }
 
-}   // namespace
+}  // namespace
 
 void RegisterDialogTemplate(HINSTANCE instance, const DialogTemplate& dialog) {
     table<DialogTemplate>()[{instance, dialog.id, {}}] = &dialog;
@@ -102,7 +102,7 @@ std::vector<IconEntry>& icons() {
 
 int cursorId = 32512;
 
-}   // namespace
+}  // namespace
 
 QPixmap iconPixmap(HICON icon) {
     auto& list = icons();
@@ -118,7 +118,7 @@ QPixmap bitmapPixmap(HINSTANCE instance, int id) {
     return QPixmap::fromImage(decodePaletteImage(b->width, b->height, b->palette, b->pixels, Qt::white));
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt
 
 using namespace platform::qt;
 
@@ -152,7 +152,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
     case 32513: QApplication::setOverrideCursor(QCursor(Qt::IBeamCursor)); break;
     case 32515: QApplication::setOverrideCursor(QCursor(Qt::CrossCursor)); break;
     case 0: QApplication::setOverrideCursor(QCursor(Qt::BlankCursor)); break;
-    default: break;   // the arrow
+    default: break;  // the arrow
     }
     cursorId = next;
     return before;
@@ -186,4 +186,4 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
 
 namespace platform {
 int currentCursorId() { return platform::qt::cursorId; }
-}   // namespace platform
+}  // namespace platform

@@ -14,11 +14,12 @@ class QRect;
 namespace platform::qt {
 
 // Provided by the window manager (user side).
-QImage* surfaceOf(HWND hwnd);                          // client-area image of a window or control, sized to it; nullptr for no window
-void surfaceChanged(HWND hwnd, const QRect& area);     // the picture changed there: show it
+QImage* surfaceOf(HWND hwnd);  // client-area image of a window or control, sized to it; nullptr for no window
+void surfaceChanged(HWND hwnd, const QRect& area);  // the picture changed there: show it
 
 // Provided by GDI.
-HDC createSurfaceDC(HWND hwnd, QImage* surface);       // a display context drawing into the image (MM_TEXT, stock objects selected)
-void releaseSurfaceDC(HDC hdc);                        // ends drawing; reports the changed area through surfaceChanged
+HDC createSurfaceDC(HWND hwnd,
+                    QImage* surface);  // a display context drawing into the image (MM_TEXT, stock objects selected)
+void releaseSurfaceDC(HDC hdc);        // ends drawing; reports the changed area through surfaceChanged
 
 }  // namespace platform::qt

@@ -31,7 +31,7 @@ void glyph(QPainter& p, const QString& text, const QColor& colour, QRect area) {
     p.drawText(area, Qt::AlignCenter, text);
 }
 
-}   // namespace
+}  // namespace
 
 QImage systemIconImage(WORD id) {
     if (id < 32512 || id > 32516) return QImage();
@@ -39,7 +39,7 @@ QImage systemIconImage(WORD id) {
     image.fill(Qt::transparent);
     QPainter p(&image);
     switch (id) {
-    case 32513: {   // the hand: a red stop sign with a white bar across
+    case 32513: {  // the hand: a red stop sign with a white bar across
         QPolygon octagon({QPoint(10, 1), QPoint(21, 1), QPoint(30, 10), QPoint(30, 21), QPoint(21, 30), QPoint(10, 30),
                           QPoint(1, 21), QPoint(1, 10)});
         p.setPen(black);
@@ -48,11 +48,11 @@ QImage systemIconImage(WORD id) {
         p.fillRect(QRect(6, 13, 20, 6), white);
         break;
     }
-    case 32514:   // the question: a question mark in a balloon
+    case 32514:  // the question: a question mark in a balloon
         balloon(p);
         glyph(p, QStringLiteral("?"), navy, QRect(1, 1, 30, 25));
         break;
-    case 32515: {   // the exclamation: an exclamation mark in a yellow triangle
+    case 32515: {  // the exclamation: an exclamation mark in a yellow triangle
         p.setPen(black);
         p.setBrush(yellow);
         p.drawPolygon(QPolygon({QPoint(15, 1), QPoint(16, 1), QPoint(30, 29), QPoint(1, 29)}));
@@ -60,14 +60,14 @@ QImage systemIconImage(WORD id) {
         p.fillRect(QRect(14, 23, 4, 4), black);
         break;
     }
-    case 32516:   // the note: a lower-case i in a balloon
+    case 32516:  // the note: a lower-case i in a balloon
         balloon(p);
         p.fillRect(QRect(14, 5, 4, 4), blue);
         p.fillRect(QRect(14, 11, 4, 11), blue);
         p.fillRect(QRect(12, 11, 2, 2), blue);
         p.fillRect(QRect(12, 20, 8, 2), blue);
         break;
-    default: {   // the application: a window with a blue caption
+    default: {  // the application: a window with a blue caption
         p.setPen(black);
         p.setBrush(white);
         p.drawRect(QRect(2, 4, 27, 23));
@@ -79,4 +79,4 @@ QImage systemIconImage(WORD id) {
     return image;
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt

@@ -9,6 +9,6 @@
 
 namespace platform::qt {
 
-QImage systemIconImage(WORD id);   // a null image for an id that is no system icon
+QImage systemIconImage(WORD id);  // a null image for an id that is no system icon
 
-}   // namespace platform::qt
+}  // namespace platform::qt

@@ -23,11 +23,11 @@ void setIdleHook(IdleHook hook);
 // (IDOK, IDYES, ...), or 0 to let the person at the screen answer.
 struct MessageBoxInfo {
     HWND owner;
-    std::string text;   // Windows-1252, "\n" between lines
+    std::string text;  // Windows-1252, "\n" between lines
     std::string caption;
     UINT flags;
-    bool customControls;   // BWCCMessageBox rather than MessageBox
-    int defaultAnswer;     // the button Enter would press
+    bool customControls;  // BWCCMessageBox rather than MessageBox
+    int defaultAnswer;    // the button Enter would press
 };
 using MessageBoxHook = std::function<int(const MessageBoxInfo&)>;
 void setMessageBoxHook(MessageBoxHook hook);
@@ -40,7 +40,7 @@ struct WinHelpCall {
     DWORD data;
 };
 using WinHelpHandler = std::function<BOOL(HWND hwnd, LPCSTR file, UINT command, DWORD data)>;
-void setWinHelpHandler(WinHelpHandler handler);   // empty: back to the recording default
+void setWinHelpHandler(WinHelpHandler handler);  // empty: back to the recording default
 const std::vector<WinHelpCall>& recordedWinHelpCalls();
 void clearRecordedWinHelpCalls();
 
@@ -51,7 +51,7 @@ int currentCursorId();
 QWidget* widgetOf(HWND hwnd);
 HWND windowOfWidget(const QWidget* widget);
 bool isDialogWindow(HWND hwnd);
-bool isMessageBox(HWND hwnd);   // a dialog made by MessageBox or BWCCMessageBox
+bool isMessageBox(HWND hwnd);  // a dialog made by MessageBox or BWCCMessageBox
 std::string windowClassName(HWND hwnd);
 DWORD windowStyle(HWND hwnd);
 
@@ -65,4 +65,4 @@ void ensureQtApplication();
 // Destroys every window that is left (between tests) and clears the queue and the timers.
 void resetWindows();
 
-}   // namespace platform
+}  // namespace platform

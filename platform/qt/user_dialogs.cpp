@@ -56,7 +56,7 @@ Window* controlOfDialog(Window* dialog, HWND control) {
     return nullptr;
 }
 
-}   // namespace
+}  // namespace
 
 void dialogFocusChanged(QWidget* old, QWidget* now) {
     HWND before = handleOf(old), after = handleOf(now);
@@ -98,7 +98,7 @@ WORD defaultId(Window* dialog) {
     return IDOK;
 }
 
-}   // namespace
+}  // namespace
 
 bool handleDialogKey(Window* dialog, QWidget* target, int key, Qt::KeyboardModifiers mods) {
     HWND focus = handleOf(target);
@@ -149,7 +149,7 @@ bool handleDialogKey(Window* dialog, QWidget* target, int key, Qt::KeyboardModif
     }
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt
 
 using namespace platform::qt;
 
@@ -198,7 +198,7 @@ int dialogBaseX(HWND control) {
     return d ? d->baseX : 4;
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt
 
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, FARPROC dialogProc, LPARAM param) {
     ensureApplication();

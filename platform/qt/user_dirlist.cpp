@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "win/dos.h"
 #include "text/text.h"
+#include "win/dos.h"
 #include "win/user.h"
 
 namespace {
@@ -42,7 +42,8 @@ int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attri
     }
     if (!hasWildcard(pattern) && !pattern.empty()) {
         // A name without wildcards that is a directory lists that directory.
-        std::string whole = directory.empty() ? pattern : (directory == "\\" ? "\\" + pattern : directory + "\\" + pattern);
+        std::string whole =
+            directory.empty() ? pattern : (directory == "\\" ? "\\" + pattern : directory + "\\" + pattern);
         dos::ffblk probe{};
         if (dos::findfirst(whole.c_str(), &probe, dos::FA_DIREC) == 0 && (probe.ff_attrib & dos::FA_DIREC)) {
             directory = whole;
@@ -51,7 +52,7 @@ int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attri
     }
     if (pattern.empty()) pattern = "*.*";
     if (!directory.empty() && dos::chdir(directory.c_str()) != 0) return 0;
-    if (pathSpec) std::strcpy(pathSpec, pattern.c_str());   // never longer than what came in
+    if (pathSpec) std::strcpy(pathSpec, pattern.c_str());  // never longer than what came in
 
     if (listId) {
         SendDlgItemMessage(dialog, listId, LB_RESETCONTENT, 0, 0);

@@ -44,7 +44,7 @@ Queue& queue() {
     return q;
 }
 
-constexpr size_t maxTimers = 32;   // what Windows 3.1 offered a session
+constexpr size_t maxTimers = 32;  // what Windows 3.1 offered a session
 
 // Not GetTickCount: reading it moves virtual time on, and the queue must not.
 DWORD now() { return DWORD(platform::clock::nowMicros() / 1000); }
@@ -82,7 +82,7 @@ void armWakeTimer() {
     q.wake->start(int(std::max<LONG>(1, soonest + 1)));
 }
 
-}   // namespace
+}  // namespace
 
 void pumpQt() {
     ensureApplication();
@@ -159,7 +159,7 @@ void clearQueue() {
     clearKeyState();
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt
 
 using namespace platform::qt;
 
@@ -250,4 +250,4 @@ namespace platform {
 
 void setIdleHook(IdleHook hook) { queue().idle = std::move(hook); }
 
-}   // namespace platform
+}  // namespace platform

@@ -24,7 +24,7 @@ void activate(HWND hwnd) {
     QApplication::setActiveWindow(w->widget);
 }
 
-}   // namespace
+}  // namespace
 
 int runModal(const ModalRun& run) {
     const HWND dlg = run.window, owner = run.owner;
@@ -42,7 +42,7 @@ int runModal(const ModalRun& run) {
         MSG msg;
         if (takeMessage(&msg, 0, 0, 0, true)) {
             if (msg.message == WM_QUIT) {
-                PostQuitMessage(int(msg.wParam));   // for the loop outside
+                PostQuitMessage(int(msg.wParam));  // for the loop outside
                 break;
             }
             DispatchMessage(&msg);
@@ -71,4 +71,4 @@ int runModal(const ModalRun& run) {
     return result;
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt

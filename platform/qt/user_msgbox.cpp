@@ -218,8 +218,8 @@ int showBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags, bool custom) {
     return answer ? answer : defaultAnswer;
 }
 
-}   // namespace
-}   // namespace platform::qt
+}  // namespace
+}  // namespace platform::qt
 
 using namespace platform::qt;
 
@@ -252,4 +252,4 @@ void setWinHelpHandler(WinHelpHandler handler) { winHelp().handler = std::move(h
 const std::vector<WinHelpCall>& recordedWinHelpCalls() { return winHelp().calls; }
 void clearRecordedWinHelpCalls() { winHelp().calls.clear(); }
 
-}   // namespace platform
+}  // namespace platform

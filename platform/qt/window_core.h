@@ -35,10 +35,10 @@ enum class Kind {
 };
 
 struct ClassInfo {
-    std::string name;   // as registered
+    std::string name;  // as registered
     WNDCLASS wc{};
     Kind kind = Kind::Generic;
-    bool bwcc = false;   // a class of the custom-controls library
+    bool bwcc = false;  // a class of the custom-controls library
 };
 
 // What a dialog keeps beyond a window: its procedure, its end and its font.
@@ -46,13 +46,13 @@ struct DialogState {
     DIALOGPROC proc = nullptr;
     bool ended = false;
     int result = 0;
-    int baseX = 4, baseY = 8;   // dialog base units in pixels: average character width and height
+    int baseX = 4, baseY = 8;  // dialog base units in pixels: average character width and height
     QFont font;
 };
 
 struct ListBoxState {
-    std::vector<int> tabStops;     // pixels; a second entry -1 marks one distance repeated
-    bool mouseSelecting = false;   // a click is under way; it notifies on release
+    std::vector<int> tabStops;    // pixels; a second entry -1 marks one distance repeated
+    bool mouseSelecting = false;  // a click is under way; it notifies on release
 };
 
 struct ScrollBarState {
@@ -69,19 +69,19 @@ struct Window {
     WORD id = 0;
     DWORD style = 0;
     HINSTANCE instance = 0;
-    std::string text;   // Windows-1252
+    std::string text;  // Windows-1252
     HMENU menu = 0;
-    std::vector<HWND> children;   // in creation order (the dialog's tab order)
+    std::vector<HWND> children;  // in creation order (the dialog's tab order)
 
-    QPointer<QWidget> widget;   // the window as Qt shows it
-    QPointer<QWidget> client;   // its client area (the widget itself, or the part below a menu bar)
-    QImage surface;             // retained client picture (windows with a procedure, owner-drawn controls)
-    int border = 0;             // pixels of frame drawn around the surface (WS_BORDER)
+    QPointer<QWidget> widget;  // the window as Qt shows it
+    QPointer<QWidget> client;  // its client area (the widget itself, or the part below a menu bar)
+    QImage surface;            // retained client picture (windows with a procedure, owner-drawn controls)
+    int border = 0;            // pixels of frame drawn around the surface (WS_BORDER)
     bool invalid = false;
     bool erase = false;
     QRect invalidArea;
     bool destroyed = false;
-    bool silent = false;   // programmatic change in progress: no notification
+    bool silent = false;  // programmatic change in progress: no notification
 
     // The record of the window's kind, where it keeps more than every window does.
     std::variant<std::monostate, DialogState, ListBoxState, ScrollBarState> state;
@@ -93,23 +93,23 @@ T* stateOf(Window* w) {
 }
 
 // ---- the window table ---------------------------------------------------------------
-Window* windowOf(HWND hwnd);            // nullptr for no (or a destroyed) window
-HWND handleOf(const QWidget* widget);   // the window a widget belongs to (walking up), 0 for none
-HWND topLevelOf(HWND hwnd);             // the top-level window of a child
+Window* windowOf(HWND hwnd);           // nullptr for no (or a destroyed) window
+HWND handleOf(const QWidget* widget);  // the window a widget belongs to (walking up), 0 for none
+HWND topLevelOf(HWND hwnd);            // the top-level window of a child
 std::vector<HWND> topLevelWindows();
-Window* dialogOf(HWND hwnd);   // the dialog a control belongs to (or the dialog itself)
+Window* dialogOf(HWND hwnd);  // the dialog a control belongs to (or the dialog itself)
 
 // ---- classes ---------------------------------------------------------------------------
 const ClassInfo* findClass(LPCSTR name);
 void ensureBuiltinClasses();
-void addCustomControlClasses();   // "BorDlg", "BorBtn", ... (custom_controls.cpp decides when)
+void addCustomControlClasses();  // "BorDlg", "BorBtn", ... (custom_controls.cpp decides when)
 bool customControlsBuiltIn();
 Kind controlKind(const ClassInfo* cls, DWORD style);
 
 // Widgets: made by CreateWindow for each kind (user_widgets.cpp, which hands each control
 // class to its own file, see controls.h).
 void makeWidget(Window* w, int x, int y, int cx, int cy, void* createParam);
-void applyText(Window* w);   // text into the control's widget
+void applyText(Window* w);  // text into the control's widget
 void resizeSurface(Window* w);
 LRESULT builtinProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -119,29 +119,29 @@ void notifyParent(Window* control, WORD code);
 // ---- painting -----------------------------------------------------------------------------
 void invalidate(Window* w, const QRect* area, bool erase, bool children);
 Window* nextInvalidWindow(HWND filter);
-void paintNow(Window* w);   // WM_PAINT (or the control's own drawing) if invalid
+void paintNow(Window* w);  // WM_PAINT (or the control's own drawing) if invalid
 void eraseSurface(Window* w, const QRect& area);
 
 // ---- the application -------------------------------------------------------------------------
-void ensureApplication();   // a QApplication exists (tests make none of their own)
-bool noPersonCanAnswer();   // offscreen and no script: a modal wait would never end
+void ensureApplication();  // a QApplication exists (tests make none of their own)
+bool noPersonCanAnswer();  // offscreen and no script: a modal wait would never end
 
 // ---- the queue ------------------------------------------------------------------------------
-bool runIdleHooks(bool blocking);   // false when no hook is installed (a loop may then wait)
+bool runIdleHooks(bool blocking);  // false when no hook is installed (a loop may then wait)
 bool takeMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove);
 void waitForInput();
-void pumpQt();   // Qt input without waiting
+void pumpQt();  // Qt input without waiting
 void killTimersOf(HWND hwnd);
 void removeMessagesOf(HWND hwnd);
 void clearQueue();
 
 // ---- dialogs -------------------------------------------------------------------------------------
 bool handleDialogKey(Window* dialog, QWidget* target, int key, Qt::KeyboardModifiers mods);
-void dialogFocusChanged(QWidget* old, QWidget* now);   // EN_SETFOCUS / EN_KILLFOCUS and the like
+void dialogFocusChanged(QWidget* old, QWidget* now);  // EN_SETFOCUS / EN_KILLFOCUS and the like
 int dialogBaseX(HWND control);
 // A dialog window of the template with its controls, hidden, or 0 when it cannot be made.
 HWND createDialog(HINSTANCE instance, const DialogTemplate& t,
-                  HWND owner);   // horizontal base unit of the control's dialog (4 without one)
+                  HWND owner);  // horizontal base unit of the control's dialog (4 without one)
 
 // A modal window (a dialog or a message box, both dialogs) runs its nested loop here until it
 // ends: the owner is disabled meanwhile (and enabled again before the window goes), the owner
@@ -149,24 +149,24 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t,
 // `unattended`. `begin` runs once the window shows (WM_INITDIALOG, a planned answer).
 struct ModalRun {
     HWND window = 0;
-    HWND owner = 0;             // the top-level window behind it, or 0
-    bool idleMessages = true;   // false for DS_NOIDLEMSG
+    HWND owner = 0;            // the top-level window behind it, or 0
+    bool idleMessages = true;  // false for DS_NOIDLEMSG
     std::function<void()> begin;
     std::function<void()> unattended;
 };
 int runModal(const ModalRun& run);
 
 // ---- input ---------------------------------------------------------------------------------------
-void initInputTracking();   // key state, dialog keys and focus notifications from Qt
+void initInputTracking();  // key state, dialog keys and focus notifications from Qt
 void setKeyDown(int vk, bool down);
 int virtualKeyOf(int qtKey);
 void clearKeyState();
 
 // ---- resources -----------------------------------------------------------------------------------
-QPixmap bitmapPixmap(HINSTANCE instance, int id);   // a bitmap resource, white where it has no pixels
-QPixmap iconPixmap(HICON icon);                     // a loaded icon, transparent where it has no pixels
+QPixmap bitmapPixmap(HINSTANCE instance, int id);  // a bitmap resource, white where it has no pixels
+QPixmap iconPixmap(HICON icon);                    // a loaded icon, transparent where it has no pixels
 
 // Strip the "&" mnemonic markers of a Windows label ("&&" stays one "&").
 std::string withoutMnemonics(const std::string& text);
 
-}   // namespace platform::qt
+}  // namespace platform::qt

@@ -17,14 +17,14 @@ LPARAM pointParam(const QPoint& p) { return MAKELPARAM(WORD(short(p.x())), WORD(
 
 WPARAM buttonState(const QMouseEvent* e) {
     WPARAM keys = 0;
-    if (e->buttons() & Qt::LeftButton) keys |= 0x0001;    // MK_LBUTTON
-    if (e->buttons() & Qt::RightButton) keys |= 0x0002;   // MK_RBUTTON
+    if (e->buttons() & Qt::LeftButton) keys |= 0x0001;   // MK_LBUTTON
+    if (e->buttons() & Qt::RightButton) keys |= 0x0002;  // MK_RBUTTON
     if (e->modifiers() & Qt::ShiftModifier) keys |= 0x0004;
     if (e->modifiers() & Qt::ControlModifier) keys |= 0x0008;
     return keys;
 }
 
-}   // namespace
+}  // namespace
 
 SurfaceWidget::SurfaceWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -141,4 +141,4 @@ void FrameWidget::closeEvent(QCloseEvent* e) {
     if (windowOf(hwnd_) && IsWindowEnabled(hwnd_)) SendMessage(hwnd_, WM_CLOSE, 0, 0);
 }
 
-}   // namespace platform::qt
+}  // namespace platform::qt

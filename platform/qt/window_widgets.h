@@ -47,4 +47,4 @@ private:
     SurfaceWidget* client_;
 };
 
-}   // namespace platform::qt
+}  // namespace platform::qt

@@ -33,7 +33,7 @@ struct MessageBoxRecord {
     std::string text;
     std::string caption;
     UINT flags;
-    bool customControls;   // BWCCMessageBox
+    bool customControls;  // BWCCMessageBox
     int answer;
     bool planned;
 };
@@ -46,11 +46,11 @@ public:
     ScriptedUser& operator=(const ScriptedUser&) = delete;
 
     // ---- planning ----
-    ScriptedUser& then(std::function<void()> step);   // one step at the next idle point
+    ScriptedUser& then(std::function<void()> step);  // one step at the next idle point
     // One step that waits for a loop waiting for input: it is not taken by the queue
     // draining of a long operation (PeekMessage), so it sees the operation finished.
     ScriptedUser& thenWhenWaiting(std::function<void()> step);
-    ScriptedUser& answer(int button);                 // the answer to the next message box
+    ScriptedUser& answer(int button);  // the answer to the next message box
 
     // ---- running: `f` runs with the script in force; afterwards every step must have run ----
     template <class F>
@@ -67,25 +67,25 @@ public:
     }
 
     // ---- acting (inside steps) ----
-    HWND dialog() const;                  // the dialog (or window) the person looks at
-    HWND item(int id) const;              // a control of that dialog
-    void click(int id);                   // left click in the middle of a control
+    HWND dialog() const;      // the dialog (or window) the person looks at
+    HWND item(int id) const;  // a control of that dialog
+    void click(int id);       // left click in the middle of a control
     void clickWindow(HWND hwnd);
-    void rightClick(POINT clientPoint);   // right click at a point of the dialog's client area
+    void rightClick(POINT clientPoint);  // right click at a point of the dialog's client area
     void rightClickWindow(HWND hwnd, POINT clientPoint);
-    void focus(int id);                   // click into a control (an edit keeps its text)
-    void type(int id, std::string_view text);          // into a field, after its text
-    void replaceText(int id, std::string_view text);   // select the field's text and type over it
-    void typeKeys(std::string_view text);               // keystrokes to the focus
+    void focus(int id);                               // click into a control (an edit keeps its text)
+    void type(int id, std::string_view text);         // into a field, after its text
+    void replaceText(int id, std::string_view text);  // select the field's text and type over it
+    void typeKeys(std::string_view text);             // keystrokes to the focus
     void tab(bool backwards = false);
-    void key(int virtualKey);             // press and release a key at the focus
+    void key(int virtualKey);  // press and release a key at the focus
     void enter() { key(VK_RETURN); }
     void escape() { key(VK_ESCAPE); }
-    void pressF1();                       // held down until the next idle point has passed
-    void selectLine(int id, int index);   // click a list line
+    void pressF1();                      // held down until the next idle point has passed
+    void selectLine(int id, int index);  // click a list line
     void doubleClickLine(int id, int index);
-    void scroll(int id, WORD code);       // one scroll bar action (SB_LINEDOWN, SB_PAGEUP, ...)
-    void closeBox();                      // the dialog's close box
+    void scroll(int id, WORD code);  // one scroll bar action (SB_LINEDOWN, SB_PAGEUP, ...)
+    void closeBox();                 // the dialog's close box
 
     // menus of a frame window
     void openMenu(HWND frame, int popup);
@@ -97,13 +97,13 @@ public:
     std::string caption() const;
     std::string text(int id) const;
     std::vector<std::string> lines(int id) const;
-    int selectedLine(int id) const;       // LB_ERR for none
+    int selectedLine(int id) const;  // LB_ERR for none
     bool checked(int id) const;
     bool enabled(int id) const;
     bool visible(int id) const;
-    int focusId() const;                  // id of the control with the focus, -1 for none in the dialog
+    int focusId() const;  // id of the control with the focus, -1 for none in the dialog
     std::string accessibleName(int id) const;
-    QImage picture(int id) const;         // the surface of an owner-drawn control
+    QImage picture(int id) const;  // the surface of an owner-drawn control
     COLORREF pixel(int id, int x, int y) const;
 
     const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }

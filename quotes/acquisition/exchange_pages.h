@@ -4,15 +4,15 @@
 #pragma once
 
 enum class PageLayout {
-    markedLines,     // name at column 9, price between ">" and "<"
-    columnLines,     // one security per row, price in fixed columns
-    doubleColumns,   // two securities per row
-    rowPairs,        // one security in two rows, the price their mean
+    markedLines,    // name at column 9, price between ">" and "<"
+    columnLines,    // one security per row, price in fixed columns
+    doubleColumns,  // two securities per row
+    rowPairs,       // one security in two rows, the price their mean
 };
 
 struct ExchangePage {
     int page;
-    const char* marketCode;   // 5 characters: "MN", the market, a digit
+    const char* marketCode;  // 5 characters: "MN", the market, a digit
     PageLayout layout;
 };
 

@@ -14,8 +14,8 @@ std::string asciiExportLine(const SeriesPoint& point);
 
 enum class AsciiExportResult {
     ok,
-    notOpened,    // nothing was written
-    notWritten,   // the file could not be written whole
+    notOpened,   // nothing was written
+    notWritten,  // the file could not be written whole
 };
 
 // Writes the series into `path` (an existing file is replaced).

@@ -14,7 +14,7 @@ SecurityEntry newSecurityEntry(const NewNameRecord& record, int16_t number, Pack
     SecurityEntry entry;
     kq::bytes::setText(entry.name, record.name);
     kq::bytes::setText(entry.text, handAddedText);
-    kq::bytes::setText(entry.marketCode, record.marketCode);   // the field keeps 4 characters
+    kq::bytes::setText(entry.marketCode, record.marketCode);  // the field keeps 4 characters
     entry.number = number;
     entry.highDate = entry.lowDate = entry.created = transferDate;
     entry.high = entry.low = record.price;
@@ -31,8 +31,8 @@ size_t insertionPoint(const Range& range, Greater greater) {
 
 template <class Record>
 bool removeFirstNamed(std::vector<Record>& records, const char* name) {
-    auto at = std::find_if(records.begin(), records.end(),
-                           [&](const Record& r) { return nameOrder(r.name, name) == 0; });
+    auto at =
+        std::find_if(records.begin(), records.end(), [&](const Record& r) { return nameOrder(r.name, name) == 0; });
     if (at == records.end()) return false;
     records.erase(at);
     return true;
@@ -63,10 +63,10 @@ ReplaceResult addSecurity(const char* dataPath, const char* backupPath, const Ne
     DataFileChange change;
     change.tables = [&](DataTables& tables) {
         const int16_t number = allocateNumber(tables.freeNumbers);
-        if (number < 0) return;   // checked above; the row callbacks then fail the rewrite
+        if (number < 0) return;  // checked above; the row callbacks then fail the rewrite
         const SecurityEntry entry = newSecurityEntry(record, number, transferDate);
-        const size_t at = insertionPoint(
-            tables.securities, [&](const SecurityEntry& e) { return nameOrder(e.name, entry.name) > 0; });
+        const size_t at = insertionPoint(tables.securities,
+                                         [&](const SecurityEntry& e) { return nameOrder(e.name, entry.name) > 0; });
         tables.securities.insert(tables.securities.begin() + long(at), entry);
         const size_t row = insertionPoint(tables.rowNumbers, [&](int16_t n) { return n > number; });
         tables.rowNumbers.insert(tables.rowNumbers.begin() + long(row), number);
@@ -136,7 +136,8 @@ RenameResult renameSecurity(const char* dataPath, const MissingRecord& missing, 
                      [](const SecurityEntry& a, const SecurityEntry& b) { return nameOrder(a.name, b.name) < 0; });
     bool written = reader.writeSecurities(securities);
     const int row = reader.tables().rowOf(missing.number);
-    if (written && row >= 0 && reader.dateCount() > 0) written = reader.writePrice(row, reader.dateCount() - 1, fresh.price);
+    if (written && row >= 0 && reader.dateCount() > 0)
+        written = reader.writePrice(row, reader.dateCount() - 1, fresh.price);
     if (!reader.close()) written = false;
     if (renamed) *renamed = result;
     return written ? RenameResult::ok : RenameResult::failed;

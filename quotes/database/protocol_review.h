@@ -27,8 +27,8 @@ ReplaceResult deleteSecurity(const char* dataPath, const char* backupPath, const
 
 // What renameSecurity did, for the depot positions that follow the security.
 struct RenamedSecurity {
-    char marketCode[5] = {};   // the market code the renamed entries now have
-    int16_t number = 0;        // the missing record's security number
+    char marketCode[5] = {};  // the market code the renamed entries now have
+    int16_t number = 0;       // the missing record's security number
 };
 
 enum class RenameResult { ok, notOpened, failed };

@@ -62,7 +62,7 @@ CorrectionResult saveSeries(const char* dataPath, const char* name, const char* 
         for (int i = 0; i < count; ++i) prices[size_t(i)] = series[i].price;
         ok = reader.writeRow(row, prices);
     } else if (ok) {
-        ok = false;   // a series that does not fit the row would write over another security's prices
+        ok = false;  // a series that does not fit the row would write over another security's prices
     }
     if (!reader.close()) ok = false;
     return ok ? CorrectionResult::ok : CorrectionResult::failed;

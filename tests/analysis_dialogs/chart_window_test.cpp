@@ -247,7 +247,8 @@ struct Canvas {
     HDC dc = CreateCompatibleDC(0);
     HBITMAP bitmap;
     HGDIOBJ previous;
-    Canvas(int width, int height) : bitmap(CreateCompatibleBitmap(dc, width, height)), previous(SelectObject(dc, bitmap)) {
+    Canvas(int width, int height)
+        : bitmap(CreateCompatibleBitmap(dc, width, height)), previous(SelectObject(dc, bitmap)) {
         PatBlt(dc, 0, 0, width, height, WHITENESS);
     }
     ~Canvas() {

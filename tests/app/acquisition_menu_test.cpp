@@ -50,9 +50,9 @@ TEST_F(AcquisitionMenuTest, StartOkYesSavesTheDayAndItsProtocol) {
     user.then([&] { user.openMenu(mainWindow, 2); })
         .then([&] { user.chooseMenuItem(302); })
         .then([&] { user.click(AcquisitionDialog::startButton); })
-        .answer(IDOK)    // tune the television
-        .answer(IDYES)   // save the quotes?
-        .answer(IDOK);   // saved
+        .answer(IDOK)   // tune the television
+        .answer(IDYES)  // save the quotes?
+        .answer(IDOK);  // saved
     user.run([] {
         MSG message;
         // The main loop, until the dialog the command opened has come and gone.

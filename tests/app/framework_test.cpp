@@ -16,15 +16,22 @@ namespace {
 constexpr WORD testTemplateId = 900;
 constexpr WORD nameEdit = 101;
 
-const DialogTemplate testTemplate{
-    testTemplateId, "Probe", "Arial", 9, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 20, 20, 160, 80,
-    {
-        {"STATIC", 0xFFFF, "Name", SS_LEFT, 8, 10, 40, 10},
-        {"EDIT", nameEdit, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 8, 100, 12},
-        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP, 8, 50, 40, 20},
-        {"BorBtn", IDCANCEL, "", WS_TABSTOP, 58, 50, 40, 20},
-        {"BorBtn", IDHELP, "", WS_TABSTOP, 108, 50, 40, 20},
-    }};
+const DialogTemplate testTemplate{testTemplateId,
+                                  "Probe",
+                                  "Arial",
+                                  9,
+                                  WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                  20,
+                                  20,
+                                  160,
+                                  80,
+                                  {
+                                      {"STATIC", 0xFFFF, "Name", SS_LEFT, 8, 10, 40, 10},
+                                      {"EDIT", nameEdit, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 8, 100, 12},
+                                      {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP, 8, 50, 40, 20},
+                                      {"BorBtn", IDCANCEL, "", WS_TABSTOP, 58, 50, 40, 20},
+                                      {"BorBtn", IDHELP, "", WS_TABSTOP, 108, 50, 40, 20},
+                                  }};
 
 // Accepts OK only with a name; offers help at context 777; counts the button commands that reach it.
 class ProbeDialog : public DialogBase {
@@ -117,13 +124,11 @@ TEST_F(FrameworkTest, RejectedOkKeepsTheDialogOpen) {
     ProbeDialog dialog;
     ScriptedUser user;
     bool openAfterReject = false;
-    user.then([&] { user.click(IDOK); })
-        .answer(IDOK)
-        .then([&] {
-            openAfterReject = IsWindow(dialog.hwnd) != 0;
-            user.type(nameEdit, "ISARWERKE");
-            user.click(IDOK);
-        });
+    user.then([&] { user.click(IDOK); }).answer(IDOK).then([&] {
+        openAfterReject = IsWindow(dialog.hwnd) != 0;
+        user.type(nameEdit, "ISARWERKE");
+        user.click(IDOK);
+    });
     EXPECT_EQ(user.run([&] { return runModal(mainWindow, &dialog); }), 1);
     EXPECT_TRUE(openAfterReject);
     ASSERT_EQ(user.messageBoxes().size(), 1u);
@@ -214,7 +219,7 @@ TEST_F(FrameworkTest, AFieldIsCheckedOnlyWhenItLosesTheFocusAfterAChange) {
     int focusAfterReject = 0;
     DWORD selection = 0;
     user.then([&] { user.click(nameEdit); })
-        .then([&] { user.tab(); })   // left unchanged: no check
+        .then([&] { user.tab(); })  // left unchanged: no check
         .then([&] {
             EXPECT_EQ(dialog.checks, 0);
             user.click(nameEdit);
@@ -232,7 +237,7 @@ TEST_F(FrameworkTest, AFieldIsCheckedOnlyWhenItLosesTheFocusAfterAChange) {
     EXPECT_EQ(user.run([&] { return runModal(mainWindow, &dialog); }), dialogCancel);
     EXPECT_EQ(boxTexts(user), std::vector<std::string>{"Name falsch"});
     EXPECT_EQ(focusAfterReject, nameEdit);
-    EXPECT_EQ(selection, DWORD(MAKELONG(0, 4)));   // all of "Name" selected
+    EXPECT_EQ(selection, DWORD(MAKELONG(0, 4)));  // all of "Name" selected
     EXPECT_EQ(dialog.checks, 2);
 }
 

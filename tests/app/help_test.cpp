@@ -26,8 +26,8 @@ std::string helpFileBytes() {
 TEST(HelpFile, HasATopicForEveryContextOfTheDialogs) {
     platform::help::HelpFile file = platform::help::parse(helpFileBytes());
     EXPECT_FALSE(file.index.title.empty());
-    for (unsigned context : {260u, 262u, 263u, 264u, 265u, 272u, 274u, 275u, 276u, 277u, 278u, 280u, 289u, 290u, 291u, 292u,
-                             293u, 294u, 295u, 296u, 297u}) {
+    for (unsigned context : {260u, 262u, 263u, 264u, 265u, 272u, 274u, 275u, 276u, 277u, 278u,
+                             280u, 289u, 290u, 291u, 292u, 293u, 294u, 295u, 296u, 297u}) {
         SCOPED_TRACE(context);
         ASSERT_TRUE(file.topics.count(context));
         EXPECT_FALSE(file.topics.at(context).title.empty());
@@ -73,8 +73,9 @@ W* part(QWidget* window, const char* name) {
 }  // namespace
 
 TEST_F(ShellTest, TheHelpViewerFollowsLinksGoesBackAndSearches) {
-    writeFile("\\KQ_HELP.HLP", "@index Inhalt\r\nAlles.\r\n@12 Kurse\r\nSiehe {13} und {13|das Depot}, nicht {99}.\r\n"
-                               "@13 Depot\r\nKauf und Verkauf von Aktien.\r\n");
+    writeFile("\\KQ_HELP.HLP",
+              "@index Inhalt\r\nAlles.\r\n@12 Kurse\r\nSiehe {13} und {13|das Depot}, nicht {99}.\r\n"
+              "@13 Depot\r\nKauf und Verkauf von Aktien.\r\n");
     platform::help::installViewer();
     ASSERT_TRUE(WinHelp(0, "KQ_HELP.HLP", HELP_CONTEXT, 12));
     QWidget* window = helpWindow();
@@ -85,7 +86,7 @@ TEST_F(ShellTest, TheHelpViewerFollowsLinksGoesBackAndSearches) {
     EXPECT_FALSE(back->isEnabled());
     QString html = text->toHtml();
     EXPECT_EQ(html.count(QStringLiteral("href=\"topic:13\"")), 2) << html.toStdString();
-    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("das Depot, nicht 99.")));   // no topic 99: plain text
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("das Depot, nicht 99.")));  // no topic 99: plain text
 
     emit text->anchorClicked(QUrl(QStringLiteral("topic:13")));
     EXPECT_EQ(platform::help::shownTitle(), "Depot");

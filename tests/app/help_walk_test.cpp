@@ -21,8 +21,8 @@ namespace {
 
 struct Walk {
     int (*run)();
-    int closeWith;   // the button that closes the dialog again
-    DWORD topic;     // the help context its Help button opens in the walk's state (0: none known yet)
+    int closeWith;  // the button that closes the dialog again
+    DWORD topic;    // the help context its Help button opens in the walk's state (0: none known yet)
 };
 
 // Template id -> the chain function that runs its dialog, with its topic. The file dialog
@@ -86,9 +86,9 @@ TEST_F(HelpWalk, EveryHelpButtonAndF1OpenATopicThatExists) {
         ASSERT_NE(walk, dialogs.end()) << "a dialog with a Help button that the walk does not know";
         platform::clearRecordedWinHelpCalls();
         ScriptedUser user;
-        user.thenWhenWaiting([&] { user.click(IDHELP); })
-            .thenWhenWaiting([&] { user.pressF1(); })
-            .thenWhenWaiting([&] { user.click(walk->second.closeWith); });
+        user.thenWhenWaiting([&] { user.click(IDHELP); }).thenWhenWaiting([&] { user.pressF1(); }).thenWhenWaiting([&] {
+            user.click(walk->second.closeWith);
+        });
         user.run([&] { return walk->second.run(); });
         const auto& calls = platform::recordedWinHelpCalls();
         ASSERT_EQ(calls.size(), 2u);

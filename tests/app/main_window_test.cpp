@@ -176,9 +176,9 @@ TEST_F(MainWindowTest, QuoteCommandsBeginWithTheSelectionBox) {
         // target, the charts to the chart window; the user cancels each.
         std::string next;
         user.then([&] {
-                next = user.caption();
-                user.click(IDCANCEL);
-            });
+            next = user.caption();
+            user.click(IDCANCEL);
+        });
         user.run([command] { SendMessage(mainWindow, WM_COMMAND, command, 0); });
         EXPECT_EQ(caption, "Wahl Box");
         if (command == 104) EXPECT_EQ(next, "Speichern unter ...");

@@ -92,7 +92,7 @@ TEST_F(QuoteCorrectionMenuTest, ASplitDividesTheDaysUpToTheChosenOneAndAZeroRati
             user.replaceText(Correction::secondRatio, "0");
         })
         .then([&] { user.click(Correction::startButton); })
-        .answer(IDOK)   // "Nur Zahlen von 1 bis n zulässig!"
+        .answer(IDOK)  // "Nur Zahlen von 1 bis n zulässig!"
         .then([&] {
             EXPECT_EQ(storedRow(), before);
             user.replaceText(Correction::secondRatio, "10");
@@ -105,6 +105,5 @@ TEST_F(QuoteCorrectionMenuTest, ASplitDividesTheDaysUpToTheChosenOneAndAZeroRati
     const std::vector<Price> after = storedRow();
     ASSERT_EQ(after.size(), before.size());
     const size_t last = size_t(first + chosen);
-    for (size_t k = 0; k < after.size(); ++k)
-        ASSERT_EQ(after[k], k <= last ? before[k] / 10 : before[k]) << k;
+    for (size_t k = 0; k < after.size(); ++k) ASSERT_EQ(after[k], k <= last ? before[k] / 10 : before[k]) << k;
 }

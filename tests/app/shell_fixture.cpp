@@ -5,11 +5,11 @@
 #include <sstream>
 
 #include "app/framework/dialog_base.h"
-#include "app/state/config.h"
-#include "app/state/last_day.h"
 #include "app/shell/main_window.h"
 #include "app/shell/shutdown.h"
 #include "app/shell/startup.h"
+#include "app/state/config.h"
+#include "app/state/last_day.h"
 #include "platform/clock.h"
 #include "platform/config.h"
 #include "platform/drives.h"
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 void ShellTest::SetUp() {
     std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(test.begin(), test.end(), '/', '_');   // parameterised names hold a slash
+    std::replace(test.begin(), test.end(), '/', '_');  // parameterised names hold a slash
     root = fs::temp_directory_path() / ("kq-shell-" + std::to_string(::getpid()) + "-" + test);
     fs::remove_all(root);
     driveC = root / "C";

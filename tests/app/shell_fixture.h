@@ -2,8 +2,8 @@
 // at program start.
 #pragma once
 
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <string>
 
 #include "scripted_user.h"

@@ -1,12 +1,12 @@
 // Start-up: the configuration file, the working drive, the last-day tables, and the way back.
 #include <cstring>
 
-#include "app/state/config.h"
-#include "app/state/last_day.h"
 #include "app/framework/dialog_base.h"
 #include "app/shell/main_window.h"
 #include "app/shell/shutdown.h"
 #include "app/shell/startup.h"
+#include "app/state/config.h"
+#include "app/state/last_day.h"
 #include "quotes/database/exchange_table.h"
 #include "quotes/database/last_day_file.h"
 #include "shell_fixture.h"
@@ -18,10 +18,10 @@ namespace {
 
 struct ConfigCase {
     const char* name;
-    const char* ini;               // nullptr: no file at all
+    const char* ini;  // nullptr: no file at all
     uint16_t portBase;
     int16_t waitCount;
-    int drive;                     // current drive afterwards, 0 = A
+    int drive;  // current drive afterwards, 0 = A
     int16_t averageX, averageY;
     std::vector<std::string> messages;
 };
@@ -39,8 +39,14 @@ const ConfigCase configCases[] = {
     {"EmptyDriveStays", "[kq_card]\r\nLaufwerk=\r\n", 0x300, 1, 2, 200, 99, {"nicht gefunden!"}},
     {"WorkingDriveD", "[kq_card]\r\nLaufwerk=D\r\n", 0x300, 1, 3, 200, 99, {}},
     {"EmptyAverages", "[grafik]\r\nx_Tage=\r\ny_Tage=\r\n", 0x300, 1, 2, 0, 0, {"nicht gefunden!", "nicht gefunden!"}},
-    {"EverythingSet", "[kq_card]\r\nAdresse=3E0\r\nWarten=7\r\nLaufwerk=C\r\n[grafik]\r\nx_Tage=38\r\ny_Tage=12\r\n",
-     0x3E0, 7, 2, 38, 12, {}},
+    {"EverythingSet",
+     "[kq_card]\r\nAdresse=3E0\r\nWarten=7\r\nLaufwerk=C\r\n[grafik]\r\nx_Tage=38\r\ny_Tage=12\r\n",
+     0x3E0,
+     7,
+     2,
+     38,
+     12,
+     {}},
     // The chart keys come from the same file on the start drive, also after the switch to D.
     {"ChartKeysFromTheStartDrive", "[kq_card]\r\nLaufwerk=D\r\n[grafik]\r\nx_Tage=38\r\n", 0x300, 1, 3, 38, 99, {}},
 };

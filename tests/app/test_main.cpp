@@ -1,9 +1,9 @@
 // The test program of the application shell: one Qt application for all tests, fresh host
 // folders for the platform's settings.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "demo/demo_card.h"
 #include "platform/printers.h"
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     platform::registerPrinterDrivers();
-    demo::registerDemoCard();   // as the program does: the emulated card with the demo broadcast
+    demo::registerDemoCard();  // as the program does: the emulated card with the demo broadcast
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     std::filesystem::remove_all(settings);

@@ -18,8 +18,7 @@ namespace {
 
 class CardDeviceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         portBase = 0x300;
         waitCount = 0;
         card = std::make_unique<EmulatedCard>(nullptr, cardtest::nowMicros);
@@ -32,8 +31,7 @@ protected:
 
     const std::vector<BusTransfer>& transfers() { return card->monitor().transfers; }
     // Every transfer as [address, written bytes...]
-    std::vector<Bytes> writes()
-    {
+    std::vector<Bytes> writes() {
         std::vector<Bytes> out;
         for (const BusTransfer& t : transfers()) {
             Bytes b{t.address};
@@ -43,8 +41,7 @@ protected:
         return out;
     }
     // Puts bytes into chip memory through the bus.
-    void plant(int chapter, int row, int column, Bytes data)
-    {
+    void plant(int chapter, int row, int column, Bytes data) {
         Bytes regs{8, uint8_t(chapter), uint8_t(row), uint8_t(column)};
         regs.insert(regs.end(), data.begin(), data.end());
         ASSERT_EQ(device.writeTransfer(chipWriteAddress, WORD(regs.size()), regs.data()), 1);
@@ -55,10 +52,9 @@ protected:
     CardDevice device;
 };
 
-TEST_F(CardDeviceTest, ByteA5ClocksItsBitsMostSignificantFirst)
-{
+TEST_F(CardDeviceTest, ByteA5ClocksItsBitsMostSignificantFirst) {
     device.busStart();
-    EXPECT_EQ(device.writeBusByte(0xA5), 0);   // no chip at 0xA5
+    EXPECT_EQ(device.writeBusByte(0xA5), 0);  // no chip at 0xA5
     ASSERT_EQ(transfers().size(), 1u);
     EXPECT_EQ(transfers()[0].bits, (std::vector<uint8_t>{1, 0, 1, 0, 0, 1, 0, 1, 1}));
     device.busStop();
@@ -70,15 +66,18 @@ TEST_F(CardDeviceTest, ByteA5ClocksItsBitsMostSignificantFirst)
     EXPECT_TRUE(transfers()[1].stopped);
 }
 
-TEST_F(CardDeviceTest, TransferToAnAddressNobodyAnswersClocksOneByteThenStops)
-{
+TEST_F(CardDeviceTest, TransferToAnAddressNobodyAnswersClocksOneByteThenStops) {
     const BYTE data[] = {1, 2, 3};
-    struct Case { bool read; BYTE address; } cases[] = {{false, 0x40}, {false, 0x24}, {true, 0x51}};
+    struct Case {
+        bool read;
+        BYTE address;
+    } cases[] = {{false, 0x40}, {false, 0x24}, {true, 0x51}};
     for (const Case& c : cases) {
         card->monitor().clear();
         std::strcpy(device.receiveBuffer, "");
-        const WORD result = c.read ? device.readTransfer(c.address, 2, device.receiveBuffer, sizeof device.receiveBuffer)
-                                   : device.writeTransfer(c.address, 3, data);
+        const WORD result = c.read
+                                ? device.readTransfer(c.address, 2, device.receiveBuffer, sizeof device.receiveBuffer)
+                                : device.writeTransfer(c.address, 3, data);
         EXPECT_EQ(result, 0);
         ASSERT_EQ(transfers().size(), 1u);
         EXPECT_EQ(transfers()[0].address, c.address);
@@ -87,19 +86,23 @@ TEST_F(CardDeviceTest, TransferToAnAddressNobodyAnswersClocksOneByteThenStops)
         EXPECT_EQ(transfers()[0].bits.size(), 10u);
         EXPECT_TRUE(transfers()[0].written.empty());
         EXPECT_TRUE(transfers()[0].stopped);
-        EXPECT_FALSE(card->dataLine() == false);   // the bus is idle again
+        EXPECT_FALSE(card->dataLine() == false);  // the bus is idle again
         EXPECT_TRUE(card->clockLine());
     }
 }
 
-TEST_F(CardDeviceTest, ReadTransferPadsTheTextAndLeavesTheLastByteUnacknowledged)
-{
+TEST_F(CardDeviceTest, ReadTransferPadsTheTextAndLeavesTheLastByteUnacknowledged) {
     plant(3, 4, 0, {'Q', 'R', 'S', 'T', 0x7E});
-    struct Case { const char* before; WORD count; const char* after; size_t end; } cases[] = {
-        {"", 1, "Q", 1},                // one byte into the empty text: the byte and the text end
+    struct Case {
+        const char* before;
+        WORD count;
+        const char* after;
+        size_t end;
+    } cases[] = {
+        {"", 1, "Q", 1},  // one byte into the empty text: the byte and the text end
         {"", 4, "QRST", 4},
-        {"ab", 3, "QRS", 3},            // shorter text: blanks in front, then overwritten
-        {"abcdefgh", 2, "QRcdefgh", 8}, // longer text: only the first bytes change
+        {"ab", 3, "QRS", 3},             // shorter text: blanks in front, then overwritten
+        {"abcdefgh", 2, "QRcdefgh", 8},  // longer text: only the first bytes change
     };
     for (const Case& c : cases) {
         ASSERT_EQ(device.writeRegisters(8, {3, 4, 0}), 1);
@@ -115,19 +118,33 @@ TEST_F(CardDeviceTest, ReadTransferPadsTheTextAndLeavesTheLastByteUnacknowledged
     }
 }
 
-TEST_F(CardDeviceTest, ReadTransferThatDoesNotFitTheDestinationFailsWithoutTouchingTheBus)
-{
+TEST_F(CardDeviceTest, ReadTransferThatDoesNotFitTheDestinationFailsWithoutTouchingTheBus) {
     char small[4] = "";
     EXPECT_EQ(device.readTransfer(chipReadAddress, 4, small, sizeof small), 0);
     EXPECT_TRUE(transfers().empty());
 }
 
-TEST_F(CardDeviceTest, RequestPageSendsRequestDataAndChapterMarker)
-{
-    struct Case { WORD chapter, page, subpage; Bytes request; Bytes marker; } cases[] = {
-        {1, 432, 0, {0x22, 0x02, 0x10, 0x1C, 0x13, 0x12, 0x00, 0x00, 0x00, 0x00}, {0x22, 0x08, 0x01, 0x00, 0x01, 0x4D, 0x31}},
-        {2, 850, 3, {0x22, 0x02, 0x20, 0x18, 0x15, 0x10, 0x10, 0x10, 0x10, 0x13}, {0x22, 0x08, 0x02, 0x00, 0x01, 0x4D, 0x32}},
-        {0, 100, 12, {0x22, 0x02, 0x00, 0x19, 0x10, 0x10, 0x10, 0x10, 0x11, 0x12}, {0x22, 0x08, 0x00, 0x00, 0x01, 0x4D, 0x30}},
+TEST_F(CardDeviceTest, RequestPageSendsRequestDataAndChapterMarker) {
+    struct Case {
+        WORD chapter, page, subpage;
+        Bytes request;
+        Bytes marker;
+    } cases[] = {
+        {1,
+         432,
+         0,
+         {0x22, 0x02, 0x10, 0x1C, 0x13, 0x12, 0x00, 0x00, 0x00, 0x00},
+         {0x22, 0x08, 0x01, 0x00, 0x01, 0x4D, 0x31}},
+        {2,
+         850,
+         3,
+         {0x22, 0x02, 0x20, 0x18, 0x15, 0x10, 0x10, 0x10, 0x10, 0x13},
+         {0x22, 0x08, 0x02, 0x00, 0x01, 0x4D, 0x32}},
+        {0,
+         100,
+         12,
+         {0x22, 0x02, 0x00, 0x19, 0x10, 0x10, 0x10, 0x10, 0x11, 0x12},
+         {0x22, 0x08, 0x00, 0x00, 0x01, 0x4D, 0x30}},
     };
     for (const Case& c : cases) {
         card->monitor().clear();
@@ -141,9 +158,11 @@ TEST_F(CardDeviceTest, RequestPageSendsRequestDataAndChapterMarker)
     }
 }
 
-TEST_F(CardDeviceTest, PageIsReceivedWhenTheSearchBitIsClear)
-{
-    struct Case { uint8_t status; WORD received; } cases[] = {{0x00, 1}, {0xDF, 1}, {0x20, 0}, {0xFF, 0}};
+TEST_F(CardDeviceTest, PageIsReceivedWhenTheSearchBitIsClear) {
+    struct Case {
+        uint8_t status;
+        WORD received;
+    } cases[] = {{0x00, 1}, {0xDF, 1}, {0x20, 0}, {0xFF, 0}};
     for (const Case& c : cases) {
         plant(5, 25, 9, {c.status});
         EXPECT_EQ(device.isPageReceived(5), c.received) << int(c.status);
@@ -154,13 +173,15 @@ TEST_F(CardDeviceTest, PageIsReceivedWhenTheSearchBitIsClear)
     EXPECT_EQ(device.isPageReceived(5), 0);
 }
 
-TEST_F(CardDeviceTest, ReadPageMemoryLeavesRegister1At04)
-{
+TEST_F(CardDeviceTest, ReadPageMemoryLeavesRegister1At04) {
     std::vector<uint8_t> page(960);
     for (size_t i = 0; i < page.size(); ++i) page[i] = uint8_t(0x20 + i % 90);
     for (int row = 0; row < 24; ++row) plant(2, row, 0, Bytes(page.begin() + row * 40, page.begin() + row * 40 + 40));
     // transfers of one readPageMemory: 0 register 1, 1 address, 2 the read, 3 register 1
-    struct Case { int refused; WORD result; } cases[] = {{-1, 1}, {1, 0}, {2, 0}};
+    struct Case {
+        int refused;
+        WORD result;
+    } cases[] = {{-1, 1}, {1, 0}, {2, 0}};
     for (const Case& c : cases) {
         card->monitor().clear();
         const uint64_t first = card->transfersStarted();
@@ -183,8 +204,7 @@ TEST_F(CardDeviceTest, ReadPageMemoryLeavesRegister1At04)
     }
 }
 
-TEST_F(CardDeviceTest, ClearPageMemoryClearsEachChapterAndPauses)
-{
+TEST_F(CardDeviceTest, ClearPageMemoryClearsEachChapterAndPauses) {
     for (int chapter = 0; chapter < 8; ++chapter) plant(chapter, 3, 7, {'X'});
     EXPECT_EQ(device.clearPageMemory(), 1);
     const auto w = writes();
@@ -200,9 +220,11 @@ TEST_F(CardDeviceTest, ClearPageMemoryClearsEachChapterAndPauses)
     EXPECT_EQ(device.clearPageMemory(), 0);
 }
 
-TEST_F(CardDeviceTest, SignalStatusCarriesVideoAndTextBits)
-{
-    struct Case { bool video, text; uint8_t status; } cases[] = {{true, true, 3}, {true, false, 1}, {false, false, 0}};
+TEST_F(CardDeviceTest, SignalStatusCarriesVideoAndTextBits) {
+    struct Case {
+        bool video, text;
+        uint8_t status;
+    } cases[] = {{true, true, 3}, {true, false, 1}, {false, false, 0}};
     for (const Case& c : cases) {
         card->chip().setSignal(c.video, c.text);
         card->monitor().clear();
@@ -213,8 +235,7 @@ TEST_F(CardDeviceTest, SignalStatusCarriesVideoAndTextBits)
     }
 }
 
-TEST_F(CardDeviceTest, PortBaseZeroReachesNoPortAndEveryTransferFails)
-{
+TEST_F(CardDeviceTest, PortBaseZeroReachesNoPortAndEveryTransferFails) {
     portBase = 0;
     cardtest::portsRead.clear();
     cardtest::recordPorts = true;
@@ -226,15 +247,13 @@ TEST_F(CardDeviceTest, PortBaseZeroReachesNoPortAndEveryTransferFails)
     EXPECT_TRUE(transfers().empty());
 }
 
-TEST_F(CardDeviceTest, ProgramOnAnotherBaseTalksToNothing)
-{
+TEST_F(CardDeviceTest, ProgramOnAnotherBaseTalksToNothing) {
     portBase = 0x220;
     EXPECT_EQ(device.writeRegisters(0, {0x00}), 0);
     EXPECT_TRUE(transfers().empty());
 }
 
-TEST_F(CardDeviceTest, WaitsEndOnTheClockAlsoAcrossItsWrap)
-{
+TEST_F(CardDeviceTest, WaitsEndOnTheClockAlsoAcrossItsWrap) {
     // Milliseconds since start: an ordinary moment and one just before the 32-bit wrap.
     for (uint64_t startMs : {uint64_t(1000), uint64_t(0xFFFFFFFF) - 50}) {
         cardtest::setMicros(startMs * 1000);
@@ -252,11 +271,10 @@ TEST_F(CardDeviceTest, WaitsEndOnTheClockAlsoAcrossItsWrap)
     EXPECT_TRUE(cardtest::messages.empty());
 }
 
-TEST_F(CardDeviceTest, FailingTimerEndsTheWaitWithItsMessage)
-{
+TEST_F(CardDeviceTest, FailingTimerEndsTheWaitWithItsMessage) {
     cardtest::setTimerFails(true);
     EXPECT_EQ(elapsedMilliseconds(), 0u);
-    waitMilliseconds(5000);   // must come back
+    waitMilliseconds(5000);  // must come back
     cardtest::setTimerFails(false);
     ASSERT_EQ(cardtest::messages.size(), 2u);
     EXPECT_EQ(cardtest::messages[0], "Timer erfolglos!");

@@ -25,7 +25,7 @@ struct Case {
     const char* base;
     uint16_t programBase;
     bool answers;
-    const char* text;       // expected at row, column; nullptr when no page is expected
+    const char* text;  // expected at row, column; nullptr when no page is expected
     int row, column;
 };
 
@@ -33,8 +33,7 @@ class CardOnPlatform : public ::testing::TestWithParam<Case> {};
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.source << " card at " << c.base; }
 
-TEST_P(CardOnPlatform, PageArrivesThroughTheConfiguredCard)
-{
+TEST_P(CardOnPlatform, PageArrivesThroughTheConfiguredCard) {
     const Case& c = GetParam();
     const std::string data = std::string(KQ_CARD_TEST_DATA) + "/card/tti";
     const std::string source = std::strcmp(c.source, "tti") == 0 ? "tti:" + data : c.source;
@@ -60,7 +59,7 @@ TEST_P(CardOnPlatform, PageArrivesThroughTheConfiguredCard)
     const std::string text(device.receiveBuffer, 960);
     EXPECT_EQ(text.substr(size_t(40 * c.row + c.column), std::strlen(c.text)), c.text);
     if (page == 433) {
-        EXPECT_EQ(text.substr(40 * 4 + 27, 6), "07.12.");   // the platform's date reaches the pages
+        EXPECT_EQ(text.substr(40 * 4 + 27, 6), "07.12.");  // the platform's date reaches the pages
     }
     EXPECT_EQ(cardemu::currentCard()->options().base, std::strtoul(c.base, nullptr, 16));
 }

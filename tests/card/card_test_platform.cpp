@@ -20,8 +20,7 @@ uint64_t virtualMicros = 1'000'000;
 bool timerFails = false;
 bool realClock = false;
 
-uint64_t monotonic()
-{
+uint64_t monotonic() {
     using namespace std::chrono;
     return uint64_t(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
 }
@@ -36,26 +35,22 @@ void setRealClock(bool real) { realClock = real; }
 
 }  // namespace cardtest
 
-BYTE inp(WORD port)
-{
+BYTE inp(WORD port) {
     if (cardtest::recordPorts) cardtest::portsRead.push_back(port);
     return cardtest::installed ? cardtest::installed->read(port) : 0xFF;
 }
 
-DWORD GetTickCount()
-{
+DWORD GetTickCount() {
     if (!cardtest::realClock) cardtest::virtualMicros += 1000;
     return DWORD(cardtest::nowMicros() / 1000);
 }
 
-void Sleep(DWORD milliseconds)
-{
+void Sleep(DWORD milliseconds) {
     if (cardtest::realClock) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     else cardtest::virtualMicros += uint64_t(milliseconds) * 1000;
 }
 
-BOOL TimerCount(TIMERINFO* info)
-{
+BOOL TimerCount(TIMERINFO* info) {
     if (cardtest::timerFails || !info || info->dwSize != 12) return 0;
     if (!cardtest::realClock) cardtest::virtualMicros += 1000;
     info->dwmsSinceStart = DWORD(cardtest::nowMicros() / 1000);
@@ -65,8 +60,7 @@ BOOL TimerCount(TIMERINFO* info)
 
 HWND GetFocus() { return 0; }
 
-int MessageBox(HWND, LPCSTR text, LPCSTR, UINT)
-{
+int MessageBox(HWND, LPCSTR text, LPCSTR, UINT) {
     cardtest::messages.push_back(text);
     return 1;
 }

@@ -9,19 +9,21 @@
 #include <string>
 #include <vector>
 
-namespace cardemu { class EmulatedCard; }
+namespace cardemu {
+class EmulatedCard;
+}
 
 namespace cardtest {
 
-void installCard(cardemu::EmulatedCard* card);   // nullptr: nothing answers, reads float high
-uint64_t nowMicros();                              // read without moving the clock on
+void installCard(cardemu::EmulatedCard* card);  // nullptr: nothing answers, reads float high
+uint64_t nowMicros();                           // read without moving the clock on
 void advanceMicros(uint64_t micros);
-void setMicros(uint64_t micros);                 // sets the virtual clock, also backwards
+void setMicros(uint64_t micros);  // sets the virtual clock, also backwards
 void setTimerFails(bool fails);
-void setRealClock(bool real);                     // benchmarks: the monotonic clock
+void setRealClock(bool real);  // benchmarks: the monotonic clock
 
-extern std::vector<uint16_t> portsRead;            // every port inp() was given
+extern std::vector<uint16_t> portsRead;  // every port inp() was given
 extern bool recordPorts;
-extern std::vector<std::string> messages;         // text of every message box shown
+extern std::vector<std::string> messages;  // text of every message box shown
 
 }  // namespace cardtest

@@ -14,23 +14,24 @@
 #include "card/card_config.h"
 #include "card/card_device.h"
 #include "card_test_platform.h"
+#include "cardemu/emulated_card.h"
 #include "demo/demo_securities.h"
 #include "demo/demo_service.h"
-#include "cardemu/emulated_card.h"
 #include "emulator_fixture.h"
 
 using namespace cardemu;
 using namespace demo;
-using cardtest::EmulatorTest;
 using cardtest::decemberSeventh1996;
+using cardtest::EmulatorTest;
 
 namespace {
 
-TEST_F(EmulatorTest, ExchangePageCarriesCounterDateAndUmlauts)
-{
+TEST_F(EmulatorTest, ExchangePageCarriesCounterDateAndUmlauts) {
     useSource(std::make_unique<DemoService>(decemberSeventh1996));
-    struct Case { int page, subpage; const char* counter; } cases[] = {
-        {432, 2, " 2/3 "}, {442, 1, " 1/2 "}, {433, 0, "     "}};
+    struct Case {
+        int page, subpage;
+        const char* counter;
+    } cases[] = {{432, 2, " 2/3 "}, {442, 1, " 1/2 "}, {433, 0, "     "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         const uint64_t requested = cardtest::nowMicros();
@@ -44,14 +45,13 @@ TEST_F(EmulatorTest, ExchangePageCarriesCounterDateAndUmlauts)
         const std::string page = readPage(2);
         EXPECT_EQ(rowOf(page, 0).substr(8, 3), std::to_string(c.page));
         EXPECT_EQ(rowOf(page, 1).substr(35, 5), c.counter);
-        EXPECT_EQ(rowOf(page, 1).substr(1, 13), "B\\RSE M]NCHEN");   // Ö and Ü of the German option
+        EXPECT_EQ(rowOf(page, 1).substr(1, 13), "B\\RSE M]NCHEN");  // Ö and Ü of the German option
         EXPECT_EQ(rowOf(page, 4).substr(27, 6), "07.12.");
-        EXPECT_EQ(rowOf(page, 0).substr(1, 2), "M2");                // the chapter marker stays
+        EXPECT_EQ(rowOf(page, 0).substr(1, 2), "M2");  // the chapter marker stays
     }
 }
 
-TEST_F(EmulatorTest, SearchingChapterShowsTheRollingHeader)
-{
+TEST_F(EmulatorTest, SearchingChapterShowsTheRollingHeader) {
     useSource(std::make_unique<DemoService>(decemberSeventh1996));
     ASSERT_EQ(device.requestPage(0, 499, 0), 1);
     std::set<std::string> seen;
@@ -67,8 +67,7 @@ TEST_F(EmulatorTest, SearchingChapterShowsTheRollingHeader)
     EXPECT_FALSE(seen.count("499"));
 }
 
-TEST_F(EmulatorTest, TtiPageWithTwoSubpagesArrivesAsBothInTurn)
-{
+TEST_F(EmulatorTest, TtiPageWithTwoSubpagesArrivesAsBothInTurn) {
     const std::string data = std::getenv("KQ_TEST_DATA") ? std::getenv("KQ_TEST_DATA") : KQ_CARD_TEST_DATA;
     std::string error;
     auto source = openTtiDirectory(data + "/card/tti", &error);
@@ -92,9 +91,9 @@ TEST_F(EmulatorTest, TtiPageWithTwoSubpagesArrivesAsBothInTurn)
     ASSERT_EQ(device.requestPage(4, 150, 2), 1);
     ASSERT_TRUE(waitForPage(4, 5));
     const std::string second = readPage(4);
-    EXPECT_EQ(rowOf(second, 1)[0], 0x03);   // ESC C: yellow
+    EXPECT_EQ(rowOf(second, 1)[0], 0x03);  // ESC C: yellow
     EXPECT_EQ(rowOf(second, 4).substr(0, 19), "Text der Seite zwei");
-    EXPECT_EQ(rowOf(second, 3), std::string(40, ' '));   // row 3 belongs to the first subpage only
+    EXPECT_EQ(rowOf(second, 3), std::string(40, ' '));  // row 3 belongs to the first subpage only
 
     ASSERT_EQ(device.requestPage(5, 151, 0), 1);
     ASSERT_TRUE(waitForPage(5, 5));
@@ -103,8 +102,7 @@ TEST_F(EmulatorTest, TtiPageWithTwoSubpagesArrivesAsBothInTurn)
     EXPECT_EQ(rowOf(codes, 23).substr(0, 9), "Fu~zeile ");
 }
 
-TEST_F(EmulatorTest, T42CapturePassesOverDamagedPackets)
-{
+TEST_F(EmulatorTest, T42CapturePassesOverDamagedPackets) {
     std::string rows[4];
     for (int r = 1; r <= 3; ++r) rows[r] = teletextRow("Zeile " + std::to_string(r));
     const std::string header = teletextRow("123  TEST                      ");
@@ -113,9 +111,9 @@ TEST_F(EmulatorTest, T42CapturePassesOverDamagedPackets)
     packets.push_back(makeHeaderPacket(1, 0x23, 0, control, reinterpret_cast<const uint8_t*>(header.data())));
     for (int r = 1; r <= 3; ++r)
         packets.push_back(makeRowPacket(1, r, reinterpret_cast<const uint8_t*>(rows[r].data())));
-    packets[2][10] ^= 0x01;                               // row 2: parity error
+    packets[2][10] ^= 0x01;  // row 2: parity error
     Packet badAddress = makeRowPacket(1, 5, reinterpret_cast<const uint8_t*>(rows[1].data()));
-    badAddress[1] ^= 0x03;                               // two bit errors in the row address
+    badAddress[1] ^= 0x03;  // two bit errors in the row address
     packets.push_back(badAddress);
     packets.push_back(makeHeaderPacket(1, 0xFF, 0x3F7F, control, reinterpret_cast<const uint8_t*>(header.data())));
 
@@ -123,7 +121,7 @@ TEST_F(EmulatorTest, T42CapturePassesOverDamagedPackets)
     {
         std::ofstream out(path, std::ios::binary);
         for (const Packet& p : packets) out.write(reinterpret_cast<const char*>(p.data()), 42);
-        out.write(reinterpret_cast<const char*>(packets[1].data()), 20);   // cut-off last packet
+        out.write(reinterpret_cast<const char*>(packets[1].data()), 20);  // cut-off last packet
     }
     std::string error;
     auto source = openT42File(path.string(), &error);
@@ -142,8 +140,7 @@ TEST_F(EmulatorTest, T42CapturePassesOverDamagedPackets)
     EXPECT_FALSE(openT42File("/nonexistent/kq.t42", &error));
 }
 
-TEST_F(EmulatorTest, BroadcastGoesOnWhenTheClockIsSetBack)
-{
+TEST_F(EmulatorTest, BroadcastGoesOnWhenTheClockIsSetBack) {
     cardtest::setMicros(50'000'000);
     useSource(std::make_unique<DemoService>(decemberSeventh1996));
     cardtest::advanceMicros(20'000'000);
@@ -154,8 +151,7 @@ TEST_F(EmulatorTest, BroadcastGoesOnWhenTheClockIsSetBack)
     EXPECT_TRUE(waitForPage(0, 2));
 }
 
-TEST_F(EmulatorTest, CardWithoutBroadcastNeverFindsAPage)
-{
+TEST_F(EmulatorTest, CardWithoutBroadcastNeverFindsAPage) {
     useSource(nullptr);
     ASSERT_EQ(device.readSignalStatus(), 1);
     EXPECT_EQ(BYTE(device.receiveBuffer[0]) & 3, 0);
@@ -166,8 +162,7 @@ TEST_F(EmulatorTest, CardWithoutBroadcastNeverFindsAPage)
 
 // ---- the demo securities and the page layouts the quote parser reads -------------------
 
-TEST(DemoSecurities, TableFitsThePagesAndGivesNewAndMissingNames)
-{
+TEST(DemoSecurities, TableFitsThePagesAndGivesNewAndMissingNames) {
     int newNames = 0, missing = 0;
     std::set<std::string> names;
     for (const DemoSecurity& s : demoSecurities()) {
@@ -186,8 +181,7 @@ TEST(DemoSecurities, TableFitsThePagesAndGivesNewAndMissingNames)
     EXPECT_GE(missing, 3);
 }
 
-TEST(DemoSecurities, DayPriceIsDeterministicWithSmallDailyMovesBesideTheCrashAndTheSplits)
-{
+TEST(DemoSecurities, DayPriceIsDeterministicWithSmallDailyMovesBesideTheCrashAndTheSplits) {
     // Twenty years day by day: a few percent a day, except the crash's falling days and a
     // split, which halves the price.
     const int32_t first = dayNumber(1986, 1, 1), last = dayNumber(2006, 1, 1);
@@ -225,20 +219,18 @@ TEST(DemoSecurities, DayPriceIsDeterministicWithSmallDailyMovesBesideTheCrashAnd
     EXPECT_EQ(dayNumber(1996, 3, 1) - dayNumber(1996, 2, 28), 2);
 }
 
-TEST(DemoSecurities, HolidaysAreTheFixedOnesAndTheEasterDays)
-{
+TEST(DemoSecurities, HolidaysAreTheFixedOnesAndTheEasterDays) {
     struct Case {
         int y, m, d;
         bool holiday;
     };
-    const Case cases[] = {{1996, 1, 1, true},   {1996, 4, 5, true},   {1996, 4, 8, true},  {1996, 4, 9, false},
-                          {1996, 5, 1, true},   {1996, 12, 24, true}, {1996, 12, 27, false}, {1996, 12, 31, true},
-                          {2024, 3, 29, true},  {2024, 4, 1, true},   {2024, 3, 28, false}, {2026, 4, 3, true}};
+    const Case cases[] = {{1996, 1, 1, true},  {1996, 4, 5, true},   {1996, 4, 8, true},    {1996, 4, 9, false},
+                          {1996, 5, 1, true},  {1996, 12, 24, true}, {1996, 12, 27, false}, {1996, 12, 31, true},
+                          {2024, 3, 29, true}, {2024, 4, 1, true},   {2024, 3, 28, false},  {2026, 4, 3, true}};
     for (const Case& c : cases) EXPECT_EQ(isHoliday(c.y, c.m, c.d), c.holiday) << c.y << "-" << c.m << "-" << c.d;
 }
 
-TEST(DemoService, EverySecurityStandsWhereItsPageLayoutIsRead)
-{
+TEST(DemoService, EverySecurityStandsWhereItsPageLayoutIsRead) {
     const auto pages = DemoService::buildPages(1996, 12, 7);
     std::map<int, const DemoPage*> byNumber;
     for (const DemoPage& p : pages) byNumber[p.number] = &p;

@@ -11,14 +11,14 @@
 #include "card/card_config.h"
 #include "card/card_device.h"
 #include "card_test_platform.h"
-#include "demo/demo_service.h"
 #include "cardemu/emulated_card.h"
+#include "demo/demo_service.h"
 #include "emulator_fixture.h"
 
 using namespace cardemu;
 using namespace demo;
-using cardtest::EmulatorTest;
 using cardtest::decemberSeventh1996;
+using cardtest::EmulatorTest;
 
 namespace {
 
@@ -26,14 +26,13 @@ namespace {
 // teletext lines) per decode call, as a capture driver delivers them.
 class ZvbiTee : public PacketSource {
 public:
-    explicit ZvbiTee(std::unique_ptr<PacketSource> inner) : inner(std::move(inner)), vbi(vbi_decoder_new())
-    {
+    explicit ZvbiTee(std::unique_ptr<PacketSource> inner) : inner(std::move(inner)), vbi(vbi_decoder_new()) {
         // libzvbi keeps pages in its cache only while someone listens for them.
-        vbi_event_handler_register(vbi, VBI_EVENT_TTX_PAGE, [](vbi_event*, void*) {}, nullptr);
+        vbi_event_handler_register(
+            vbi, VBI_EVENT_TTX_PAGE, [](vbi_event*, void*) {}, nullptr);
     }
     ~ZvbiTee() override { vbi_decoder_delete(vbi); }
-    bool nextPacket(Packet& packet, uint64_t micros) override
-    {
+    bool nextPacket(Packet& packet, uint64_t micros) override {
         if (!inner->nextPacket(packet, micros)) return false;
         const uint64_t packetFrame = micros / 40'000;
         if (packetFrame != frame || lines == 32) flush();
@@ -45,8 +44,7 @@ public:
         ++lines;
         return true;
     }
-    void flush()
-    {
+    void flush() {
         if (lines) vbi_decode(vbi, sliced, lines, double(frame) * 0.04);
         lines = 0;
     }
@@ -58,8 +56,7 @@ public:
 };
 
 // The German national option as a receiver shows it.
-char32_t germanG0(uint8_t code)
-{
+char32_t germanG0(uint8_t code) {
     static const std::map<uint8_t, char32_t> national = {
         {0x23, U'#'}, {0x24, U'$'}, {0x40, U'§'}, {0x5B, U'Ä'}, {0x5C, U'Ö'}, {0x5D, U'Ü'}, {0x5E, U'^'},
         {0x5F, U'_'}, {0x60, U'°'}, {0x7B, U'ä'}, {0x7C, U'ö'}, {0x7D, U'ü'}, {0x7E, U'ß'}};
@@ -69,13 +66,13 @@ char32_t germanG0(uint8_t code)
     return it != national.end() ? it->second : char32_t(code);
 }
 
-TEST_F(EmulatorTest, DemoPagesReadAsLibzvbiDecodesThem)
-{
+TEST_F(EmulatorTest, DemoPagesReadAsLibzvbiDecodesThem) {
     auto tee = std::make_unique<ZvbiTee>(std::make_unique<DemoService>(decemberSeventh1996));
     ZvbiTee* zvbi = tee.get();
     useSource(std::move(tee));
-    struct Case { int page, subpage; } cases[] = {{100, 0}, {110, 2}, {160, 0}, {432, 1}, {432, 3},
-                                                 {436, 0}, {440, 0}, {441, 0}, {442, 2}};
+    struct Case {
+        int page, subpage;
+    } cases[] = {{100, 0}, {110, 2}, {160, 0}, {432, 1}, {432, 3}, {436, 0}, {440, 0}, {441, 0}, {442, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page * 100 + c.subpage);
         ASSERT_EQ(device.requestPage(1, WORD(c.page), WORD(c.subpage)), 1);

@@ -21,8 +21,7 @@
 
 namespace {
 
-std::string receive(CardDevice& device, WORD page, WORD subpage)
-{
+std::string receive(CardDevice& device, WORD page, WORD subpage) {
     EXPECT_EQ(device.requestPage(1, page, subpage), 1);
     int polls = 0;
     while (!device.isPageReceived(1) && ++polls < 3000) waitTicks(20);
@@ -36,8 +35,7 @@ std::string receive(CardDevice& device, WORD page, WORD subpage)
     return text;
 }
 
-TEST(DemoQuotes, EveryQuotedSecurityReachesTheQuoteTable)
-{
+TEST(DemoQuotes, EveryQuotedSecurityReachesTheQuoteTable) {
     cardtest::configureEmulatedCard("demo", "300", 1000);
     platform::ports::install(nullptr);
     ASSERT_EQ(platform::ports::configure(), "emulated");
@@ -73,7 +71,7 @@ TEST(DemoQuotes, EveryQuotedSecurityReachesTheQuoteTable)
     QuoteTable table;
     ASSERT_TRUE(parseQuotePages(records.data(), int(records.size()), table));
     EXPECT_STREQ(table.transferDateText, "19961207");
-    std::map<std::string, std::string> parsed;   // name + market code -> price text
+    std::map<std::string, std::string> parsed;  // name + market code -> price text
     for (int i = 0; i < table.count; ++i) {
         const std::string entry(table.entries[i].text);
         parsed[entry.substr(0, 25)] = entry.substr(25);

@@ -1,8 +1,8 @@
 // DVB teletext: transport streams made from the T42 packets of a small TTI service, read
 // through the card as a recording, as a live stream, and with damage; a live T42 writer on a
 // pipe that stalls and resumes.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <libzvbi.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,21 +24,17 @@
 #include "ts_writer.h"
 
 using namespace cardemu;
-using cardtest::EmulatorTest;
 using cardtest::decemberSeventh1996;
+using cardtest::EmulatorTest;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string testData()
-{
-    return std::getenv("KQ_TEST_DATA") ? std::getenv("KQ_TEST_DATA") : KQ_CARD_TEST_DATA;
-}
+std::string testData() { return std::getenv("KQ_TEST_DATA") ? std::getenv("KQ_TEST_DATA") : KQ_CARD_TEST_DATA; }
 
 // Thirty seconds of the TTI service of tests/data/card/tti as T42 packets.
-const std::vector<Packet>& servicePackets()
-{
+const std::vector<Packet>& servicePackets() {
     static const std::vector<Packet> packets = [] {
         std::string error;
         auto source = openTtiDirectory(testData() + "/card/tti", &error, decemberSeventh1996);
@@ -48,49 +44,44 @@ const std::vector<Packet>& servicePackets()
     return packets;
 }
 
-std::string t42Bytes(const std::vector<Packet>& packets)
-{
+std::string t42Bytes(const std::vector<Packet>& packets) {
     std::string bytes;
     for (const Packet& p : packets) bytes.append(reinterpret_cast<const char*>(p.data()), 42);
     return bytes;
 }
 
 // The first frame that carries the header of a page (magazine 1, page digits).
-size_t frameOfFirstHeader(int pageDigits, int linesPerFrame = 32)
-{
+size_t frameOfFirstHeader(int pageDigits, int linesPerFrame = 32) {
     const std::vector<Packet>& packets = servicePackets();
     for (size_t i = 0; i < packets.size(); ++i) {
         const DecodedPacket d = decodePacket(packets[i]);
-        if (d.valid && d.row == 0 && d.magazine == 1 && (d.pageTens << 4 | d.pageUnits) == pageDigits) return i / size_t(linesPerFrame);
+        if (d.valid && d.row == 0 && d.magazine == 1 && (d.pageTens << 4 | d.pageUnits) == pageDigits)
+            return i / size_t(linesPerFrame);
     }
     return 0;
 }
 
 class DvbSourceTest : public EmulatorTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EmulatorTest::SetUp();
         char pattern[] = "/tmp/kq-dvb-XXXXXX";
         folder = ::mkdtemp(pattern);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         EmulatorTest::TearDown();
         card.reset();
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
-    std::string file(const std::string& name, const std::string& bytes)
-    {
+    std::string file(const std::string& name, const std::string& bytes) {
         const std::string path = (folder / name).string();
         tstest::writeFile(path, bytes);
         return path;
     }
     // Rows 1 to 23 of the page, as the chip holds it once the page has come and the broadcast
     // has gone on for a while (so that a page missed by damage is there from its next cycle).
-    std::string pageOf(int page, int subpage = 0)
-    {
+    std::string pageOf(int page, int subpage = 0) {
         EXPECT_EQ(device.requestPage(1, WORD(page), WORD(subpage)), 1);
         EXPECT_TRUE(waitForPage(1, 10));
         waitTicks(3000);
@@ -99,8 +90,7 @@ protected:
     fs::path folder;
 };
 
-TEST_F(DvbSourceTest, RecordingGivesThePagesOfTheT42Capture)
-{
+TEST_F(DvbSourceTest, RecordingGivesThePagesOfTheT42Capture) {
     useSource(openT42File(file("service.t42", t42Bytes(servicePackets()))));
     const std::string expected150 = pageOf(150, 2), expected151 = pageOf(151);
     ASSERT_NE(expected151.find("M{NCHEN"), std::string::npos);
@@ -117,7 +107,8 @@ TEST_F(DvbSourceTest, RecordingGivesThePagesOfTheT42Capture)
         {"truncated last packet", ts.bytes.substr(0, ts.bytes.size() - 100), ""},
         // The packet after the start of the PES that brings page 151's first header.
         {"continuity error mid-page", ts.bytes.substr(0, damaged + 188) + ts.bytes.substr(damaged + 376), ""},
-        {"garbage before the first sync byte", std::string("\x47garbage\x47\x47 of a cut recording\x47", 30) + ts.bytes, "#501"},
+        {"garbage before the first sync byte", std::string("\x47garbage\x47\x47 of a cut recording\x47", 30) + ts.bytes,
+         "#501"},
     };
     // The damage costs exactly that PES.
     auto pesCount = [](const std::string& bytes, uint64_t* lost) {
@@ -145,8 +136,7 @@ TEST_F(DvbSourceTest, RecordingGivesThePagesOfTheT42Capture)
     }
 }
 
-TEST_F(DvbSourceTest, StreamsWithoutTeletextAreRefusedWithTheReason)
-{
+TEST_F(DvbSourceTest, StreamsWithoutTeletextAreRefusedWithTheReason) {
     tstest::TsOptions noDescriptor;
     noDescriptor.teletextDescriptor = false;
     const tstest::Ts ts = tstest::makeTs(servicePackets());
@@ -157,7 +147,7 @@ TEST_F(DvbSourceTest, StreamsWithoutTeletextAreRefusedWithTheReason)
     } cases[] = {
         {tstest::makeTs(servicePackets(), noDescriptor).bytes, "", "has no teletext stream in its programme map"},
         {ts.bytes, "#0x300", "has no packets on PID 768"},
-        {ts.bytes, "#0x101", "has no packets on PID 257"},   // the video stream the map names
+        {ts.bytes, "#0x101", "has no packets on PID 257"},  // the video stream the map names
         {t42Bytes(servicePackets()), "", "is no transport stream"},
         {ts.bytes, "#pid", "\"pid\" is no PID"},
     };
@@ -177,16 +167,17 @@ TEST_F(DvbSourceTest, StreamsWithoutTeletextAreRefusedWithTheReason)
     EXPECT_NE(error.find("cannot open"), std::string::npos);
 }
 
-TEST_F(DvbSourceTest, LibzvbiDecodesTheStreamAsTheChipHoldsIt)
-{
+TEST_F(DvbSourceTest, LibzvbiDecodesTheStreamAsTheChipHoldsIt) {
     const tstest::Ts ts = tstest::makeTs(servicePackets());
     // libzvbi as the receiver: its own demultiplexer on the PES packets of the stream and its
     // own page decoder.
     vbi_decoder* decoder = vbi_decoder_new();
-    vbi_event_handler_register(decoder, VBI_EVENT_TTX_PAGE, [](vbi_event*, void*) {}, nullptr);
+    vbi_event_handler_register(
+        decoder, VBI_EVENT_TTX_PAGE, [](vbi_event*, void*) {}, nullptr);
     vbi_dvb_demux* demux = vbi_dvb_pes_demux_new(
         [](vbi_dvb_demux*, void* user, const vbi_sliced* sliced, unsigned int lines, int64_t pts) {
-            vbi_decode(static_cast<vbi_decoder*>(user), const_cast<vbi_sliced*>(sliced), int(lines), double(pts) / 90000);
+            vbi_decode(static_cast<vbi_decoder*>(user), const_cast<vbi_sliced*>(sliced), int(lines),
+                       double(pts) / 90000);
             return vbi_bool(TRUE);
         },
         decoder);
@@ -221,8 +212,7 @@ TEST_F(DvbSourceTest, LibzvbiDecodesTheStreamAsTheChipHoldsIt)
     EXPECT_EQ(differences, 0);
 }
 
-TEST_F(DvbSourceTest, LiveTransportStreamIsSentAsItComes)
-{
+TEST_F(DvbSourceTest, LiveTransportStreamIsSentAsItComes) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     useSource(openTsStream(ends[0], tstest::TsOptions{}.pid, true));
@@ -247,8 +237,7 @@ public:
     explicit T42Writer(const std::string& path) : fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK)) {}
     ~T42Writer() { ::close(fd); }
     bool open() const { return fd >= 0; }
-    void send(size_t count)
-    {
+    void send(size_t count) {
         const std::vector<Packet>& packets = servicePackets();
         for (size_t i = 0; i < count; ++i, next = (next + 1) % packets.size())
             ASSERT_EQ(::write(fd, packets[next].data(), 42), 42) << std::strerror(errno);
@@ -257,12 +246,11 @@ public:
     size_t next = 0;
 };
 
-TEST_F(DvbSourceTest, LiveT42PipeLosesTheTextSignalWhileTheWriterStalls)
-{
+TEST_F(DvbSourceTest, LiveT42PipeLosesTheTextSignalWhileTheWriterStalls) {
     const std::string path = (folder / "inserter").string();
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     std::string error;
-    auto source = openT42File(path, &error);   // a named pipe is a live stream
+    auto source = openT42File(path, &error);  // a named pipe is a live stream
     ASSERT_TRUE(source) << error;
     useSource(std::move(source));
     T42Writer writer(path);
@@ -290,8 +278,8 @@ TEST_F(DvbSourceTest, LiveT42PipeLosesTheTextSignalWhileTheWriterStalls)
     EXPECT_EQ(signal(), 3);
 
     ASSERT_EQ(device.requestPage(1, 151, 0), 1);
-    EXPECT_FALSE(run(1, false));   // every poll comes back: nothing waits for the writer
-    EXPECT_EQ(signal(), 1);        // the picture without text
+    EXPECT_FALSE(run(1, false));  // every poll comes back: nothing waits for the writer
+    EXPECT_EQ(signal(), 1);       // the picture without text
 
     EXPECT_TRUE(run(3, true));
     EXPECT_EQ(signal(), 3);
@@ -303,8 +291,7 @@ TEST_F(DvbSourceTest, LiveT42PipeLosesTheTextSignalWhileTheWriterStalls)
 namespace {
 
 // The transport packets of a stream, one string each.
-std::vector<std::string> packetsOfTs(const std::string& bytes)
-{
+std::vector<std::string> packetsOfTs(const std::string& bytes) {
     std::vector<std::string> packets;
     for (size_t at = 0; at + 188 <= bytes.size(); at += 188) packets.push_back(bytes.substr(at, 188));
     return packets;
@@ -316,8 +303,7 @@ struct Filtered {
     int pes;
     uint64_t lost;
 };
-Filtered filter(const std::vector<std::string>& packets)
-{
+Filtered filter(const std::vector<std::string>& packets) {
     TsDemux demux;
     Filtered f{0, 0, 0};
     demux.onPes = [&](const uint8_t*, size_t) { ++f.pes; };
@@ -327,8 +313,7 @@ Filtered filter(const std::vector<std::string>& packets)
     return f;
 }
 
-TEST(TsDemux, ReadsTablesAcrossPacketsAndPassesOverDamageAndRepeats)
-{
+TEST(TsDemux, ReadsTablesAcrossPacketsAndPassesOverDamageAndRepeats) {
     const std::vector<std::string> whole = packetsOfTs(tstest::makeTs(servicePackets()).bytes);
     const Filtered expected = filter(whole);
     ASSERT_EQ(expected.pid, 0x1F5);
@@ -342,26 +327,26 @@ TEST(TsDemux, ReadsTablesAcrossPacketsAndPassesOverDamageAndRepeats)
         if (map) {
             const std::string section = p.substr(5, 3 + ((uint8_t(p[6]) & 0x0F) << 8 | uint8_t(p[7])));
             std::string first = p.substr(0, 4), second = p.substr(0, 4);
-            first[3] = char(0x30 | (p[3] & 0x0F));               // adaptation field and payload
-            first += char(188 - 4 - 1 - 10);                     // its length
-            first += char(0x00);                                 // no flags
+            first[3] = char(0x30 | (p[3] & 0x0F));  // adaptation field and payload
+            first += char(188 - 4 - 1 - 10);        // its length
+            first += char(0x00);                    // no flags
             first += std::string(size_t(188 - 4 - 2 - 10), char(0xFF));
             first += char(0x00) + section.substr(0, 9);
-            second[1] = char(second[1] & ~0x40);                 // no unit start
+            second[1] = char(second[1] & ~0x40);  // no unit start
             second[3] = char(0x10 | ((p[3] + 1) & 0x0F));
             second += section.substr(9);
             second.resize(188, char(0xFF));
             split.push_back(first);
             split.push_back(second);
             std::string bad = p;
-            bad[5 + section.size() - 1] ^= 0x01;                 // the CRC no longer fits
+            bad[5 + section.size() - 1] ^= 0x01;  // the CRC no longer fits
             damagedMaps.push_back(bad);
         } else {
             split.push_back(p);
             damagedMaps.push_back(p);
         }
         repeated.push_back(p);
-        if (pidOfPacket(p) == 0x1F5) repeated.push_back(p);    // sent twice, as a multiplexer may
+        if (pidOfPacket(p) == 0x1F5) repeated.push_back(p);  // sent twice, as a multiplexer may
     }
     struct Case {
         const char* name;

@@ -19,8 +19,7 @@ namespace cardtest {
 
 // A fixed broadcast date whose clock runs with the virtual time, so pages carry the
 // same date on every run.
-inline std::tm decemberSeventh1996(uint64_t micros)
-{
+inline std::tm decemberSeventh1996(uint64_t micros) {
     std::tm t{};
     t.tm_year = 96;
     t.tm_mon = 11;
@@ -34,30 +33,26 @@ inline std::tm decemberSeventh1996(uint64_t micros)
 
 class EmulatorTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         portBase = 0x300;
         waitCount = 0;
     }
     void TearDown() override { installCard(nullptr); }
 
-    void useSource(std::unique_ptr<cardemu::PacketSource> source)
-    {
+    void useSource(std::unique_ptr<cardemu::PacketSource> source) {
         card = std::make_unique<cardemu::EmulatedCard>(std::move(source), nowMicros);
         installCard(card.get());
         ASSERT_EQ(device.writeRegisters(0, {0x00}), 1);
         ASSERT_EQ(device.writeRegisters(1, {0x04}), 1);
     }
-    bool waitForPage(int chapter, double seconds)
-    {
+    bool waitForPage(int chapter, double seconds) {
         for (double waited = 0; waited < seconds; waited += 0.02) {
             if (device.isPageReceived(WORD(chapter))) return true;
             advanceMicros(20'000);
         }
         return false;
     }
-    std::string readPage(int chapter)
-    {
+    std::string readPage(int chapter) {
         std::memset(device.receiveBuffer, 0, sizeof device.receiveBuffer);
         EXPECT_EQ(device.readPageMemory(WORD(chapter), 0, 0, 960), 1);
         return std::string(device.receiveBuffer, 960);

@@ -12,8 +12,7 @@
 
 namespace cardtest {
 
-inline void configureEmulatedCard(const std::string& source, const char* base, uint64_t clockStartMs)
-{
+inline void configureEmulatedCard(const std::string& source, const char* base, uint64_t clockStartMs) {
     setenv("KQ_CARD_PORT", "emulated", 1);
     setenv("KQ_CARD_SOURCE", source.c_str(), 1);
     setenv("KQ_CARD_BASE", base, 1);

@@ -64,14 +64,14 @@ TEST_P(CardSignalTest, TellsWhatTheChipSees) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tests, CardSignalTest,
-    ::testing::Values(SignalCase{true, false, true, 600, "Videosignal ist gut."},     // status 0x01
-                      SignalCase{true, false, true, 602, "Textsignal ist schlecht."},
-                      SignalCase{false, true, true, 600, "Videosignal ist schlecht."},  // status 0x02
-                      SignalCase{false, true, true, 602, "Textsignal ist gut."},
-                      SignalCase{true, true, false, 600, "KQ-Karte meldet sich nicht!"},
-                      SignalCase{true, true, false, 602, "KQ-Karte meldet sich nicht"}));
+INSTANTIATE_TEST_SUITE_P(Tests, CardSignalTest,
+                         ::testing::Values(SignalCase{true, false, true, 600, "Videosignal ist gut."},  // status 0x01
+                                           SignalCase{true, false, true, 602, "Textsignal ist schlecht."},
+                                           SignalCase{false, true, true, 600,
+                                                      "Videosignal ist schlecht."},  // status 0x02
+                                           SignalCase{false, true, true, 602, "Textsignal ist gut."},
+                                           SignalCase{true, true, false, 600, "KQ-Karte meldet sich nicht!"},
+                                           SignalCase{true, true, false, 602, "KQ-Karte meldet sich nicht"}));
 
 TEST_F(CardTestTest, ARegisterWriteRefusedAfterAGoodStatusReadIsToldToo) {
     card->chip().setSignal(true, false);
@@ -87,8 +87,8 @@ TEST_F(CardTestTest, ARegisterWriteRefusedAfterAGoodStatusReadIsToldToo) {
         .then([this] { user.click(IDOK); });
     CardTestDialog dialog;
     EXPECT_EQ(user.run([&] { return runModal(0, &dialog); }), 1);
-    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Videosignal ist gut. | Meldung",
-                                                        "KQ-Karte meldet sich nicht! | Meldung"}));
+    EXPECT_EQ(boxTexts(user),
+              (std::vector<std::string>{"Videosignal ist gut. | Meldung", "KQ-Karte meldet sich nicht! | Meldung"}));
 }
 
 TEST_F(CardTestTest, ClearingThePageMemoryGoesThroughAllEightChapters) {

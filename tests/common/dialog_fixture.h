@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/framework/dialog_base.h"
+#include "message_boxes.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/faults.h"
 #include "scratch_folder.h"
-#include "message_boxes.h"
 #include "scripted_user.h"
 #include "user_control.h"
 

@@ -26,7 +26,7 @@ protected:
     // Host files on drive C by their path below it ("kq_daten/bp_daten.qxs").
     std::string bytes(const std::string& relative);
     void put(const std::string& relative, const std::string& bytes);
-    long long length(const std::string& relative);                         // -1 when missing
+    long long length(const std::string& relative);  // -1 when missing
     bool exists(const std::string& relative);
 
 private:

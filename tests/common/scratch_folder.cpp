@@ -39,8 +39,7 @@ void forget(const fs::path& folder) { std::erase(openFolders(), folder); }
 
 }  // namespace
 
-void ScratchFolderTest::SetUp()
-{
+void ScratchFolderTest::SetUp() {
     std::string pattern = "/tmp/" + prefix + "-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -50,16 +49,14 @@ void ScratchFolderTest::SetUp()
     keepUntilExit(root);
 }
 
-void ScratchFolderTest::TearDown()
-{
+void ScratchFolderTest::TearDown() {
     if (root.empty()) return;
     std::error_code ec;
     fs::remove_all(root, ec);
     forget(root);
 }
 
-void ScratchFolderTest::mapDrives(std::string_view letters)
-{
+void ScratchFolderTest::mapDrives(std::string_view letters) {
     std::map<char, std::string> drives;
     for (char letter : letters) {
         const fs::path folder = root / std::string(1, letter);
@@ -69,20 +66,17 @@ void ScratchFolderTest::mapDrives(std::string_view letters)
     platform::drives::setMap(drives);
 }
 
-void ScratchFolderTest::useSettingsFolders()
-{
+void ScratchFolderTest::useSettingsFolders() {
     ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
 }
 
-void ScratchFolderTest::put(const fs::path& relative, const std::string& bytes)
-{
+void ScratchFolderTest::put(const fs::path& relative, const std::string& bytes) {
     fs::create_directories((root / relative).parent_path());
     std::ofstream(root / relative, std::ios::binary) << bytes;
 }
 
-std::string ScratchFolderTest::get(const fs::path& relative)
-{
+std::string ScratchFolderTest::get(const fs::path& relative) {
     std::ifstream in(root / relative, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();

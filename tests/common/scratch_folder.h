@@ -14,8 +14,8 @@ class ScratchFolderTest : public ::testing::Test {
 protected:
     explicit ScratchFolderTest(std::string prefix) : prefix(std::move(prefix)) {}
 
-    void SetUp() override;      // a fresh /tmp/<prefix>-XXXXXX as root
-    void TearDown() override;   // removes root with all it holds
+    void SetUp() override;     // a fresh /tmp/<prefix>-XXXXXX as root
+    void TearDown() override;  // removes root with all it holds
 
     // Every letter a drive in root/<letter> (created); no other drive stays mapped.
     void mapDrives(std::string_view letters);

@@ -16,9 +16,8 @@ constexpr int mapPid = 0x100;
 constexpr int videoPid = 0x101;
 
 // One section in one transport packet: pointer byte 0, the section, stuffing.
-void putSection(std::string& out, int pid, std::vector<uint8_t> section, int& counter)
-{
-    const size_t length = section.size() + 4 - 3;   // from byte 3 on, with the CRC
+void putSection(std::string& out, int pid, std::vector<uint8_t> section, int& counter) {
+    const size_t length = section.size() + 4 - 3;  // from byte 3 on, with the CRC
     section[1] = uint8_t(0xB0 | length >> 8);
     section[2] = uint8_t(length);
     const uint32_t crc = cardemu::mpegCrc32(section.data(), section.size());
@@ -33,17 +32,19 @@ void putSection(std::string& out, int pid, std::vector<uint8_t> section, int& co
     out += packet;
 }
 
-void putTables(std::string& out, const TsOptions& options, int& patCounter, int& pmtCounter)
-{
+void putTables(std::string& out, const TsOptions& options, int& patCounter, int& pmtCounter) {
     putSection(out, 0, {0x00, 0, 0, 0x00, 0x01, 0xC1, 0, 0, 0x00, 0x01, uint8_t(0xE0 | mapPid >> 8), uint8_t(mapPid)},
                patCounter);
-    std::vector<uint8_t> map = {0x02, 0, 0, 0x00, 0x01, 0xC1, 0, 0, uint8_t(0xE0 | videoPid >> 8), uint8_t(videoPid), 0xF0, 0};
+    std::vector<uint8_t> map = {0x02, 0, 0, 0x00, 0x01, 0xC1, 0, 0, uint8_t(0xE0 | videoPid >> 8), uint8_t(videoPid),
+                                0xF0, 0};
     // A video stream first, as in every broadcast, then the teletext stream (stream type 6,
     // private PES data).
-    for (uint8_t b : {uint8_t(0x02), uint8_t(0xE0 | videoPid >> 8), uint8_t(videoPid), uint8_t(0xF0), uint8_t(0)}) map.push_back(b);
+    for (uint8_t b : {uint8_t(0x02), uint8_t(0xE0 | videoPid >> 8), uint8_t(videoPid), uint8_t(0xF0), uint8_t(0)})
+        map.push_back(b);
     const std::vector<uint8_t> descriptor = {cardemu::TsDemux::teletextDescriptor, 5, 'd', 'e', 'u', 0x09, 0x00};
     const size_t infoLength = options.teletextDescriptor ? descriptor.size() : 0;
-    for (uint8_t b : {uint8_t(0x06), uint8_t(0xE0 | options.pid >> 8), uint8_t(options.pid), uint8_t(0xF0), uint8_t(infoLength)})
+    for (uint8_t b :
+         {uint8_t(0x06), uint8_t(0xE0 | options.pid >> 8), uint8_t(options.pid), uint8_t(0xF0), uint8_t(infoLength)})
         map.push_back(b);
     if (options.teletextDescriptor) map.insert(map.end(), descriptor.begin(), descriptor.end());
     putSection(out, mapPid, map, pmtCounter);
@@ -51,8 +52,7 @@ void putTables(std::string& out, const TsOptions& options, int& patCounter, int&
 
 }  // namespace
 
-TsWriter::TsWriter(std::string& out, const TsOptions& options) : out(out), options(options)
-{
+TsWriter::TsWriter(std::string& out, const TsOptions& options) : out(out), options(options) {
     mux = vbi_dvb_ts_mux_new(
         unsigned(options.pid),
         [](vbi_dvb_mux*, void* writer, const uint8_t* packet, unsigned int size) {
@@ -64,8 +64,7 @@ TsWriter::TsWriter(std::string& out, const TsOptions& options) : out(out), optio
 
 TsWriter::~TsWriter() { vbi_dvb_mux_delete(mux); }
 
-size_t TsWriter::frame(const cardemu::Packet* packets, size_t count)
-{
+size_t TsWriter::frame(const cardemu::Packet* packets, size_t count) {
     if (frames % 25 == 0) putTables(out, options, patCounter, pmtCounter);
     const size_t begin = out.size();
     const int perField = options.linesPerFrame / 2;
@@ -83,18 +82,17 @@ size_t TsWriter::frame(const cardemu::Packet* packets, size_t count)
     return begin;
 }
 
-Ts makeTs(const std::vector<cardemu::Packet>& packets, const TsOptions& options)
-{
+Ts makeTs(const std::vector<cardemu::Packet>& packets, const TsOptions& options) {
     Ts ts;
     TsWriter writer(ts.bytes, options);
     for (size_t first = 0; first < packets.size(); first += size_t(options.linesPerFrame)) {
-        ts.frameOffsets.push_back(writer.frame(packets.data() + first, std::min(packets.size() - first, size_t(options.linesPerFrame))));
+        ts.frameOffsets.push_back(
+            writer.frame(packets.data() + first, std::min(packets.size() - first, size_t(options.linesPerFrame))));
     }
     return ts;
 }
 
-std::vector<cardemu::Packet> packetsOf(cardemu::PacketSource& source, double seconds, double perSecond)
-{
+std::vector<cardemu::Packet> packetsOf(cardemu::PacketSource& source, double seconds, double perSecond) {
     std::vector<cardemu::Packet> packets;
     const uint64_t count = uint64_t(seconds * perSecond);
     cardemu::Packet packet;
@@ -103,8 +101,7 @@ std::vector<cardemu::Packet> packetsOf(cardemu::PacketSource& source, double sec
     return packets;
 }
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
+void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
 

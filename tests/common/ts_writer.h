@@ -14,15 +14,15 @@ struct _vbi_dvb_mux;
 namespace tstest {
 
 struct TsOptions {
-    int pid = 0x1F5;                  // the teletext stream
-    bool teletextDescriptor = true;   // the programme map marks the stream as teletext
-    int linesPerFrame = 32;           // 16 in each field
-    int64_t firstPts = 900'000;       // 10 s on the 90 kHz clock
+    int pid = 0x1F5;                 // the teletext stream
+    bool teletextDescriptor = true;  // the programme map marks the stream as teletext
+    int linesPerFrame = 32;          // 16 in each field
+    int64_t firstPts = 900'000;      // 10 s on the 90 kHz clock
 };
 
 struct Ts {
     std::string bytes;
-    std::vector<size_t> frameOffsets;   // where each frame's first teletext packet begins
+    std::vector<size_t> frameOffsets;  // where each frame's first teletext packet begins
 };
 
 // Writes a stream frame by frame (40 ms apart) into `out`, which the caller may empty at any

@@ -68,7 +68,7 @@ void runEveryCrashPoint(const std::string& path, const std::function<void()>& op
     const int steps = kqtest::stepsOf(operation);
     const std::string next = hostBytes(path);
     operation();
-    const std::string twice = hostBytes(path);   // an append adds once more
+    const std::string twice = hostBytes(path);  // an append adds once more
     ASSERT_NE(next, previous);
     ASSERT_GT(steps, 3);
     int found[3] = {};
@@ -88,8 +88,9 @@ void runEveryCrashPoint(const std::string& path, const std::function<void()>& op
         EXPECT_EQ(hostBytes(path), now == next ? twice : next);
         EXPECT_EQ(hostBytes(backup), "");
     }
-    std::printf("%s: %d steps; after the crash whole under its name %d times, only beside it %d times, nowhere %d times\n",
-                path.c_str(), steps, found[0], found[1], found[2]);
+    std::printf(
+        "%s: %d steps; after the crash whole under its name %d times, only beside it %d times, nowhere %d times\n",
+        path.c_str(), steps, found[0], found[1], found[2]);
 }
 
 TEST_F(DepotCrash, ADepotRewriteCutOffAnywhere) {
@@ -97,7 +98,8 @@ TEST_F(DepotCrash, ADepotRewriteCutOffAnywhere) {
     const CostSettings costs{1.0, 50.25, 0.06, 5.0, 10.0};
     ASSERT_TRUE(rewriteDepot(path, DepotFileHeader{}, costs, {position("ALPHA AG", 1), position("BETA BANK", 2)}));
     runEveryCrashPoint(path, [&] {
-        rewriteDepot(path, DepotFileHeader{}, costs, {position("ALPHA AG", 1), position("BETA BANK", 2), position("GAMMA", 3)});
+        rewriteDepot(path, DepotFileHeader{}, costs,
+                     {position("ALPHA AG", 1), position("BETA BANK", 2), position("GAMMA", 3)});
     });
 }
 

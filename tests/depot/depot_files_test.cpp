@@ -32,7 +32,8 @@ void ledouble(std::string& s, double d) {
 
 std::string costImage(const CostSettings& c) {
     std::string s;
-    for (double d : {c.provisionPercent, c.provisionMinimum, c.courtagePercent, c.limitFee, c.otherFees}) ledouble(s, d);
+    for (double d : {c.provisionPercent, c.provisionMinimum, c.courtagePercent, c.limitFee, c.otherFees})
+        ledouble(s, d);
     return s;
 }
 
@@ -42,7 +43,7 @@ std::string positionImage(const char* name, int number, int quantity, double pri
     s += costImage(costs);
     ledouble(s, price), ledouble(s, sum);
     field(s, "05.03.1996", 11);
-    s += char(0x7E);   // the reserved byte survives a rewrite
+    s += char(0x7E);  // the reserved byte survives a rewrite
     return s;
 }
 
@@ -93,7 +94,7 @@ TEST_F(DepotFiles, HandMadeDepotReadsFieldByFieldAndRewritesIdentically) {
 
 TEST_F(DepotFiles, RewriteCountsThePositionsAndWriteCostsLeavesThemAlone) {
     ASSERT_TRUE(createDepot(depotPath, CostSettings{}));
-    DepotFileHeader h;   // count 0 on purpose
+    DepotFileHeader h;  // count 0 on purpose
     ASSERT_TRUE(rewriteDepot(depotPath, h, CostSettings{}, {position("B", 1), position("D", 2)}));
     EXPECT_EQ(length(depotHost), 56 + 200);
     CostSettings c = costs;
@@ -121,7 +122,7 @@ TEST_F(DepotFiles, CountsBeyondTheFileAreBoundedAndMissingFilesLoadEmpty) {
     EXPECT_FALSE(loadDepot("\\kq_daten\\depot\\fehlt.qxd", h, c, p));
     EXPECT_TRUE(p.empty());
     EXPECT_EQ(h.count, 0);
-    put(depotHost, std::string(30, '\0'));   // shorter than header and costs
+    put(depotHost, std::string(30, '\0'));  // shorter than header and costs
     EXPECT_FALSE(loadDepot(depotPath, h, c, p));
 }
 
@@ -185,7 +186,7 @@ TEST_F(DepotFiles, AWriteIsDoneOnlyOnceItIsOnTheDisk) {
     platform::faults::failNext(platform::faults::Operation::commit, freshDepot);
     EXPECT_FALSE(rewriteDepot(depotPath, DepotFileHeader{}, CostSettings{}, {position("B", 1)}));
     EXPECT_EQ(length(depotHost), 56);
-    platform::faults::failNext(platform::faults::Operation::commit, "\\kq_daten\\depot");   // the folder
+    platform::faults::failNext(platform::faults::Operation::commit, "\\kq_daten\\depot");  // the folder
     EXPECT_FALSE(rewriteDepot(depotPath, DepotFileHeader{}, CostSettings{}, {position("B", 1)}));
     EXPECT_EQ(length(depotHost), 56);
     CostSettings c = costs;

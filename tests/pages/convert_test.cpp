@@ -11,9 +11,9 @@ namespace {
 
 struct RowCase {
     const char* what;
-    std::vector<uint8_t> row;      // the start of row 0; the rest is spaces
-    std::string characters;        // expected characters of those cells
-    std::string foregrounds;       // expected colour digits
+    std::vector<uint8_t> row;  // the start of row 0; the rest is spaces
+    std::string characters;    // expected characters of those cells
+    std::string foregrounds;   // expected colour digits
     std::string backgrounds;
 };
 
@@ -46,18 +46,20 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"mosaic blanks graphics, keeps capitals", {0x11, 'a', 'A', 0x7F, '_'}, "  A _", "71111", "00000"},
         RowCase{"alpha colour ends mosaic mode", {0x12, 'a', 0x03, 'a'}, "   a", "7223", "0000"},
         RowCase{"hold mosaics shows a held blank", {0x11, 'A', 0x1E, 0x1F, 'b'}, " A   ", "71111", "00000"},
-        RowCase{"national characters", {0x5B, 0x5C, 0x5D, 0x7B, 0x7C, 0x7D, 0x7E, 0x40, 0x60, 0x7F},
-                "ÄÖÜäöüß +?", "7777777777", "0000000000"},
+        RowCase{"national characters",
+                {0x5B, 0x5C, 0x5D, 0x7B, 0x7C, 0x7D, 0x7E, 0x40, 0x60, 0x7F},
+                "ÄÖÜäöüß +?",
+                "7777777777",
+                "0000000000"},
         RowCase{"top bit cleared", {0xC0, 0xC1, 0x81, 'x', 0x9D, 'y'}, " A x y", "777111", "000011"},
-        RowCase{"other control codes show as spaces", {0x08, 0x0D, 0x18, 0x1B, 'k'}, "    k", "77777",
-                "00000"}),
+        RowCase{"other control codes show as spaces", {0x08, 0x0D, 0x18, 0x1B, 'k'}, "    k", "77777", "00000"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(ConvertPage, EveryRowStartsWhiteOnBlackInAlphaMode) {
     std::vector<uint8_t> raw(pageCellCount, ' ');
-    raw[0] = 0x11;                     // row 0: mosaic red ...
-    raw[1] = 0x1D;                     // ... on red
-    raw[pageColumns] = 'a';            // row 1 begins with a small letter
+    raw[0] = 0x11;           // row 0: mosaic red ...
+    raw[1] = 0x1D;           // ... on red
+    raw[pageColumns] = 'a';  // row 1 begins with a small letter
     std::vector<PageCell> cells(pageCellCount);
     convertPage(raw.data(), cells.data());
     EXPECT_EQ(cells[pageColumns - 1].background, 1);

@@ -14,13 +14,15 @@ std::vector<PageCell> samplePage() {
     for (int i = 0; i < pageCellCount; ++i)
         cells[i] = PageCell{static_cast<int16_t>(i % 8), static_cast<int16_t>((i / 8) % 8),
                             static_cast<uint8_t>('A' + i % 26)};
-    cells[41].character = 0xC4;   // Ä in row 1
+    cells[41].character = 0xC4;  // Ä in row 1
     return cells;
 }
 
 TEST(PageName, PageAndSubpageDigits) {
-    struct Case { int page, subpage; const char* name; } cases[] = {
-        {100, 0, "1000000"}, {101, 0, "1010000"}, {432, 2, "4320002"}, {999, 1234, "9991234"}};
+    struct Case {
+        int page, subpage;
+        const char* name;
+    } cases[] = {{100, 0, "1000000"}, {101, 0, "1010000"}, {432, 2, "4320002"}, {999, 1234, "9991234"}};
     for (const auto& c : cases) EXPECT_EQ(pageName(c.page, c.subpage), c.name);
     EXPECT_EQ(pageFilePath("4320002"), "\\kq_daten\\kq_seite\\4320002.pag");
     EXPECT_EQ(pageTextPath("4320002"), "\\kq_daten\\kq_text\\4320002.txt");
@@ -70,8 +72,13 @@ TEST_F(PageFiles, PageTextRowsEndInCarriageReturnLineFeedCarriageReturn) {
 
 TEST_F(PageFiles, ShortFileFillsOnlyTheCellsItHolds) {
     // The header and two and a half cells.
-    put("kq_daten/kq_seite/1010000.pag",
-            std::string("\x65\x00\x00\x00\x00\x00\x00\x00" "\x01\x00\x02\x00" "a" "\x03\x00\x04\x00" "b" "\x05\x00", 20));
+    put("kq_daten/kq_seite/1010000.pag", std::string("\x65\x00\x00\x00\x00\x00\x00\x00"
+                                                     "\x01\x00\x02\x00"
+                                                     "a"
+                                                     "\x03\x00\x04\x00"
+                                                     "b"
+                                                     "\x05\x00",
+                                                     20));
     std::vector<PageCell> cells(pageCellCount, PageCell{6, 6, '#'});
     PageFileHeader header{999, 9, 0, 0};
     ASSERT_TRUE(readPageFile("\\kq_daten\\kq_seite\\1010000.pag", header, cells.data()));

@@ -12,7 +12,8 @@ namespace {
 class PageCanvas : public ::testing::Test {
 protected:
     void SetUp() override {
-        fixedScreenFont = CreateFont(16, 0, 0, 0, 500, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH | FF_MODERN, "Courier");
+        fixedScreenFont =
+            CreateFont(16, 0, 0, 0, 500, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH | FF_MODERN, "Courier");
         ASSERT_NE(fixedScreenFont, 0);
         dc = CreateCompatibleDC(0);
         bitmap = CreateCompatibleBitmap(dc, width, height);
@@ -49,14 +50,14 @@ protected:
 };
 
 TEST_F(PageCanvas, CellsShowTheirColoursOnBlackWithinTheClient) {
-    std::vector<PageCell> cells(pageCellCount);               // white spaces on black
-    cells[0] = PageCell{1, 7, ' '};                            // a red blank
-    cells[2 * 40 + 3] = PageCell{4, 3, 'W'};                   // a yellow W on blue
+    std::vector<PageCell> cells(pageCellCount);  // white spaces on black
+    cells[0] = PageCell{1, 7, ' '};              // a red blank
+    cells[2 * 40 + 3] = PageCell{4, 3, 'W'};     // a yellow W on blue
     ASSERT_GT(cellWidth, 0);
     const RECT client{0, 0, 40 * cellWidth + 10, 24 * 16};
     const int saved = SaveDC(dc);
     drawPageCells(dc, client, cells.data(), fixedScreenFont);
-    RestoreDC(dc, saved);   // lift the clipping to the client again
+    RestoreDC(dc, saved);  // lift the clipping to the client again
 
     const int cellArea = cellWidth * 16;
     EXPECT_EQ(pixelsOf(0, 0, RGB(255, 0, 0)), cellArea);

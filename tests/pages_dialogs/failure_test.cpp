@@ -11,9 +11,9 @@ struct WriteCase {
     const char* page;
     const char* subpage;
     bool all;
-    const char* failing;       // the file that cannot be created
+    const char* failing;  // the file that cannot be created
     const char* caption;
-    Lines made;                // files made all the same, under kq_daten
+    Lines made;  // files made all the same, under kq_daten
 };
 
 class WriteFailureTest : public PageDialogTest, public ::testing::WithParamInterface<WriteCase> {};
@@ -42,14 +42,28 @@ TEST_P(WriteFailureTest, IsToldWithThePathAndTheOtherOutputsAreMade) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, WriteFailureTest,
-    ::testing::Values(
-        WriteCase{"page_file", "100", "", false, "\\kq_daten\\kq_seite\\1000000.pag", "kann Datei nicht\nschreiben!",
-                  {"kq_text/1000000.txt"}},
-        WriteCase{"page_text", "100", "", false, "\\kq_daten\\kq_text\\1000000.txt", "kann Datei nicht\nschreiben!",
-                  {"kq_seite/1000000.pag"}},
-        // In the loop over the other subpages a page file that cannot be made is "missing".
-        WriteCase{"subpage_file", "200", "4", true, "\\kq_daten\\kq_seite\\2000005.pag", "wo ist die Datei?",
-                  {"kq_text/2000005.txt", "kq_seite/2000004.pag", "kq_seite/2000001.pag"}}),
+    ::testing::Values(WriteCase{"page_file",
+                                "100",
+                                "",
+                                false,
+                                "\\kq_daten\\kq_seite\\1000000.pag",
+                                "kann Datei nicht\nschreiben!",
+                                {"kq_text/1000000.txt"}},
+                      WriteCase{"page_text",
+                                "100",
+                                "",
+                                false,
+                                "\\kq_daten\\kq_text\\1000000.txt",
+                                "kann Datei nicht\nschreiben!",
+                                {"kq_seite/1000000.pag"}},
+                      // In the loop over the other subpages a page file that cannot be made is "missing".
+                      WriteCase{"subpage_file",
+                                "200",
+                                "4",
+                                true,
+                                "\\kq_daten\\kq_seite\\2000005.pag",
+                                "wo ist die Datei?",
+                                {"kq_text/2000005.txt", "kq_seite/2000004.pag", "kq_seite/2000001.pag"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(PageDialogTest, StoredPageThatCannotBeReadLeavesThePageInMemory) {
@@ -59,15 +73,17 @@ TEST_F(PageDialogTest, StoredPageThatCannotBeReadLeavesThePageInMemory) {
     ScriptedUser user;
     Script script(user, dialog);
     user.answer(IDOK);
-    script.then([&] {
-        platform::faults::failNext(Operation::openRead, "\\kq_daten\\kq_seite\\2000002.pag");
-        user.selectLine(PageDialog::storedList, lineOf(user, "2000002"));
-    }).then([&] { user.click(IDCANCEL); });
+    script
+        .then([&] {
+            platform::faults::failNext(Operation::openRead, "\\kq_daten\\kq_seite\\2000002.pag");
+            user.selectLine(PageDialog::storedList, lineOf(user, "2000002"));
+        })
+        .then([&] { user.click(IDCANCEL); });
     EXPECT_EQ(script.run(), 2);
     ASSERT_EQ(user.messageBoxes().size(), 1u);
     EXPECT_EQ(user.messageBoxes()[0].caption, "wo ist die Datei?");
     EXPECT_EQ(strcasecmp(user.messageBoxes()[0].text.c_str(), "\\kq_daten\\kq_seite\\2000002.pag"), 0);
-    EXPECT_EQ(pageHeader.pageNumber, 100);   // still the page read at opening
+    EXPECT_EQ(pageHeader.pageNumber, 100);  // still the page read at opening
 }
 
 TEST_F(PageDialogTest, OkWhileThePageIsAwaitedIsIgnored) {
@@ -75,7 +91,7 @@ TEST_F(PageDialogTest, OkWhileThePageIsAwaitedIsIgnored) {
     ObservedPageDialog dialog;
     ScriptedUser user;
     Script script(user, dialog);
-    user.answer(IDOK);   // the cancelled transfer
+    user.answer(IDOK);  // the cancelled transfer
     script.then([&] { user.selectLine(PageDialog::storedList, 0); })
         .then([&] { user.click(PageDialog::storedDeleteBox); })
         .then([&] { user.type(PageDialog::pageField, "555"); })
@@ -95,7 +111,7 @@ TEST_F(TestDriverTest, SecondCancelWhileAnAbortedPrintEndsKeepsTheDialogOpen) {
     ScriptedUser user;
     Script script(user, dialog);
     bool stillOpen = false;
-    user.answer(IDOK);   // the print job tells that it was aborted
+    user.answer(IDOK);  // the print job tells that it was aborted
     script.then([&] { user.selectLine(PageDialog::storedList, 0); })
         .then([&] { user.click(PageDialog::storedPrintBox); })
         .then([&] { user.click(IDOK); })
@@ -141,7 +157,7 @@ TEST_F(TestDriverTest, PageThatCannotBeReadForAPrintIsToldOnceAndTheOneInMemoryP
         second += call.text.rfind("SEITE 2000002", 0) == 0;
     }
     EXPECT_EQ(second, 0);
-    EXPECT_EQ(first, 2 * 3 * 24);   // both boxes show the page in memory, in each of 3 bands
+    EXPECT_EQ(first, 2 * 3 * 24);  // both boxes show the page in memory, in each of 3 bands
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "card/card_config.h"
 #include "cardemu/card_ports.h"
 #include "cardemu/emulated_card.h"
+#include "message_boxes.h"
+#include "observed_page_dialog.h"
 #include "pages/dialogs/page_dialog.h"
 #include "pages/page_buffers.h"
 #include "pages/page_file.h"
@@ -32,9 +34,7 @@
 #include "print/fonts.h"
 #include "print/print_strings.h"
 #include "print/printer_device.h"
-#include "observed_page_dialog.h"
 #include "scratch_folder.h"
-#include "message_boxes.h"
 #include "scripted_user.h"
 #include "user_control.h"
 
@@ -71,7 +71,7 @@ private:
         Action& a = actions[next];
         const bool busy = dialog.depth > 0;
         if (!a.during && busy) {
-            schedule();   // the operation is still under way; the person waits
+            schedule();  // the operation is still under way; the person waits
             return;
         }
         if (a.during && !busy) ADD_FAILURE() << "action " << next << " was meant to come while the dialog works";
@@ -160,7 +160,8 @@ protected:
         for (int r = 0; r < pageRows; ++r) {
             char row[64];
             std::snprintf(row, sizeof row, "SEITE %s ZEILE %02d", name.c_str(), r);
-            for (int c = 0; c < pageColumns && row[c]; ++c) cells[size_t(r * pageColumns + c)].character = uint8_t(row[c]);
+            for (int c = 0; c < pageColumns && row[c]; ++c)
+                cells[size_t(r * pageColumns + c)].character = uint8_t(row[c]);
         }
         PageFileHeader header{int16_t(std::stoi(name.substr(0, 3))), int16_t(std::stoi(name.substr(3))), 0, 0};
         ASSERT_TRUE(writePageFile(("\\kq_daten\\kq_seite\\" + name + ".pag").c_str(), header, cells.data()));

@@ -26,7 +26,8 @@ int pdfPages(const std::string& pdf) {
 }
 
 std::string pdfText(const std::string& pdf, int sheet) {
-    return shell("pdftotext -f " + std::to_string(sheet) + " -l " + std::to_string(sheet) + " '" + pdf + "' - 2>/dev/null");
+    return shell("pdftotext -f " + std::to_string(sheet) + " -l " + std::to_string(sheet) + " '" + pdf +
+                 "' - 2>/dev/null");
 }
 
 // The stored pages named on a sheet of the printout, in the order found.
@@ -57,8 +58,8 @@ struct PrintCase {
     const char* what;
     Lines stored;
     const char* picked;
-    int radio;                   // 0, or the radio button clicked
-    std::vector<Lines> sheets;   // the pages on each sheet
+    int radio;                  // 0, or the radio button clicked
+    std::vector<Lines> sheets;  // the pages on each sheet
 };
 
 class PagePrintTest : public PageDialogTest, public ::testing::WithParamInterface<PrintCase> {};
@@ -72,8 +73,9 @@ TEST_P(PagePrintTest, SheetsHoldSixPagesOrOneLarge) {
     ScriptedUser user;
     Script script(user, dialog);
     bool okAfter = true;
-    script.then([&] { user.selectLine(PageDialog::storedList, lineOf(user, c.picked)); })
-        .then([&] { user.click(PageDialog::storedPrintBox); });
+    script.then([&] { user.selectLine(PageDialog::storedList, lineOf(user, c.picked)); }).then([&] {
+        user.click(PageDialog::storedPrintBox);
+    });
     if (c.radio) script.then([&] { user.click(c.radio); });
     script.then([&] { user.click(IDOK); }).then([&] {
         okAfter = user.enabled(IDOK);
@@ -86,7 +88,8 @@ TEST_P(PagePrintTest, SheetsHoldSixPagesOrOneLarge) {
     ASSERT_FALSE(pdf.empty());
     EXPECT_EQ(fs::path(pdf).parent_path(), root / "druck");
     ASSERT_EQ(pdfPages(pdf), int(c.sheets.size()));
-    for (size_t s = 0; s < c.sheets.size(); ++s) EXPECT_EQ(pagesOn(pdfText(pdf, int(s + 1))), c.sheets[s]) << "sheet " << s + 1;
+    for (size_t s = 0; s < c.sheets.size(); ++s)
+        EXPECT_EQ(pagesOn(pdfText(pdf, int(s + 1))), c.sheets[s]) << "sheet " << s + 1;
     // A single page prints in the large font (8 mm), six to a sheet in the small one (3.5 mm).
     const double height = wordHeight(pdf);
     if (c.radio) EXPECT_LT(height, 14.0);
@@ -134,7 +137,7 @@ TEST_F(TestDriverTest, CancelStopsThePrintAtTheNextPageAndALaterPrintRunsWhole) 
     Script script(user, dialog);
     std::vector<int> firstPages;
     size_t firstCalls = 0;
-    user.answer(IDOK);   // the print job tells that it was aborted
+    user.answer(IDOK);  // the print job tells that it was aborted
     script.then([&] { user.selectLine(PageDialog::storedList, 0); })
         .then([&] { user.click(PageDialog::storedPrintBox); })
         .then([&] { user.click(PageDialog::allButton); })
@@ -183,8 +186,9 @@ TEST_P(PageDeleteTest, DeletesOneAllOrTheSubpages) {
     Lines listed;
     bool okAfter = true;
     std::string choice;
-    script.then([&] { user.selectLine(PageDialog::storedList, lineOf(user, c.picked)); })
-        .then([&] { user.click(PageDialog::storedDeleteBox); });
+    script.then([&] { user.selectLine(PageDialog::storedList, lineOf(user, c.picked)); }).then([&] {
+        user.click(PageDialog::storedDeleteBox);
+    });
     if (c.radio) script.then([&] { user.click(c.radio); });
     script.then([&] { user.click(IDOK); }).then([&] {
         for (const auto& line : user.lines(PageDialog::storedList)) listed.push_back(line.substr(0, 7));
@@ -196,7 +200,8 @@ TEST_P(PageDeleteTest, DeletesOneAllOrTheSubpages) {
     EXPECT_TRUE(user.messageBoxes().empty());
     EXPECT_EQ(listed, c.left);
     Lines onDisk;
-    for (const auto& entry : fs::directory_iterator(root / "C/kq_daten/kq_seite")) onDisk.push_back(entry.path().stem().string());
+    for (const auto& entry : fs::directory_iterator(root / "C/kq_daten/kq_seite"))
+        onDisk.push_back(entry.path().stem().string());
     std::sort(onDisk.begin(), onDisk.end());
     EXPECT_EQ(onDisk, c.left);
     EXPECT_FALSE(okAfter);
@@ -204,11 +209,12 @@ TEST_P(PageDeleteTest, DeletesOneAllOrTheSubpages) {
     EXPECT_EQ(strcasecmp(selectedPageFile, (std::string(c.picked) + ".pag").c_str()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, PageDeleteTest,
-                         ::testing::Values(DeleteCase{"one", "2000001", 0, {"1000000", "2000002", "3000000"}},
-                                           DeleteCase{"subpages", "2000002", PageDialog::subpagesButton, {"1000000", "3000000"}},
-                                           DeleteCase{"all", "1000000", PageDialog::allButton, {}}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Choices, PageDeleteTest,
+    ::testing::Values(DeleteCase{"one", "2000001", 0, {"1000000", "2000002", "3000000"}},
+                      DeleteCase{"subpages", "2000002", PageDialog::subpagesButton, {"1000000", "3000000"}},
+                      DeleteCase{"all", "1000000", PageDialog::allButton, {}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(PageDialogTest, FailedDeletesAreToldOneByOneAndTheRestGo) {
     for (const char* name : {"1000000", "2000001", "3000000"}) storePage(name);
@@ -236,10 +242,11 @@ TEST_F(PageDialogTest, StoredPageIsShownAtOpeningAndOnOk) {
     ScriptedUser user;
     Script script(user, dialog);
     QImage atOpening, afterOk;
-    script.then([&] {
-        atOpening = user.picture(PageDialog::display);
-        user.selectLine(PageDialog::storedList, lineOf(user, "2000002"));
-    })
+    script
+        .then([&] {
+            atOpening = user.picture(PageDialog::display);
+            user.selectLine(PageDialog::storedList, lineOf(user, "2000002"));
+        })
         .then([&] { user.click(IDOK); })
         .then([&] {
             afterOk = user.picture(PageDialog::display);

@@ -47,7 +47,8 @@ protected:
     }
     std::vector<std::string> files() {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(root / folder)) names.push_back(lowerCase(entry.path().filename().string()));
+        for (const auto& entry : fs::directory_iterator(root / folder))
+            names.push_back(lowerCase(entry.path().filename().string()));
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -75,19 +76,20 @@ TEST_F(TextPagesTest, StartsLinkingAllSubpagesWithOkDisabled) {
     std::string choice;
     ScriptedUser user;
     user.then([&] {
-        for (int id : {5503, 5504, 5550, 5552}) state.push_back(user.checked(id));
-        state.push_back(user.enabled(IDOK));
-        lines = user.lines(1000);
-        choice = user.text(106);
-        EXPECT_EQ(user.accessibleName(106), "Wahl");
-        EXPECT_EQ(user.accessibleName(5504), "Löschen");
-        EXPECT_EQ(user.accessibleName(1000), "Gespeicherte KQ-Seiten ASCII");   // the frame's caption above it
-        pick(user, "1010000.txt");
-    }).then([&] {
-        state.push_back(user.enabled(IDOK));
-        choice += " " + lowerCase(user.text(106));
-        user.click(IDCANCEL);
-    });
+            for (int id : {5503, 5504, 5550, 5552}) state.push_back(user.checked(id));
+            state.push_back(user.enabled(IDOK));
+            lines = user.lines(1000);
+            choice = user.text(106);
+            EXPECT_EQ(user.accessibleName(106), "Wahl");
+            EXPECT_EQ(user.accessibleName(5504), "Löschen");
+            EXPECT_EQ(user.accessibleName(1000), "Gespeicherte KQ-Seiten ASCII");  // the frame's caption above it
+            pick(user, "1010000.txt");
+        })
+        .then([&] {
+            state.push_back(user.enabled(IDOK));
+            choice += " " + lowerCase(user.text(106));
+            user.click(IDCANCEL);
+        });
     EXPECT_EQ(run(user), 2);
     EXPECT_EQ(state, (std::vector<bool>{true, false, false, true, false, true}));
     ASSERT_EQ(lines.size(), 2u);
@@ -98,12 +100,15 @@ TEST_F(TextPagesTest, StartsLinkingAllSubpagesWithOkDisabled) {
 
 struct ToggleCase {
     std::vector<int> clicks;
-    std::vector<bool> checked;   // Linken, Löschen, alle, alle U_Seiten
+    std::vector<bool> checked;  // Linken, Löschen, alle, alle U_Seiten
 };
 
 class TextPagesToggleTest : public TextPagesTest, public ::testing::WithParamInterface<ToggleCase> {};
 
-void PrintTo(const ToggleCase& c, std::ostream* out) { *out << "clicks"; for (int id : c.clicks) *out << ' ' << id; }
+void PrintTo(const ToggleCase& c, std::ostream* out) {
+    *out << "clicks";
+    for (int id : c.clicks) *out << ' ' << id;
+}
 
 TEST_P(TextPagesToggleTest, BoxesAndButtonsFollowEachOther) {
     std::vector<bool> state;
@@ -130,11 +135,15 @@ TEST_F(TextPagesTest, LinksTheSubpagesInOrderAndLaterOnlyTheNewOnes) {
     store({"1000002", "1000001", "1000003", "1010000"});
     std::vector<std::string> linesAfter;
     ScriptedUser user;
-    user.then([&] { pick(user, "1000002.txt"); }).then([&] { user.click(IDOK); }).then([&] {
-        linesAfter = user.lines(1000);
-        store({"1000004"});
-        pick(user, "100_alle.txt");
-    }).then([&] { user.click(IDOK); }).then([&] { user.click(IDCANCEL); });
+    user.then([&] { pick(user, "1000002.txt"); })
+        .then([&] { user.click(IDOK); })
+        .then([&] {
+            linesAfter = user.lines(1000);
+            store({"1000004"});
+            pick(user, "100_alle.txt");
+        })
+        .then([&] { user.click(IDOK); })
+        .then([&] { user.click(IDCANCEL); });
     run(user);
     EXPECT_TRUE(user.messageBoxes().empty());
     ASSERT_EQ(linesAfter.size(), 2u);
@@ -161,14 +170,17 @@ TEST_F(TextPagesTest, LinkingAllGoesIntoTheLowestPagesCollection) {
 }
 
 struct DeleteCase {
-    std::vector<int> clicks;   // after Löschen
+    std::vector<int> clicks;  // after Löschen
     const char* picked;
     std::vector<std::string> left;
 };
 
 class TextPagesDeleteTest : public TextPagesTest, public ::testing::WithParamInterface<DeleteCase> {};
 
-void PrintTo(const DeleteCase& c, std::ostream* out) { *out << "picked " << c.picked << ", clicks"; for (int id : c.clicks) *out << ' ' << id; }
+void PrintTo(const DeleteCase& c, std::ostream* out) {
+    *out << "picked " << c.picked << ", clicks";
+    for (int id : c.clicks) *out << ' ' << id;
+}
 
 TEST_P(TextPagesDeleteTest, DeletesWhatIsChecked) {
     const DeleteCase& c = GetParam();
@@ -191,8 +203,7 @@ TEST_P(TextPagesDeleteTest, DeletesWhatIsChecked) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TextPagesDeleteTest,
     ::testing::Values(DeleteCase{{}, "1000002.txt", {"1000001.txt", "100_alle.txt", "1010000.txt"}},
-                      DeleteCase{{5552}, "1000001.txt", {"1010000.txt"}},
-                      DeleteCase{{5550}, "1010000.txt", {}}));
+                      DeleteCase{{5552}, "1000001.txt", {"1010000.txt"}}, DeleteCase{{5550}, "1010000.txt", {}}));
 
 TEST_F(TextPagesTest, ATextThatCannotBeDeletedStaysButTheOthersAreLinked) {
     store({"1000001", "1000002"});
@@ -258,9 +269,10 @@ TEST_P(TextPagesFaultTest, AFailedAppendKeepsThePageText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, TextPagesFaultTest,
-    ::testing::Values(FaultCase{platform::faults::Operation::create, "\\kq_daten\\kq_text\\100_alle.txt", "kann nicht öffnen"},
-                      FaultCase{platform::faults::Operation::openRead, "\\kq_daten\\kq_text\\1000001.TXT", "kann nicht öffnen"},
-                      FaultCase{platform::faults::Operation::write, "\\kq_daten\\kq_text\\100_alle.txt", "kann nicht schreiben"},
-                      FaultCase{platform::faults::Operation::read, "\\kq_daten\\kq_text\\1000001.TXT", "kann nicht lesen"}));
+    ::testing::Values(
+        FaultCase{platform::faults::Operation::create, "\\kq_daten\\kq_text\\100_alle.txt", "kann nicht öffnen"},
+        FaultCase{platform::faults::Operation::openRead, "\\kq_daten\\kq_text\\1000001.TXT", "kann nicht öffnen"},
+        FaultCase{platform::faults::Operation::write, "\\kq_daten\\kq_text\\100_alle.txt", "kann nicht schreiben"},
+        FaultCase{platform::faults::Operation::read, "\\kq_daten\\kq_text\\1000001.TXT", "kann nicht lesen"}));
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST_F(Clock, VirtualTicksAdvanceByStep) {
     EXPECT_EQ(GetTickCount(), 1003u);
     EXPECT_EQ(GetTickCount(), 1013u);
     platform::clock::advance(2000);
-    EXPECT_EQ(platform::clock::nowMicros(), 3023000u);   // reading the micros does not move time
+    EXPECT_EQ(platform::clock::nowMicros(), 3023000u);  // reading the micros does not move time
     EXPECT_EQ(platform::clock::nowMicros(), 3023000u);
     EXPECT_EQ(GetTickCount(), 3023u);
     EXPECT_FALSE(TimerCount(nullptr));

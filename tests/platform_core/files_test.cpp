@@ -13,7 +13,7 @@ std::string readAll(const char* path, const char* mode) {
     dos::FILE* f = dos::fopen(path, mode);
     if (!f) return "<nicht offen>";
     std::string out;
-    char buffer[7];   // small on purpose: translation across buffer ends
+    char buffer[7];  // small on purpose: translation across buffer ends
     size_t n;
     while ((n = dos::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
     dos::fclose(f);
@@ -23,14 +23,16 @@ std::string readAll(const char* path, const char* mode) {
 TEST_F(Files, TextModeLineEnds) {
     struct Case {
         std::string disk;
-        std::string text;   // as text mode reads it
+        std::string text;  // as text mode reads it
     } cases[] = {
         {"a\r\nb\r\n", "a\nb\n"},
-        {"a\rb", "a\rb"},                        // lone CR passes
-        {"row\r\n\r", "row\n\r"},                // the page text's line end: CR LF CR
+        {"a\rb", "a\rb"},          // lone CR passes
+        {"row\r\n\r", "row\n\r"},  // the page text's line end: CR LF CR
         {"a\r\r\nb", "a\r\nb"},
-        {"ab\r", "ab\r"},                        // CR at the very end
-        {"vor\x1A" "nach", "vor"},               // Ctrl-Z ends the text
+        {"ab\r", "ab\r"},  // CR at the very end
+        {"vor\x1A"
+         "nach",
+         "vor"},  // Ctrl-Z ends the text
         {"\n", "\n"},
     };
     for (const auto& c : cases) {
@@ -67,9 +69,9 @@ TEST_F(Files, FgetsAndPositions) {
     ASSERT_NE(dos::fgets(line, sizeof line, f), nullptr);
     EXPECT_STREQ(line, "eins\n");
     long afterFirst = dos::ftell(f);
-    EXPECT_EQ(afterFirst, 6);   // byte offset on disk
+    EXPECT_EQ(afterFirst, 6);  // byte offset on disk
     ASSERT_NE(dos::fgets(line, 3, f), nullptr);
-    EXPECT_STREQ(line, "zw");   // cut to size - 1
+    EXPECT_STREQ(line, "zw");  // cut to size - 1
     ASSERT_EQ(dos::fseek(f, afterFirst, SEEK_SET), 0);
     ASSERT_NE(dos::fgets(line, sizeof line, f), nullptr);
     EXPECT_STREQ(line, "zwei\n");
@@ -89,7 +91,7 @@ TEST_F(Files, ReadWriteInPlace) {
     dos::FILE* f = dos::fopen("\\data.qxs", "r+b");
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(dos::fseek(f, 2, SEEK_SET), 0);
-    EXPECT_EQ(dos::fwrite("\x0A", 1, 1, f), 1u);   // no translation in byte mode
+    EXPECT_EQ(dos::fwrite("\x0A", 1, 1, f), 1u);  // no translation in byte mode
     dos::fclose(f);
     EXPECT_EQ(get("C/DATA.QXS"), std::string("\x01\x02\x0A\x04", 4));
 }
@@ -100,17 +102,17 @@ TEST_F(Files, OpenRules) {
     EXPECT_EQ(dos::fopen("\\fehlt.txt", "r"), nullptr);
     EXPECT_EQ(dos::fopen("\\", "r"), nullptr);
     fs::create_directories(root / "C/DIR");
-    EXPECT_EQ(dos::fopen("\\dir", "rb"), nullptr);   // a directory is no file
+    EXPECT_EQ(dos::fopen("\\dir", "rb"), nullptr);  // a directory is no file
     EXPECT_EQ(dos::fopen("\\ro.txt", "q"), nullptr);
     EXPECT_EQ(dos::fopen("\\ro.txt", "rx"), nullptr);
-    EXPECT_EQ(dos::fopen("\\ro.txt", "r+"), nullptr);   // read-only, for every user
+    EXPECT_EQ(dos::fopen("\\ro.txt", "r+"), nullptr);  // read-only, for every user
     EXPECT_EQ(dos::fopen("\\ro.txt", "a"), nullptr);
     EXPECT_EQ(dos::unlink("\\ro.txt"), -1);
     EXPECT_EQ(dos::access("\\ro.txt", 2), -1);
     EXPECT_EQ(dos::access("\\ro.txt", 0), 0);
     dos::FILE* f = dos::fopen("\\ro.txt", "r");
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(dos::fputc('a', f), EOF);   // opened for reading only
+    EXPECT_EQ(dos::fputc('a', f), EOF);  // opened for reading only
     EXPECT_TRUE(dos::ferror(f));
     dos::fclose(f);
     // Opening an existing file under another spelling reaches that file, no second one.
@@ -126,16 +128,16 @@ TEST_F(Files, InjectedFaults) {
     using platform::faults::failNext;
 
     failNext(Operation::openRead, "\\kq_daten\\mn_daten.qxs");
-    dos::FILE* other = dos::fopen("\\kq_daten\\bp_daten.qxs", "rb");   // another file is not hit
+    dos::FILE* other = dos::fopen("\\kq_daten\\bp_daten.qxs", "rb");  // another file is not hit
     EXPECT_NE(other, nullptr);
     if (other) dos::fclose(other);
     EXPECT_EQ(dos::fopen("\\KQ_DATEN\\MN_DATEN.QXS", "rb"), nullptr);
-    dos::FILE* f = dos::fopen("\\kq_daten\\mn_daten.qxs", "rb");          // used up
+    dos::FILE* f = dos::fopen("\\kq_daten\\mn_daten.qxs", "rb");  // used up
     ASSERT_NE(f, nullptr);
     dos::fclose(f);
 
     failNext(Operation::create, "\\kq_daten\\*.qxs");
-    f = dos::fopen("\\kq_daten\\mn_daten.qxs", "wb");   // exists: no creation
+    f = dos::fopen("\\kq_daten\\mn_daten.qxs", "wb");  // exists: no creation
     ASSERT_NE(f, nullptr);
     failNext(Operation::write, "", 2);
     EXPECT_EQ(dos::fwrite("neu", 1, 3, f), 0u);
@@ -151,7 +153,7 @@ TEST_F(Files, InjectedFaults) {
     EXPECT_EQ(readAll("\\kq_daten\\mn_daten.qxs", "rb"), "");
     EXPECT_EQ(readAll("\\kq_daten\\mn_daten.qxs", "rb"), "neu");
 
-    failNext(Operation::rename, "\\kq_daten\\mn_daten.baq");   // the new name is hit too
+    failNext(Operation::rename, "\\kq_daten\\mn_daten.baq");  // the new name is hit too
     EXPECT_EQ(dos::rename("\\kq_daten\\mn_daten.qxs", "\\kq_daten\\mn_daten.baq"), -1);
     EXPECT_TRUE(there("C/KQ_DATEN/MN_DATEN.QXS"));
     failNext(Operation::unlink, "\\kq_daten\\bp_daten.qxs");
@@ -171,8 +173,6 @@ TEST_F(Files, InjectedFaults) {
     dos::fclose(f);
 }
 
-TEST(DosExit, PrintsAndEnds) {
-    EXPECT_EXIT(dos::exit(3), ::testing::ExitedWithCode(3), "Programmende 3");
-}
+TEST(DosExit, PrintsAndEnds) { EXPECT_EXIT(dos::exit(3), ::testing::ExitedWithCode(3), "Programmende 3"); }
 
 }  // namespace

@@ -23,23 +23,23 @@ protected:
 TEST_F(Paths, ResolveOrRefuse) {
     struct Case {
         const char* dos;
-        const char* host;   // relative to the scratch folder; nullptr: refused
+        const char* host;  // relative to the scratch folder; nullptr: refused
     } cases[] = {
         {"\\kq_daten\\depot\\erstes.qxd", "C/KQ_DATEN/DEPOT/ERSTES.QXD"},
         {"C:/Kq_Daten/Depot/Erstes.Qxd", "C/KQ_DATEN/DEPOT/ERSTES.QXD"},
         {"c:\\kq_daten\\muenchen\\..\\depot\\.\\erstes.qxd", "C/KQ_DATEN/DEPOT/ERSTES.QXD"},
-        {"\\..\\..\\outside.txt", "C/outside.txt"},            // ".." stops at the drive root
-        {"D:\\neu.txt", "D/neu.txt"},                          // new file: name as typed
+        {"\\..\\..\\outside.txt", "C/outside.txt"},  // ".." stops at the drive root
+        {"D:\\neu.txt", "D/neu.txt"},                // new file: name as typed
         {"\\kq_daten\\NeuName.Qxd", "C/KQ_DATEN/NeuName.Qxd"},
-        {"\\kq_daten\\name.", "C/KQ_DATEN/name"},              // trailing dot: no extension
-        {"E:\\x.txt", nullptr},                                // unmapped drive
+        {"\\kq_daten\\name.", "C/KQ_DATEN/name"},  // trailing dot: no extension
+        {"E:\\x.txt", nullptr},                    // unmapped drive
         {"1:\\x.txt", nullptr},
         {"", nullptr},
-        {"\\fehlt\\x.txt", nullptr},                           // missing directory
-        {"\\kq_daten\\neunzehn9.txt", nullptr},                // name longer than 8
-        {"\\kq_daten\\name.text", nullptr},                    // extension longer than 3
+        {"\\fehlt\\x.txt", nullptr},             // missing directory
+        {"\\kq_daten\\neunzehn9.txt", nullptr},  // name longer than 8
+        {"\\kq_daten\\name.text", nullptr},      // extension longer than 3
         {"\\kq_daten\\a.b.c", nullptr},
-        {"\\kq_daten\\a*.txt", nullptr},                       // wildcards are no names
+        {"\\kq_daten\\a*.txt", nullptr},  // wildcards are no names
         {"\\kq_daten\\a b.txt", nullptr},
         {"\\kq_daten\\a\tb.txt", nullptr},
         // 79 characters are the longest DOS path; the missing folders do not matter for the length
@@ -58,16 +58,17 @@ TEST_F(Paths, ResolveOrRefuse) {
 }
 
 TEST_F(Paths, LongestPaths) {
-    std::string folders = "\\aaaaaaaa\\bbbbbbbb\\cccccccc\\dddddddd\\eeeeeeee\\ffffffff\\gggggggg";   // 63 characters
+    std::string folders = "\\aaaaaaaa\\bbbbbbbb\\cccccccc\\dddddddd\\eeeeeeee\\ffffffff\\gggggggg";  // 63 characters
     ASSERT_EQ(folders.size(), 63u);
     fs::path host = root / "C";
-    for (const char* f : {"aaaaaaaa", "bbbbbbbb", "cccccccc", "dddddddd", "eeeeeeee", "ffffffff", "gggggggg"}) host /= f;
+    for (const char* f : {"aaaaaaaa", "bbbbbbbb", "cccccccc", "dddddddd", "eeeeeeee", "ffffffff", "gggggggg"})
+        host /= f;
     fs::create_directories(host / "h");
     EXPECT_EQ(dos::chdir(folders.c_str()), 0);
-    EXPECT_EQ(dos::chdir("h"), -1);   // 65 characters after the drive
-    std::string file = folders + "\\12345678.123";   // 78 with the drive
+    EXPECT_EQ(dos::chdir("h"), -1);                 // 65 characters after the drive
+    std::string file = folders + "\\12345678.123";  // 78 with the drive
     EXPECT_NE(platform::drives::canonical(file), "");
-    EXPECT_EQ(platform::drives::canonical(folders + "\\h\\12345678.123"), "");   // 80
+    EXPECT_EQ(platform::drives::canonical(folders + "\\h\\12345678.123"), "");  // 80
     char buffer[66];
     ASSERT_EQ(dos::getcurdir(0, buffer), 0);
     EXPECT_EQ(std::string(buffer), "AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG");
@@ -84,11 +85,11 @@ TEST_F(Paths, SymlinkOutOfTheDriveIsRefused) {
     fs::create_symlink(root / "C/KQ_DATEN", root / "C/INSIDE");
     EXPECT_EQ(platform::drives::hostPath("\\link.txt"), "");
     EXPECT_EQ(platform::drives::hostPath("\\up\\outside.txt"), "");
-    EXPECT_EQ(platform::drives::hostPath("\\dangle.txt"), "");   // writing through it would land outside
+    EXPECT_EQ(platform::drives::hostPath("\\dangle.txt"), "");  // writing through it would land outside
     EXPECT_EQ(dos::fopen("\\link.txt", "rb"), nullptr);
     EXPECT_EQ(dos::fopen("\\dangle.txt", "wb"), nullptr);
     EXPECT_FALSE(fs::exists(root / "nowhere.txt"));
-    EXPECT_NE(platform::drives::hostPath("\\inside\\depot\\erstes.qxd"), "");   // links within the drive work
+    EXPECT_NE(platform::drives::hostPath("\\inside\\depot\\erstes.qxd"), "");  // links within the drive work
     // A search shows no link that leads out, and a link inside as what it points to.
     dos::ffblk block;
     std::vector<std::string> names;
@@ -115,15 +116,15 @@ TEST_F(Paths, LinksAreDeletedAndRenamedThemselves) {
 }
 
 TEST_F(Paths, LinksWithinTheDriveAreFollowedOnlyWithinIt) {
-    fs::create_directory_symlink("../DEPOT", root / "C/KQ_DATEN/MUENCHEN/DEPOT");   // relative
-    fs::create_symlink("../../../outside.txt", root / "C/KQ_DATEN/MUENCHEN/RAUS.TXT");         // climbs out
+    fs::create_directory_symlink("../DEPOT", root / "C/KQ_DATEN/MUENCHEN/DEPOT");       // relative
+    fs::create_symlink("../../../outside.txt", root / "C/KQ_DATEN/MUENCHEN/RAUS.TXT");  // climbs out
     fs::create_symlink("LOOP2", root / "C/LOOP1");
     fs::create_symlink("LOOP1", root / "C/LOOP2");
     EXPECT_EQ(platform::drives::hostPath("\\kq_daten\\muenchen\\depot\\zweites.qxd"),
               (fs::canonical(root / "C/KQ_DATEN/DEPOT") / "zweites.qxd").string());
     EXPECT_EQ(platform::drives::hostPath("\\kq_daten\\muenchen\\raus.txt"), "");
     EXPECT_EQ(platform::drives::hostPath("\\loop1"), "");
-    dos::FILE* f = dos::fopen("\\kq_daten\\muenchen\\depot\\neu.qxd", "wb");   // created where the link leads
+    dos::FILE* f = dos::fopen("\\kq_daten\\muenchen\\depot\\neu.qxd", "wb");  // created where the link leads
     ASSERT_NE(f, nullptr);
     dos::fclose(f);
     EXPECT_TRUE(fs::exists(root / "C/KQ_DATEN/DEPOT/neu.qxd"));
@@ -161,7 +162,7 @@ TEST_F(Paths, SwappedLinkNeverLeadsOutside) {
 }
 
 TEST_F(Paths, NamesInLongerUtf8FormsAreInvisible) {
-    put("C/AB\xC0\xAETXT", "versteckt");     // a dot in two bytes
+    put("C/AB\xC0\xAETXT", "versteckt");      // a dot in two bytes
     put("C/CD\xE0\x80\xAETXT", "versteckt");  // and in three
     EXPECT_EQ(dos::fopen("\\ab.txt", "rb"), nullptr);
     EXPECT_EQ(dos::fopen("\\cd.txt", "rb"), nullptr);
@@ -169,14 +170,14 @@ TEST_F(Paths, NamesInLongerUtf8FormsAreInvisible) {
     std::vector<std::string> names;
     for (int r = dos::findfirst("\\*.*", &block, 0); r == 0; r = dos::findnext(&block)) names.push_back(block.ff_name);
     EXPECT_EQ(names, std::vector<std::string>{});
-    put("C/\xC3\x84RGER.TXT", "sichtbar");     // a proper umlaut stays visible
+    put("C/\xC3\x84RGER.TXT", "sichtbar");  // a proper umlaut stays visible
     ASSERT_EQ(dos::findfirst("\\*.*", &block, 0), 0);
     EXPECT_STREQ(block.ff_name, "\xC4RGER.TXT");
 }
 
 TEST_F(Paths, CurrentDirectoryPerDrive) {
     ASSERT_EQ(dos::chdir("\\kq_daten\\depot"), 0);
-    ASSERT_EQ(dos::chdir("D:\\"), 0);   // another drive's directory; C stays current
+    ASSERT_EQ(dos::chdir("D:\\"), 0);  // another drive's directory; C stays current
     char buffer[80];
     ASSERT_NE(dos::getcwd(buffer, sizeof buffer), nullptr);
     EXPECT_STREQ(buffer, "C:\\KQ_DATEN\\DEPOT");
@@ -186,15 +187,15 @@ TEST_F(Paths, CurrentDirectoryPerDrive) {
     EXPECT_EQ(dos::getcurdir(3, buffer), 0);
     EXPECT_STREQ(buffer, "KQ_DATEN\\DEPOT");
     EXPECT_EQ(dos::getcurdir(5, buffer), -1);
-    EXPECT_EQ(dos::getcwd(buffer, 10), nullptr);   // too small
+    EXPECT_EQ(dos::getcwd(buffer, 10), nullptr);  // too small
     EXPECT_EQ(dos::chdir("\\kq_daten\\depot\\erstes.qxd"), -1);
     EXPECT_EQ(dos::chdir("\\fehlt"), -1);
 }
 
 TEST_F(Paths, DrivesAndTheirCount) {
     EXPECT_EQ(dos::getdisk(), 2);
-    EXPECT_EQ(dos::setdisk(2), 5);       // at least A..E, as with LASTDRIVE=E
-    EXPECT_EQ(dos::setdisk(0), 5);       // A is not mapped: stays on C
+    EXPECT_EQ(dos::setdisk(2), 5);  // at least A..E, as with LASTDRIVE=E
+    EXPECT_EQ(dos::setdisk(0), 5);  // A is not mapped: stays on C
     EXPECT_EQ(dos::getdisk(), 2);
     EXPECT_EQ(dos::setdisk(3), 5);
     EXPECT_EQ(dos::getdisk(), 3);
@@ -209,7 +210,8 @@ TEST_F(Paths, EquipmentWordCountsDiskettes) {
     fs::create_directories(root / "B");
     platform::drives::setMap({{'A', (root / "A").string()}, {'C', (root / "C").string()}});
     EXPECT_EQ(dos::biosequip() & 0xC1, 0x01);
-    platform::drives::setMap({{'A', (root / "A").string()}, {'B', (root / "B").string()}, {'C', (root / "C").string()}});
+    platform::drives::setMap(
+        {{'A', (root / "A").string()}, {'B', (root / "B").string()}, {'C', (root / "C").string()}});
     EXPECT_EQ(dos::biosequip() & 0xC1, 0x41);
 }
 
@@ -221,22 +223,22 @@ TEST_F(Paths, FreeSpaceFitsThirtyTwoBits) {
     EXPECT_GT(bytes, 0u);
     EXPECT_LE(bytes, 0x7FFFFFFFull);
     EXPECT_LE(table.df_avail, table.df_total);
-    dos::getdfree(5, &table);   // E: unmapped
+    dos::getdfree(5, &table);  // E: unmapped
     EXPECT_EQ(table.df_sclus, 0xFFFFu);
 }
 
 TEST_F(Paths, FileAndDirectoryServices) {
     EXPECT_EQ(dos::mkdir("\\kq_daten\\archiv"), 0);
     EXPECT_TRUE(fs::is_directory(root / "C/KQ_DATEN/archiv"));
-    EXPECT_EQ(dos::mkdir("\\KQ_DATEN\\ARCHIV"), -1);   // exists already
+    EXPECT_EQ(dos::mkdir("\\KQ_DATEN\\ARCHIV"), -1);  // exists already
     EXPECT_EQ(dos::access("\\kq_daten\\depot\\ERSTES.qxd", 0), 0);
     EXPECT_EQ(dos::access("\\kq_daten\\depot\\drittes.qxd", 0), -1);
 
-    EXPECT_EQ(dos::rename("\\kq_daten\\depot\\erstes.qxd", "\\kq_daten\\depot\\zweites.qxd"), -1);   // target exists
+    EXPECT_EQ(dos::rename("\\kq_daten\\depot\\erstes.qxd", "\\kq_daten\\depot\\zweites.qxd"), -1);  // target exists
     EXPECT_EQ(get("C/KQ_DATEN/DEPOT/ERSTES.QXD"), "1");
     EXPECT_EQ(dos::rename("\\kq_daten\\depot\\erstes.qxd", "\\kq_daten\\archiv\\alt.qxd"), 0);
     EXPECT_EQ(get("C/KQ_DATEN/archiv/alt.qxd"), "1");
-    EXPECT_EQ(dos::rename("\\kq_daten\\archiv\\alt.qxd", "D:\\alt.qxd"), -1);   // not across drives
+    EXPECT_EQ(dos::rename("\\kq_daten\\archiv\\alt.qxd", "D:\\alt.qxd"), -1);  // not across drives
     EXPECT_EQ(dos::rename("\\kq_daten\\depot\\fehlt.qxd", "\\kq_daten\\depot\\x.qxd"), -1);
 
     EXPECT_EQ(dos::rmdir("\\kq_daten\\archiv"), -1);   // not empty
@@ -245,7 +247,7 @@ TEST_F(Paths, FileAndDirectoryServices) {
     EXPECT_EQ(dos::unlink("\\kq_daten\\archiv\\ALT.QXD"), -1);
     EXPECT_EQ(dos::rmdir("\\kq_daten\\archiv"), 0);
     EXPECT_EQ(dos::chdir("\\kq_daten\\muenchen"), 0);
-    EXPECT_EQ(dos::rmdir("\\kq_daten\\muenchen"), -1);   // the current directory stays
+    EXPECT_EQ(dos::rmdir("\\kq_daten\\muenchen"), -1);  // the current directory stays
 }
 
 TEST_F(Paths, MapFromSettingsFileAndEnvironment) {
@@ -259,8 +261,8 @@ TEST_F(Paths, MapFromSettingsFileAndEnvironment) {
     ::unsetenv("KQ_DRIVES");
     EXPECT_EQ(map['C'], fs::canonical(root / "C").string());
     EXPECT_EQ(map['D'], fs::canonical(root / "fromfile").string());
-    EXPECT_EQ(map['E'], fs::canonical(root / "fromenv").string());   // the environment wins
-    EXPECT_EQ(map.count('F'), 0u);                                    // a missing folder is no drive
+    EXPECT_EQ(map['E'], fs::canonical(root / "fromenv").string());  // the environment wins
+    EXPECT_EQ(map.count('F'), 0u);                                  // a missing folder is no drive
     EXPECT_EQ(map.size(), 3u);
 
     ::unsetenv("KQ_DRIVES");
@@ -268,7 +270,7 @@ TEST_F(Paths, MapFromSettingsFileAndEnvironment) {
     platform::drives::reload();
     map = platform::drives::map();
     EXPECT_EQ(map.size(), 1u);
-    EXPECT_EQ(map['C'], fs::canonical(root / "data/kurslupe/C").string());   // the default, created
+    EXPECT_EQ(map['C'], fs::canonical(root / "data/kurslupe/C").string());  // the default, created
 }
 
 }  // namespace

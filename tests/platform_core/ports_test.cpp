@@ -39,16 +39,16 @@ TEST_F(Ports, ConfigurationPicksTheBackend) {
     auto made = std::make_shared<Recorder>();
     platform::ports::registerFactory("emulated", [made] { return made; });
 
-    EXPECT_EQ(platform::ports::configure(), "emulated");   // the default
+    EXPECT_EQ(platform::ports::configure(), "emulated");  // the default
     EXPECT_EQ(platform::ports::current(), made);
 
     put("config/kurslupe/drives.ini", "[Card]\r\nPort=None\r\n");
     EXPECT_EQ(platform::ports::configure(), "none");
     EXPECT_EQ(inp(0x300), 0xFF);
 
-    ::setenv("KQ_CARD_PORT", "emulated", 1);   // the environment overrides the file
+    ::setenv("KQ_CARD_PORT", "emulated", 1);  // the environment overrides the file
     platform::ports::install(nullptr);
-    EXPECT_EQ(inp(0x301), 0x01);               // inp configures on first use
+    EXPECT_EQ(inp(0x301), 0x01);  // inp configures on first use
 
     ::setenv("KQ_CARD_PORT", "parallel", 1);
     EXPECT_EQ(platform::ports::configure(), "none");
@@ -69,7 +69,7 @@ TEST_F(Ports, RefusedIsaAccessFloatsHigh) {
     EXPECT_EQ(inp(0x301), 0xFF);
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("verweigert"), std::string::npos);
-    EXPECT_EQ(err.find("verweigert"), err.rfind("verweigert"));   // said once
+    EXPECT_EQ(err.find("verweigert"), err.rfind("verweigert"));  // said once
 }
 
 TEST_F(Ports, SettingsAccessor) {

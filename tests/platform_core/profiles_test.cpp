@@ -48,16 +48,16 @@ struct ReadCase {
 
 TEST_F(Profiles, ReadsWithWindowsRules) {
     const ReadCase cases[] = {
-        {"kq_card", "adresse", "300", 10, "1f0"},       // case-insensitive, blanks around trimmed
-        {"KQ_CARD", "Warten", "1", 4, "123"},           // cut to size - 1
-        {"kq_card", "Laufwerk", "C", 2, ""},            // present but empty: no default
-        {"kq_card", "fehlt", "C", 2, "C"},               // missing key
-        {"nirgends", "Adresse", "300", 10, "300"},      // missing section
+        {"kq_card", "adresse", "300", 10, "1f0"},   // case-insensitive, blanks around trimmed
+        {"KQ_CARD", "Warten", "1", 4, "123"},       // cut to size - 1
+        {"kq_card", "Laufwerk", "C", 2, ""},        // present but empty: no default
+        {"kq_card", "fehlt", "C", 2, "C"},          // missing key
+        {"nirgends", "Adresse", "300", 10, "300"},  // missing section
         {"kq_card", "kaputte Zeile ohne Gleichheitszeichen", "-", 10, "-"},
-        {"kq_card", "", "-", 10, "-"},                   // a line "=value" has no key
+        {"kq_card", "", "-", 10, "-"},  // a line "=value" has no key
         {"grafik", "x_Tage", nullptr, 10, "200"},
-        {"grafik", "y_Tage", nullptr, 10, ""},           // NULL default reads as ""
-        {"kq_card", "Adresse", "300", 1, ""},            // room for the terminator only
+        {"grafik", "y_Tage", nullptr, 10, ""},  // NULL default reads as ""
+        {"kq_card", "Adresse", "300", 1, ""},   // room for the terminator only
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
@@ -89,10 +89,10 @@ TEST_F(Profiles, ReadsNumbers) {
 TEST_F(Profiles, ListsKeysOfASection) {
     char buffer[64];
     int n = GetPrivateProfileString("grafik", nullptr, "", buffer, sizeof buffer, ini);
-    EXPECT_EQ(n, 7);   // the name and its zero byte; the closing zero is not counted
+    EXPECT_EQ(n, 7);  // the name and its zero byte; the closing zero is not counted
     EXPECT_EQ(std::string(buffer, 8), std::string("x_Tage\0\0", 8));
     n = GetPrivateProfileString("kq_card", nullptr, "", buffer, 10, ini);
-    EXPECT_EQ(n, 8);   // cut: size - 2, ended by two zero bytes
+    EXPECT_EQ(n, 8);  // cut: size - 2, ended by two zero bytes
     EXPECT_EQ(buffer[8], '\0');
     EXPECT_EQ(buffer[9], '\0');
 }

@@ -10,8 +10,8 @@ class Search : public ScratchDrives {
 protected:
     void SetUp() override {
         ScratchDrives::SetUp();
-        for (const char* name : {"ERSTES.QXD", "zweites.qxd", "README", "Mn_Temp.arh", "mn_1995.arh", "lang_dateiname.qxd",
-                                 "a.b.c", "x.qxdd", "432_1.pag", "SUB/INNEN.TXT"})
+        for (const char* name : {"ERSTES.QXD", "zweites.qxd", "README", "Mn_Temp.arh", "mn_1995.arh",
+                                 "lang_dateiname.qxd", "a.b.c", "x.qxdd", "432_1.pag", "SUB/INNEN.TXT"})
             put(std::string("C/DIR/") + name, "12345");
         fs::create_directories(root / "C/DIR/LEER");
     }
@@ -35,23 +35,25 @@ TEST_F(Search, DosWildcards) {
         int attributes;
         Names names;
     } cases[] = {
-        {"\\dir\\*.qxd", 0, {"ERSTES.QXD", "ZWEITES.QXD"}},   // capitals; long host names left out
+        {"\\dir\\*.qxd", 0, {"ERSTES.QXD", "ZWEITES.QXD"}},  // capitals; long host names left out
         {"\\DIR\\*.QXD", 0, {"ERSTES.QXD", "ZWEITES.QXD"}},
         {"\\dir\\*.*", 0, {"432_1.PAG", "ERSTES.QXD", "MN_1995.ARH", "MN_TEMP.ARH", "README", "ZWEITES.QXD"}},
-        {"\\dir\\*.", 0, {"README"}},                        // no extension
-        {"\\dir\\*", 0, {"README"}},                         // as "*." on DOS
+        {"\\dir\\*.", 0, {"README"}},  // no extension
+        {"\\dir\\*", 0, {"README"}},   // as "*." on DOS
         {"\\dir\\mn_*.arh", 0, {"MN_1995.ARH", "MN_TEMP.ARH"}},
         {"\\dir\\?????.qxd", 0, {}},
         {"\\dir\\??????.qxd", 0, {"ERSTES.QXD"}},
-        {"\\dir\\???????.q?d", 0, {"ERSTES.QXD", "ZWEITES.QXD"}},   // "?" also matches the end of a shorter name
-        {"\\dir\\e*s.qxd", 0, {"ERSTES.QXD"}},               // after "*" the rest of the name does not count
+        {"\\dir\\???????.q?d", 0, {"ERSTES.QXD", "ZWEITES.QXD"}},  // "?" also matches the end of a shorter name
+        {"\\dir\\e*s.qxd", 0, {"ERSTES.QXD"}},                     // after "*" the rest of the name does not count
         {"\\dir\\e*x.qxd", 0, {"ERSTES.QXD"}},
         {"\\dir\\432*.pag", 0, {"432_1.PAG"}},
         {"\\dir\\readme", 0, {"README"}},
-        {"\\dir\\*.*", dos::FA_DIREC,
-         {"[.]", "[..]", "432_1.PAG", "ERSTES.QXD", "[LEER]", "MN_1995.ARH", "MN_TEMP.ARH", "README", "[SUB]", "ZWEITES.QXD"}},
+        {"\\dir\\*.*",
+         dos::FA_DIREC,
+         {"[.]", "[..]", "432_1.PAG", "ERSTES.QXD", "[LEER]", "MN_1995.ARH", "MN_TEMP.ARH", "README", "[SUB]",
+          "ZWEITES.QXD"}},
         {"\\dir\\leer\\*.*", dos::FA_DIREC, {"[.]", "[..]"}},
-        {"\\*.*", dos::FA_DIREC, {"[DIR]"}},                 // the root has no "." and ".."
+        {"\\*.*", dos::FA_DIREC, {"[DIR]"}},  // the root has no "." and ".."
         {"\\dir\\leer\\*.*", 0, {}},
         {"\\dir\\*.txt", 0, {}},
         {"\\fehlt\\*.*", 0, {}},

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/printers.h"
 #include "app/framework/dialog_base.h"
+#include "platform/printers.h"
 #include "print/print_document.h"
 #include "print/print_strings.h"
 #include "print/printer_device.h"
@@ -80,7 +80,8 @@ TEST_F(CupsPrinting, APageAndAPrintoutOfThreeSheetsArriveAsDrawn) {
     auto first = cups.waitForJob(1);
     ASSERT_FALSE(first.empty()) << "the default queue received no job";
     EXPECT_NE(run("pdfinfo '" + first.string() + "'").find("Pages:           1\n"), std::string::npos);
-    EXPECT_NE(run("pdftotext '" + first.string() + "' -").find("Blatt 1 B\xC3\xB6rse M\xC3\xBCnchen"), std::string::npos);
+    EXPECT_NE(run("pdftotext '" + first.string() + "' -").find("Blatt 1 B\xC3\xB6rse M\xC3\xBCnchen"),
+              std::string::npos);
 
     EXPECT_TRUE(print("kqtest", 3, &ok).empty());
     EXPECT_TRUE(ok);
@@ -101,9 +102,9 @@ TEST_F(CupsPrinting, TheSpoolersRefusalsReachThePrintJobsMessage) {
         const char* before;  // CUPS tool run before printing
         const char* queue;
     };
-    for (const Case& c : {Case{"queue stopped", "cupsdisable kqtest", "kqtest"},
-                          Case{"queue rejecting jobs", "cupsreject kqtest", "kqtest"},
-                          Case{"queue missing", "true", "Verschwunden"}}) {
+    for (const Case& c :
+         {Case{"queue stopped", "cupsdisable kqtest", "kqtest"},
+          Case{"queue rejecting jobs", "cupsreject kqtest", "kqtest"}, Case{"queue missing", "true", "Verschwunden"}}) {
         ASSERT_TRUE(cups.tool("cupsenable kqtest") && cups.tool("cupsaccept kqtest"));
         ASSERT_TRUE(cups.tool(c.before)) << c.what;
         bool ok = true;

@@ -41,10 +41,13 @@ TEST(GdiDraw, RectangleFramesWithThePenAndFillsWithTheBrushRightAndBottomExclusi
         HGDIOBJ oldPen = SelectObject(canvas.dc, pen);
         HGDIOBJ oldBrush = SelectObject(canvas.dc, brush);
         EXPECT_TRUE(Rectangle(canvas.dc, 2, 2, 8, 8));
-        struct Case { int x, y; COLORREF colour; } cases[] = {
-            {2, 2, red}, {7, 2, red}, {2, 7, red}, {7, 7, red}, {5, 2, red},   // the frame, corners included
-            {3, 3, blue}, {6, 6, blue},                                          // the inside
-            {8, 8, white}, {8, 5, white}, {1, 1, white},                         // right and bottom exclusive
+        struct Case {
+            int x, y;
+            COLORREF colour;
+        } cases[] = {
+            {2, 2, red},   {7, 2, red},   {2, 7, red},   {7, 7, red}, {5, 2, red},  // the frame, corners included
+            {3, 3, blue},  {6, 6, blue},                                            // the inside
+            {8, 8, white}, {8, 5, white}, {1, 1, white},                            // right and bottom exclusive
         };
         for (const Case& c : cases) EXPECT_EQ(canvas.at(c.x, c.y), c.colour) << c.x << "," << c.y;
 
@@ -65,7 +68,7 @@ TEST(GdiDraw, RectangleFramesWithThePenAndFillsWithTheBrushRightAndBottomExclusi
         LineTo(canvas.dc, 3, 11);
         EXPECT_EQ(canvas.at(0, 11), red);
         SelectObject(canvas.dc, oldPen);
-        EXPECT_EQ(SelectObject(canvas.dc, pen), 0);   // gone now
+        EXPECT_EQ(SelectObject(canvas.dc, pen), 0);  // gone now
         SelectObject(canvas.dc, oldBrush);
         EXPECT_TRUE(DeleteObject(brush));
     }
@@ -89,12 +92,14 @@ TEST(GdiDraw, LinesLeaveOutTheirEndPointAndMoveToGivesThePreviousPosition) {
 }
 
 TEST(GdiDraw, LometricHasYGrowingUpwardsInTenthsOfAMillimetre) {
-    Canvas canvas(200, 200);   // a memory context measures 96 dots per inch
-    struct Case { int mode; POINT logical; POINT device; } cases[] = {
-        {MM_TEXT, {10, 20}, {10, 20}},
-        {MM_LOMETRIC, {254, -508}, {96, 192}},
-        {MM_HIMETRIC, {2540, -2540}, {96, 96}},
-        {MM_LOENGLISH, {100, -50}, {96, 48}},
+    Canvas canvas(200, 200);  // a memory context measures 96 dots per inch
+    struct Case {
+        int mode;
+        POINT logical;
+        POINT device;
+    } cases[] = {
+        {MM_TEXT, {10, 20}, {10, 20}},          {MM_LOMETRIC, {254, -508}, {96, 192}},
+        {MM_HIMETRIC, {2540, -2540}, {96, 96}}, {MM_LOENGLISH, {100, -50}, {96, 48}},
         {MM_TWIPS, {1440, -720}, {96, 48}},
     };
     for (const Case& c : cases) {
@@ -112,7 +117,7 @@ TEST(GdiDraw, LometricHasYGrowingUpwardsInTenthsOfAMillimetre) {
     SetMapMode(canvas.dc, MM_TEXT);
     EXPECT_EQ(canvas.at(96, 96), red);
     SetMapMode(canvas.dc, MM_LOMETRIC);
-    EXPECT_EQ(SetPixel(canvas.dc, 254, 254, red), COLORREF(-1));   // above the top: not on the bitmap
+    EXPECT_EQ(SetPixel(canvas.dc, 254, 254, red), COLORREF(-1));  // above the top: not on the bitmap
 }
 
 TEST(GdiDraw, SaveAndRestoreBringBackAttributesAndObjects) {
@@ -130,9 +135,9 @@ TEST(GdiDraw, SaveAndRestoreBringBackAttributesAndObjects) {
     EXPECT_TRUE(RestoreDC(canvas.dc, level));
     EXPECT_EQ(GetMapMode(canvas.dc), MM_TEXT);
     EXPECT_EQ(GetTextColor(canvas.dc), black);
-    EXPECT_EQ(SetPixel(canvas.dc, 1, 1, red), red);   // the clipping is gone again
+    EXPECT_EQ(SetPixel(canvas.dc, 1, 1, red), red);  // the clipping is gone again
     EXPECT_FALSE(RestoreDC(canvas.dc, 1));
-    EXPECT_TRUE(DeleteObject(pen));                    // no longer selected
+    EXPECT_TRUE(DeleteObject(pen));  // no longer selected
 }
 
 TEST(GdiDraw, ClippingLimitsEveryDrawingCall) {
@@ -143,13 +148,13 @@ TEST(GdiDraw, ClippingLimitsEveryDrawingCall) {
     FillRect(canvas.dc, &all, brush);
     EXPECT_EQ(canvas.at(5, 5), blue);
     EXPECT_EQ(canvas.at(9, 9), blue);
-    EXPECT_EQ(canvas.at(10, 10), COLORREF(-1));   // outside the clipping reads as invalid
+    EXPECT_EQ(canvas.at(10, 10), COLORREF(-1));  // outside the clipping reads as invalid
     SelectClipRgn(canvas.dc, 0);
     EXPECT_EQ(canvas.at(10, 10), white);
     EXPECT_EQ(canvas.at(4, 5), white);
     HRGN region = CreateRectRgn(0, 0, 2, 2);
     EXPECT_EQ(SelectClipRgn(canvas.dc, region), SIMPLEREGION);
-    EXPECT_TRUE(DeleteObject(region));             // the context keeps a copy
+    EXPECT_TRUE(DeleteObject(region));  // the context keeps a copy
     MoveTo(canvas.dc, 0, 1);
     LineTo(canvas.dc, 20, 1);
     SelectClipRgn(canvas.dc, 0);
@@ -159,8 +164,12 @@ TEST(GdiDraw, ClippingLimitsEveryDrawingCall) {
 }
 
 TEST(GdiDraw, StretchBltOfAPaletteBitmapRepeatsEachPixelAndBitBltCopiesOnePart) {
-    static const BitmapResource resource{4711, 4, 2, {black, red, RGB(0, 255, 0), blue}, "0123"
-                                                                                       "3210"};
+    static const BitmapResource resource{4711,
+                                         4,
+                                         2,
+                                         {black, red, RGB(0, 255, 0), blue},
+                                         "0123"
+                                         "3210"};
     RegisterBitmap(1, resource);
     HBITMAP pattern = LoadBitmap(1, MAKEINTRESOURCE(4711));
     ASSERT_NE(pattern, 0);
@@ -174,9 +183,12 @@ TEST(GdiDraw, StretchBltOfAPaletteBitmapRepeatsEachPixelAndBitBltCopiesOnePart) 
     ASSERT_NE(SelectObject(source, pattern), 0);
     Canvas canvas(12, 6);
     EXPECT_TRUE(StretchBlt(canvas.dc, 0, 0, 8, 4, source, 0, 0, 4, 2, SRCCOPY));
-    struct Case { int x, y; COLORREF colour; } cases[] = {
-        {0, 0, black}, {1, 1, black}, {2, 0, red}, {3, 1, red}, {7, 0, blue},
-        {0, 2, blue}, {7, 3, black}, {8, 0, white},
+    struct Case {
+        int x, y;
+        COLORREF colour;
+    } cases[] = {
+        {0, 0, black}, {1, 1, black}, {2, 0, red},   {3, 1, red},
+        {7, 0, blue},  {0, 2, blue},  {7, 3, black}, {8, 0, white},
     };
     for (const Case& c : cases) EXPECT_EQ(canvas.at(c.x, c.y), c.colour) << c.x << "," << c.y;
     // The middle two columns, once.
@@ -229,7 +241,7 @@ TEST(GdiDraw, WindowContextsDrawOnTheWindowsSurface) {
     UpdateWindow(hwnd);
     HDC hdc = GetDC(hwnd);
     ASSERT_NE(hdc, 0);
-    EXPECT_EQ(GetPixel(hdc, 5, 5), red);   // painted through BeginPaint
+    EXPECT_EQ(GetPixel(hdc, 5, 5), red);  // painted through BeginPaint
     SetPixel(hdc, 6, 6, blue);
     EXPECT_EQ(ReleaseDC(hwnd, hdc), 1);
     hdc = GetDC(hwnd);

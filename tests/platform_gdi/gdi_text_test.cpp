@@ -57,7 +57,10 @@ protected:
 
 TEST_F(TextCanvas, AlignmentPutsTheTextOnTheRightSideOfItsReferencePoint) {
     SetBkMode(dc, TRANSPARENT);
-    struct Case { UINT align; int x; } cases[] = {{TA_LEFT, 80}, {TA_RIGHT, 80}, {TA_CENTER, 80}};
+    struct Case {
+        UINT align;
+        int x;
+    } cases[] = {{TA_LEFT, 80}, {TA_RIGHT, 80}, {TA_CENTER, 80}};
     SIZE size{};
     GetTextExtentPoint(dc, "WWW", 3, &size);
     for (const Case& c : cases) {
@@ -67,9 +70,18 @@ TEST_F(TextCanvas, AlignmentPutsTheTextOnTheRightSideOfItsReferencePoint) {
         Ink ink = inkOf(dc, width, height);
         ASSERT_GT(ink.count, 0) << c.align;
         switch (c.align) {
-        case TA_LEFT: EXPECT_GE(ink.left, 80); EXPECT_LE(ink.right, 80 + size.cx); break;
-        case TA_RIGHT: EXPECT_LE(ink.right, 80); EXPECT_GE(ink.left, 80 - size.cx - 1); break;
-        default: EXPECT_LT(ink.left, 80); EXPECT_GT(ink.right, 80); break;
+        case TA_LEFT:
+            EXPECT_GE(ink.left, 80);
+            EXPECT_LE(ink.right, 80 + size.cx);
+            break;
+        case TA_RIGHT:
+            EXPECT_LE(ink.right, 80);
+            EXPECT_GE(ink.left, 80 - size.cx - 1);
+            break;
+        default:
+            EXPECT_LT(ink.left, 80);
+            EXPECT_GT(ink.right, 80);
+            break;
         }
         EXPECT_GE(ink.top, 10);
     }
@@ -82,7 +94,10 @@ TEST_F(TextCanvas, AlignmentPutsTheTextOnTheRightSideOfItsReferencePoint) {
 TEST_F(TextCanvas, OpaqueModeFillsTheTextCellWithTheBackgroundColourAndTransparentDoesNot) {
     SetBkColor(dc, green);
     DWORD extent = GetTextExtent(dc, "Wa", 2);
-    struct Case { int mode; bool filled; } cases[] = {{OPAQUE, true}, {TRANSPARENT, false}};
+    struct Case {
+        int mode;
+        bool filled;
+    } cases[] = {{OPAQUE, true}, {TRANSPARENT, false}};
     for (const Case& c : cases) {
         clear();
         EXPECT_NE(SetBkMode(dc, c.mode), 0);
@@ -101,8 +116,8 @@ TEST_F(TextCanvas, OpaqueModeFillsTheTextCellWithTheBackgroundColourAndTranspare
 }
 
 TEST_F(TextCanvas, TextExtentPacksWidthAndHeightIntoOneDword) {
-    HFONT courier = CreateFont(16, 0, 0, 0, 500, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, FIXED_PITCH | FF_MODERN,
-                               "Courier");
+    HFONT courier =
+        CreateFont(16, 0, 0, 0, 500, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, FIXED_PITCH | FF_MODERN, "Courier");
     HGDIOBJ previous = SelectObject(dc, courier);
     DWORD one = GetTextExtent(dc, "X", 1);
     DWORD three = GetTextExtent(dc, "Xi.", 3);
@@ -110,14 +125,14 @@ TEST_F(TextCanvas, TextExtentPacksWidthAndHeightIntoOneDword) {
     GetTextExtentPoint(dc, "Xi.", 3, &size);
     EXPECT_EQ(LOWORD(three), size.cx);
     EXPECT_EQ(HIWORD(three), size.cy);
-    EXPECT_EQ(LOWORD(three), 3 * LOWORD(one));   // fixed pitch: every cell is as wide as "X"
-    EXPECT_EQ(HIWORD(one), 16);                  // a positive height asks for the cell height
+    EXPECT_EQ(LOWORD(three), 3 * LOWORD(one));  // fixed pitch: every cell is as wide as "X"
+    EXPECT_EQ(HIWORD(one), 16);                 // a positive height asks for the cell height
     EXPECT_EQ(LOWORD(GetTextExtent(dc, "", 0)), 0);
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
     EXPECT_EQ(tm.tmHeight, 16);
     EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
-    EXPECT_EQ(tm.tmPitchAndFamily & 1, 0);       // fixed pitch
+    EXPECT_EQ(tm.tmPitchAndFamily & 1, 0);  // fixed pitch
     char face[40];
     EXPECT_EQ(GetTextFace(dc, sizeof face, face), 7);
     EXPECT_STREQ(face, "Courier");
@@ -126,15 +141,22 @@ TEST_F(TextCanvas, TextExtentPacksWidthAndHeightIntoOneDword) {
 }
 
 TEST_F(TextCanvas, FontHeightsFollowWindowsAndScreenFontsStayLegible) {
-    struct Case { const char* face; int height; int weight; BYTE pitch; int minCell, maxCell; } cases[] = {
-        {"Helv", 6, 400, VARIABLE_PITCH | FF_SWISS, 13, 14},     // too small for a screen: the floor
+    struct Case {
+        const char* face;
+        int height;
+        int weight;
+        BYTE pitch;
+        int minCell, maxCell;
+    } cases[] = {
+        {"Helv", 6, 400, VARIABLE_PITCH | FF_SWISS, 13, 14},  // too small for a screen: the floor
         {"Helv", 12, 700, VARIABLE_PITCH | FF_SWISS, 13, 14},
         {"Courier", 16, 500, FIXED_PITCH | FF_MODERN, 16, 16},
         {"Tms Rmn", 30, 400, VARIABLE_PITCH | FF_ROMAN, 30, 30},
         {"Arial", -20, 400, VARIABLE_PITCH | FF_SWISS, 21, 25},  // character height 20 plus the leading
     };
     for (const Case& c : cases) {
-        HFONT font = CreateFont(c.height, 0, 0, 0, c.weight, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, c.pitch, c.face);
+        HFONT font =
+            CreateFont(c.height, 0, 0, 0, c.weight, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, c.pitch, c.face);
         HGDIOBJ previous = SelectObject(dc, font);
         TEXTMETRIC tm{};
         ASSERT_TRUE(GetTextMetrics(dc, &tm));
@@ -162,7 +184,7 @@ TEST(GdiFonts, StockAnsiFixedFontDescribesCourierAndPrintFontsScaleInTenthsOfAMi
     EXPECT_EQ(fixed.lfPitchAndFamily & 3, FIXED_PITCH);
 
     platform::testdriver::Settings settings;
-    settings.dpi = 254;   // one device pixel per 0.1 mm
+    settings.dpi = 254;  // one device pixel per 0.1 mm
     platform::testdriver::reset(settings);
     HDC printer = CreateDC("TESTDRV", "Test", "LPT1:", nullptr);
     ASSERT_NE(printer, 0);

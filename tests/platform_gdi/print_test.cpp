@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QSpinBox>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "platform/printers.h"
 #include "platform/testdriver.h"
@@ -46,13 +46,13 @@ TEST(PdfDriver, WritesOnePdfPagePerSheetNamedAfterTheTitle) {
     std::string port = "PDF:" + folder.string();
     HDC dc = CreateDC("PDF", "PDF-Drucker", port.c_str(), nullptr);
     ASSERT_NE(dc, 0);
-    EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), 200);   // A4 less 5 mm on each side
+    EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), 200);  // A4 less 5 mm on each side
     EXPECT_EQ(GetDeviceCaps(dc, VERTSIZE), 287);
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 300);
     EXPECT_EQ(GetDeviceCaps(dc, RASTERCAPS) & RC_BANDING, 0);
     ASSERT_GT(startDoc(dc, "Druck Depot"), 0);
-    HFONT font = CreateFont(50, 30, 0, 0, 400, 0, 0, 0, ANSI_CHARSET, 0, 0, DRAFT_QUALITY, FIXED_PITCH | FF_MODERN,
-                            "Courier");
+    HFONT font =
+        CreateFont(50, 30, 0, 0, 400, 0, 0, 0, ANSI_CHARSET, 0, 0, DRAFT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier");
     for (const char* line : {"Erste Seite B\xF6rse M\xFCnchen", "Zweite Seite"}) {
         SaveDC(dc);
         SetMapMode(dc, MM_LOMETRIC);
@@ -71,14 +71,14 @@ TEST(PdfDriver, WritesOnePdfPagePerSheetNamedAfterTheTitle) {
     std::string name = fs::path(file).filename().string();
     EXPECT_EQ(name.rfind("Druck_Depot_", 0), 0u) << name;
     EXPECT_EQ(name.size(), std::string("Druck_Depot_20261222-141500.pdf").size()) << name;
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);   // no leftovers
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no leftovers
 
     std::string info = run("pdfinfo '" + file + "'");
     EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info;
     std::string first = run("pdftotext -f 1 -l 1 '" + file + "' -");
     std::string second = run("pdftotext -f 2 -l 2 '" + file + "' -");
-    EXPECT_NE(first.find("Erste Seite B\xC3\xB6rse M\xC3\xBCnchen"), std::string::npos) << first;   // UTF-8 out
+    EXPECT_NE(first.find("Erste Seite B\xC3\xB6rse M\xC3\xBCnchen"), std::string::npos) << first;  // UTF-8 out
     EXPECT_EQ(first.find("Zweite"), std::string::npos);
     EXPECT_NE(second.find("Zweite Seite"), std::string::npos) << second;
     fs::remove_all(folder);
@@ -93,7 +93,7 @@ TEST(PdfDriver, AbortedAndFailedDocumentsLeaveNoFile) {
     EXPECT_GT(escape(dc, ABORTDOC), 0);
     ASSERT_GT(startDoc(dc, "Offen gelassen"), 0);
     TextOut(dc, 10, 10, "x", 1);
-    DeleteDC(dc);   // without ENDDOC
+    DeleteDC(dc);  // without ENDDOC
     EXPECT_TRUE(fs::is_empty(folder));
 
     // A folder that cannot be made fails the document at once.
@@ -131,7 +131,10 @@ TEST(SystemPrinterDriver, PrintsThroughQPrinterIntoTheFileOfAFilePort) {
 TEST(PdfDriver, FileNamesKeepOnlySafeCharactersOfTheTitle) {
     fs::path folder = freshFolder();
     std::string port = "PDF:" + folder.string();
-    struct Case { const char* title; const char* prefix; } cases[] = {
+    struct Case {
+        const char* title;
+        const char* prefix;
+    } cases[] = {
         {"KQ-Seiten", "KQ-Seiten_2"},
         {"B\xF6rse/../M\xFCnchen \xDF", "Boerse_Muenchen_ss_2"},
         {"../../etc/passwd", "etc_passwd_2"},
@@ -145,7 +148,7 @@ TEST(PdfDriver, FileNamesKeepOnlySafeCharactersOfTheTitle) {
         DeleteDC(dc);
         fs::path file = platform::lastPdfFile();
         EXPECT_EQ(file.parent_path(), folder);
-        EXPECT_EQ(file.filename().string().rfind(c.prefix, 0), 0u) << file;   // the time stamp follows
+        EXPECT_EQ(file.filename().string().rfind(c.prefix, 0), 0u) << file;  // the time stamp follows
     }
     fs::remove_all(folder);
 }
@@ -162,7 +165,8 @@ TEST(PdfDriver, OutputFolderComesFromThePortThenWinIniThenTheDataDirectory) {
     EXPECT_EQ(platform::pdfOutputFolder("PDF:/srv/druck"), "/srv/druck");
     EXPECT_EQ(platform::pdfOutputFolder("LPT1:"), "/srv/ausdrucke");
     auto restore = [](const char* name, const std::string& value) {
-        if (value.empty()) unsetenv(name); else setenv(name, value.c_str(), 1);
+        if (value.empty()) unsetenv(name);
+        else setenv(name, value.c_str(), 1);
     };
     restore("XDG_CONFIG_HOME", oldConfig);
     restore("XDG_DATA_HOME", oldData);
@@ -171,7 +175,7 @@ TEST(PdfDriver, OutputFolderComesFromThePortThenWinIniThenTheDataDirectory) {
 
 BOOL countingAbortProc(HDC, int) {
     static int calls = 0;
-    return ++calls < 3;   // the third question answers: stop
+    return ++calls < 3;  // the third question answers: stop
 }
 
 class TestDriver : public ::testing::Test {
@@ -186,7 +190,11 @@ protected:
 };
 
 TEST_F(TestDriver, BandsCoverThePageAndAnEmptyBandEndsIt) {
-    struct Case { int bands; bool textFirst; int expected; } cases[] = {{3, false, 3}, {3, true, 4}, {1, false, 1}};
+    struct Case {
+        int bands;
+        bool textFirst;
+        int expected;
+    } cases[] = {{3, false, 3}, {3, true, 4}, {1, false, 1}};
     for (const Case& c : cases) {
         td::Settings settings;
         settings.bandsPerPage = c.bands;
@@ -243,7 +251,12 @@ TEST_F(TestDriver, BandInfoIsAnsweredOnlyWhenTheDriverSupportsIt) {
 }
 
 TEST_F(TestDriver, SpoolerFailuresStopTheJobWithTheChosenCode) {
-    struct Case { int escape; int code; bool reported; int answer; } cases[] = {
+    struct Case {
+        int escape;
+        int code;
+        bool reported;
+        int answer;
+    } cases[] = {
         {STARTDOC, SP_ERROR, false, -1},
         {NEWFRAME, SP_OUTOFDISK, false, -4},
         {NEWFRAME, SP_OUTOFMEMORY, true, int(int16_t(-5 & ~SP_NOTREPORTED))},
@@ -261,7 +274,7 @@ TEST_F(TestDriver, SpoolerFailuresStopTheJobWithTheChosenCode) {
         if (result > 0) result = escape(dc, ENDDOC);
         EXPECT_EQ(result, c.answer) << c.escape << " " << c.code;
         EXPECT_EQ((result & SP_NOTREPORTED) != 0, !c.reported);
-        EXPECT_EQ(escape(dc, NEWFRAME), SP_ERROR);   // nothing goes on after a failure
+        EXPECT_EQ(escape(dc, NEWFRAME), SP_ERROR);  // nothing goes on after a failure
         DeleteDC(dc);
         EXPECT_EQ(td::pageCount(), 0);
         EXPECT_TRUE(td::documents().empty());
@@ -372,7 +385,7 @@ TEST(PrinterDrivers, LibrariesExportTheDeviceModeEntryPointsAndUnknownDriversDoN
     dc = CreateDC("TESTDRV", device, port, nullptr);
     EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), portraitWidth);
     DeleteDC(dc);
-    EXPECT_EQ(td::callsNamed("ExtDeviceMode").size(), 0u);   // forgotten with the reset
+    EXPECT_EQ(td::callsNamed("ExtDeviceMode").size(), 0u);  // forgotten with the reset
 }
 
 }  // namespace

@@ -25,9 +25,7 @@ std::string jobUser() {
 
 }  // namespace
 
-PrivateCups::PrivateCups() {
-    start();
-}
+PrivateCups::PrivateCups() { start(); }
 
 void PrivateCups::start() {
     const char* daemon = "/usr/sbin/cupsd";
@@ -43,9 +41,11 @@ void PrivateCups::start() {
     char pattern[] = "/tmp/kq_cups_XXXXXX";
     root_ = mkdtemp(pattern);
     fs::permissions(root_, fs::perms(0755));
-    for (const char* folder : {"spool", "cache", "state", "log", "out", "bin/backend"}) fs::create_directories(root_ / folder);
+    for (const char* folder : {"spool", "cache", "state", "log", "out", "bin/backend"})
+        fs::create_directories(root_ / folder);
     for (const char* part : {"daemon", "notifier", "cups-exec", "filter"})
-        if (fs::exists(fs::path("/usr/lib/cups") / part)) fs::create_symlink(fs::path("/usr/lib/cups") / part, root_ / "bin" / part);
+        if (fs::exists(fs::path("/usr/lib/cups") / part))
+            fs::create_symlink(fs::path("/usr/lib/cups") / part, root_ / "bin" / part);
     fs::path backend = root_ / "bin/backend/kqfile";
     write(backend,
           "#!/bin/sh\n"
@@ -56,8 +56,8 @@ void PrivateCups::start() {
     fs::permissions(backend, fs::perms(0755));
     std::string socket = (root_ / "cups.sock").string();
     write(root_ / "cupsd.conf",
-          "Listen " + socket + "\nLogLevel warn\nErrorLog " + (root_ / "log/error_log").string() +
-              "\nAccessLog " + (root_ / "log/access_log").string() + "\nPageLog " + (root_ / "log/page_log").string() +
+          "Listen " + socket + "\nLogLevel warn\nErrorLog " + (root_ / "log/error_log").string() + "\nAccessLog " +
+              (root_ / "log/access_log").string() + "\nPageLog " + (root_ / "log/page_log").string() +
               "\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
               "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n");
@@ -65,8 +65,8 @@ void PrivateCups::start() {
           "ServerRoot " + root_.string() + "\nRequestRoot " + (root_ / "spool").string() + "\nCacheDir " +
               (root_ / "cache").string() + "\nStateDir " + (root_ / "state").string() + "\nTempDir " +
               (root_ / "spool").string() + "\nServerBin " + (root_ / "bin").string() +
-              "\nDataDir /usr/share/cups\nUser " + user + "\nGroup " + (geteuid() == 0 ? "lp" : getgrgid(getegid())->gr_name) +
-              "\nSystemGroup root\n");
+              "\nDataDir /usr/share/cups\nUser " + user + "\nGroup " +
+              (geteuid() == 0 ? "lp" : getgrgid(getegid())->gr_name) + "\nSystemGroup root\n");
     if (geteuid() == 0)
         for (const char* folder : {"spool", "cache", "state", "log", "out"}) {
             struct passwd* lp = getpwnam("lp");

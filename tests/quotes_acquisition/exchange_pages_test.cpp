@@ -8,11 +8,14 @@
 namespace {
 
 TEST(ExchangePages, MarketCodeAndLayoutOfEachPage) {
-    struct Case { int page; const char* code; PageLayout layout; } cases[] = {
-        {432, "MNVI1", PageLayout::markedLines},   {435, "MNVA2", PageLayout::markedLines},
-        {436, "MNKM3", PageLayout::columnLines},   {439, "MNGM4", PageLayout::columnLines},
-        {440, "MNFA5", PageLayout::doubleColumns}, {441, "MNOA6", PageLayout::markedLines},
-        {442, "MNDA7", PageLayout::rowPairs}};
+    struct Case {
+        int page;
+        const char* code;
+        PageLayout layout;
+    } cases[] = {{432, "MNVI1", PageLayout::markedLines},   {435, "MNVA2", PageLayout::markedLines},
+                 {436, "MNKM3", PageLayout::columnLines},   {439, "MNGM4", PageLayout::columnLines},
+                 {440, "MNFA5", PageLayout::doubleColumns}, {441, "MNOA6", PageLayout::markedLines},
+                 {442, "MNDA7", PageLayout::rowPairs}};
     for (const auto& c : cases) {
         const ExchangePage* page = findExchangePage(c.page);
         ASSERT_NE(page, nullptr) << c.page;

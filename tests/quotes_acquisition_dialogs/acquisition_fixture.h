@@ -14,18 +14,18 @@
 #include <vector>
 
 #include "app/framework/dialog_base.h"
-#include "text/text.h"
 #include "app/state/config.h"
 #include "app/state/last_day.h"
+#include "message_boxes.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/faults.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 #include "quotes/acquisition/quote_parser.h"
 #include "quotes/database/data_file.h"
-#include "message_boxes.h"
 #include "scratch_folder.h"
 #include "scripted_user.h"
+#include "text/text.h"
 #include "user_control.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +55,8 @@ protected:
         programInstance = 1;
         registerAcquisitionTemplate(programInstance);
         freeLastDayTables();
-        const char* start[15] = {"433", "436", "441", "432", "440", "442", "435", "437", "439", "438", "434", "", "***", "***", "***"};
+        const char* start[15] = {"433", "436", "441", "432", "440", "442", "435", "437",
+                                 "439", "438", "434", "",    "***", "***", "***"};
         for (int i = 0; i < 15; ++i) std::snprintf(exchangePageTable[i], 5, "%s", start[i]);
     }
     void TearDown() override {
@@ -100,7 +101,8 @@ protected:
             next = std::max<int16_t>(next, int16_t(s.number + 1));
         }
         std::vector<TestSecurity> byNumber = securities;
-        std::sort(byNumber.begin(), byNumber.end(), [](const TestSecurity& a, const TestSecurity& b) { return a.number < b.number; });
+        std::sort(byNumber.begin(), byNumber.end(),
+                  [](const TestSecurity& a, const TestSecurity& b) { return a.number < b.number; });
         for (const TestSecurity& s : byNumber) {
             file.tables.rowNumbers.push_back(s.number);
             std::vector<Price> row = s.prices;
@@ -148,5 +150,4 @@ protected:
     // The same below the scratch root.
     static constexpr const char* dataFile = "kq_daten/muenchen/mn_daten.qxs";
     static constexpr const char* backupFile = "kq_daten/muenchen/mn_daten.baq";
-
 };

@@ -29,7 +29,8 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         registerPageLocksTemplate(programInstance);
-        for (int slot = 0; slot < exchangePageSlots; ++slot) std::strcpy(exchangePageTable[slot], startTable[slot].c_str());
+        for (int slot = 0; slot < exchangePageSlots; ++slot)
+            std::strcpy(exchangePageTable[slot], startTable[slot].c_str());
     }
     // Clicks the boxes of `pages` in turn, then presses `button`.
     int use(std::vector<int> pages, int button) {
@@ -62,12 +63,11 @@ TEST_P(PageLocksCaseTest, LocksAtMostOnePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Uses, PageLocksCaseTest,
-                         ::testing::Values(LockCase{{437}, IDOK, {7}},           // third group keeps 435 and 439
-                                           LockCase{{433, 440}, IDOK, {4}},      // the second uncheck takes back the first
-                                           LockCase{{437, 437}, IDOK, {}},       // unchecked and checked again
-                                           LockCase{{437, 437, 437}, IDOK, {7}}, // ... and unchecked once more
-                                           LockCase{{}, IDOK, {}},
-                                           LockCase{{442}, IDCANCEL, {}},
+                         ::testing::Values(LockCase{{437}, IDOK, {7}},       // third group keeps 435 and 439
+                                           LockCase{{433, 440}, IDOK, {4}},  // the second uncheck takes back the first
+                                           LockCase{{437, 437}, IDOK, {}},   // unchecked and checked again
+                                           LockCase{{437, 437, 437}, IDOK, {7}},  // ... and unchecked once more
+                                           LockCase{{}, IDOK, {}}, LockCase{{442}, IDCANCEL, {}},
                                            LockCase{{432}, IDOK, {3}}));
 
 TEST_F(PageLocksTest, ShowsTheUncheckedPageDisabled) {
@@ -79,7 +79,7 @@ TEST_F(PageLocksTest, ShowsTheUncheckedPageDisabled) {
             boxes.push_back(user.checked(box(page)));
             labels.push_back(user.enabled(label(page)));
             texts.push_back(user.text(label(page)));
-            names.push_back(user.accessibleName(box(page)));   // a box without text is named by its label
+            names.push_back(user.accessibleName(box(page)));  // a box without text is named by its label
         }
         user.click(IDCANCEL);
     });
@@ -89,7 +89,8 @@ TEST_F(PageLocksTest, ShowsTheUncheckedPageDisabled) {
     expected[440 - 432] = false;
     EXPECT_EQ(boxes, expected);
     EXPECT_EQ(labels, expected);
-    EXPECT_EQ(texts, (std::vector<std::string>{"432", "433", "434", "435", "436", "437", "438", "439", "440", "441", "442"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"432", "433", "434", "435", "436", "437", "438", "439", "440", "441", "442"}));
     EXPECT_EQ(names, texts);
 }
 
@@ -108,8 +109,8 @@ TEST_F(PageLocksTest, LocksAddUpOverUsesAndEveryUseStartsAllChecked) {
 
     use({435}, IDOK);
     use({439}, IDOK);
-    EXPECT_EQ(table(), tableWithout({6, 7, 8}));   // the whole third group is passed over
-    use({437}, IDOK);                               // already locked: nothing more changes
+    EXPECT_EQ(table(), tableWithout({6, 7, 8}));  // the whole third group is passed over
+    use({437}, IDOK);                             // already locked: nothing more changes
     EXPECT_EQ(table(), tableWithout({6, 7, 8}));
 }
 

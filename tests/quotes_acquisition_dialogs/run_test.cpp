@@ -5,14 +5,14 @@
 #include <set>
 
 #include "acquisition_fixture.h"
-#include "demo_acquisition.h"
 #include "card/card_config.h"
+#include "cardemu/emulated_card.h"
+#include "cardemu/teletext.h"
 #include "demo/demo_securities.h"
 #include "demo/demo_service.h"
-#include "cardemu/emulated_card.h"
+#include "demo_acquisition.h"
 #include "platform/ports.h"
 #include "quotes/database/new_names_file.h"
-#include "cardemu/teletext.h"
 
 using demoacquisition::virtualLocalTime;
 
@@ -28,7 +28,8 @@ public:
 class ChangingSource : public cardemu::PacketSource {
 public:
     ChangingSource(std::set<std::string> known, std::function<bool()> secondPhase)
-        : inner(std::make_unique<demo::DemoService>(virtualLocalTime)), known(std::move(known)),
+        : inner(std::make_unique<demo::DemoService>(virtualLocalTime)),
+          known(std::move(known)),
           secondPhase(std::move(secondPhase)) {}
 
     bool nextPacket(cardemu::Packet& packet, uint64_t micros) override {
@@ -121,7 +122,8 @@ protected:
         std::map<int, std::vector<int>> out;
         for (int l = 2; l >= 0; --l)
             for (auto it = lists[l].rbegin(); it != lists[l].rend(); ++it)
-                if (it->size() == 9 && (*it)[0] == 'f') out[std::stoi(it->substr(2, 3))].push_back(std::stoi(it->substr(5, 4)));
+                if (it->size() == 9 && (*it)[0] == 'f')
+                    out[std::stoi(it->substr(2, 3))].push_back(std::stoi(it->substr(5, 4)));
         return out;
     }
 
@@ -294,14 +296,10 @@ TEST_F(RunTest, AChipThatDoesNotAnswerEndsTheRunAndTheDialogStays) {
     platform::ports::install(std::make_shared<SilentCard>());
     AcquisitionDialog dialog;
     ScriptedUser user;
-    user.then([&] { user.click(AcquisitionDialog::startButton); })
-        .answer(IDOK)
-        .answer(IDOK)
-        .answer(IDOK)
-        .then([&] {
-            EXPECT_TRUE(user.enabled(AcquisitionDialog::startButton));
-            user.click(IDCANCEL);
-        });
+    user.then([&] { user.click(AcquisitionDialog::startButton); }).answer(IDOK).answer(IDOK).answer(IDOK).then([&] {
+        EXPECT_TRUE(user.enabled(AcquisitionDialog::startButton));
+        user.click(IDCANCEL);
+    });
     EXPECT_EQ(user.run([&] { return runModal(0, &dialog); }), 1);
     EXPECT_EQ(boxTexts(user),
               (std::vector<std::string>{reminder, "Sendefehler\nin Sendeblock | Meldung trans_bav!", cancelled}));
@@ -410,8 +408,8 @@ TEST_P(RunSubpageTest, EverySubpageIsReadOnceAndAtMostTheTablesAreKept) {
     const bool told = c.subpages > c.kept;
     ASSERT_EQ(boxes.size(), told ? 3u : 2u);
     if (told)
-        EXPECT_EQ(boxes[1], "Nicht übernommen:\nUnterseiten = " + std::to_string(c.subpages - c.kept) +
-                                "\nKurse = 0 | Meldung");
+        EXPECT_EQ(boxes[1],
+                  "Nicht übernommen:\nUnterseiten = " + std::to_string(c.subpages - c.kept) + "\nKurse = 0 | Meldung");
     EXPECT_EQ(boxes.back(), "Anzahl:\nNewcommer = 0\nFehlbestand = " + std::to_string(numbers.size()) +
                                 "\n\nKurse Speichern ? | Meldung");
 }

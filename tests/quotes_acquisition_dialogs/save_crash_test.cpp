@@ -105,10 +105,10 @@ TEST_F(SaveCrash, EveryStepCutOffLeavesADayWholeAndTheNextSaveSavesIt) {
         EXPECT_EQ(file.rows[2].back(), 310);
         EXPECT_EQ(readLastDayFile(lastDayPath, lastDay), ReadResult::ok);
     }
-    std::printf("save crash test: %d steps; after the crash the previous day %d times, the new day %d times, "
-                "neither %d times; last-day file cut short %d times\n",
-                steps, afterCrash[State::previous], afterCrash[State::saved], afterCrash[State::neither],
-                lastDayCutShort);
+    std::printf(
+        "save crash test: %d steps; after the crash the previous day %d times, the new day %d times, "
+        "neither %d times; last-day file cut short %d times\n",
+        steps, afterCrash[State::previous], afterCrash[State::saved], afterCrash[State::neither], lastDayCutShort);
 }
 
 }  // namespace

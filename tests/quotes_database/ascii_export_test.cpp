@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/faults.h"
-#include "quotes/database/ascii_export.h"
 #include "quote_drive.h"
+#include "quotes/database/ascii_export.h"
 
 namespace {
 
@@ -12,10 +12,8 @@ TEST(AsciiExport, LinesCarryTheDateAndThePriceWithAComma) {
         const char* line;
     };
     const Case cases[] = {
-        {{1996, 3, 1, 150}, "01031996  1,50"},
-        {{1996, 3, 15, 5}, "15031996  0,05"},
-        {{2005, 12, 31, 31250}, "31122005 312,50"},
-        {{1999, 1, 4, 1234567}, "04011999 12345,67"},
+        {{1996, 3, 1, 150}, "01031996  1,50"},      {{1996, 3, 15, 5}, "15031996  0,05"},
+        {{2005, 12, 31, 31250}, "31122005 312,50"}, {{1999, 1, 4, 1234567}, "04011999 12345,67"},
         {{1999, 1, 4, 0}, "04011999  0,00"},
     };
     for (const Case& c : cases) EXPECT_EQ(asciiExportLine(c.point), c.line);

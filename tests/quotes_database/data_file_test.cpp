@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "quotes/database/data_file.h"
 #include "quote_drive.h"
+#include "quotes/database/data_file.h"
 
 namespace {
 
@@ -73,10 +73,10 @@ TEST_F(DataFileTest, LengthAndEveryPriceOffset) {
 // fields that trade places.
 TEST_F(DataFileTest, ReadsAHandMadeImageAndWritesItBackByteForByte) {
     std::string img;
-    le16(img, 1);   // m
-    le16(img, 2);   // d
-    le16(img, 1);   // s
-    le16(img, 2);   // f
+    le16(img, 1);  // m
+    le16(img, 2);  // d
+    le16(img, 1);  // s
+    le16(img, 2);  // f
     img += std::string("RESERVED-BYTES", 14);
     field(img, "Amtlicher Handel", 21);
     field(img, "VI", 3);
@@ -90,8 +90,8 @@ TEST_F(DataFileTest, ReadsAHandMadeImageAndWritesItBackByteForByte) {
     le32(img, 39900);
     le32(img, 19950102);
     field(img, "DM ", 4);
-    le16(img, 7);    // row numbers
-    le16(img, 12);   // free numbers: counter, one released
+    le16(img, 7);   // row numbers
+    le16(img, 12);  // free numbers: counter, one released
     le16(img, 3);
     le32(img, 19960304);
     le32(img, 19960305);
@@ -134,7 +134,7 @@ TEST_F(DataFileTest, StreamedRowsInAnyOrderAndSinglePrices) {
     ASSERT_EQ(r.open(dataPath), ReadResult::ok);
     EXPECT_EQ(r.rowCount(), 4);
     Price first = 0;
-    ASSERT_TRUE(r.readPrice(3, 5, first));   // straight from the file, before any row
+    ASSERT_TRUE(r.readPrice(3, 5, first));  // straight from the file, before any row
     EXPECT_EQ(first, 3006);
     std::vector<Price> row;
     for (int i : {3, 0, 2, 2, 1}) {
@@ -175,7 +175,7 @@ TEST_F(DataFileTest, WriterRefusesRowsThatDoNotFitTheTables) {
         DataFileWriter w;
         ASSERT_TRUE(w.create(dataPath));
         ASSERT_TRUE(w.writeTables(f.tables));
-        EXPECT_FALSE(w.writeRow(std::vector<Price>{1, 2}));   // one date short
+        EXPECT_FALSE(w.writeRow(std::vector<Price>{1, 2}));  // one date short
         EXPECT_FALSE(w.finish());
     }
     {
@@ -183,7 +183,7 @@ TEST_F(DataFileTest, WriterRefusesRowsThatDoNotFitTheTables) {
         ASSERT_TRUE(w.create(dataPath));
         ASSERT_TRUE(w.writeTables(f.tables));
         ASSERT_TRUE(w.writeRow(f.rows[0]));
-        EXPECT_FALSE(w.finish());   // a row missing is not success
+        EXPECT_FALSE(w.finish());  // a row missing is not success
     }
     {
         DataTables bad = f.tables;
@@ -220,7 +220,7 @@ TEST_F(DataFileTest, CountsAtTheirLimitAndOnePast) {
             EXPECT_EQ(back.tables.dates.size(), size_t(c.d));
             EXPECT_EQ(back.tables.securities.size(), size_t(c.s));
         } else {
-            EXPECT_LE(length(dataHost), (long long)dataHeaderSize);   // no tables behind a header that cannot count them
+            EXPECT_LE(length(dataHost), (long long)dataHeaderSize);  // no tables behind a header that cannot count them
         }
     }
 }
@@ -235,8 +235,8 @@ TEST_F(DataFileTest, WriteFailureIsReported) {
 // Headers that promise more than the file holds are bounded by its length.
 struct Lie {
     const char* what;
-    int m, d, s, f;          // header counts as stored
-    size_t keep;             // bytes of the real 2/3/1/2 file kept
+    int m, d, s, f;  // header counts as stored
+    size_t keep;     // bytes of the real 2/3/1/2 file kept
     ReadResult result;
     size_t markets, securities, freeNumbers, dates;
     int rows;
@@ -296,13 +296,13 @@ struct Allocation {
 
 TEST(SecurityNumbers, AllocateWithAndWithoutReleasedNumbers) {
     const Allocation cases[] = {
-        {{5}, true, 5, {6}},                 // only the counter: it grows
+        {{5}, true, 5, {6}},  // only the counter: it grows
         {{5}, false, 5, {6}},
-        {{9, 3, 7}, true, 7, {9, 3}},        // the latest released number first
-        {{9, 3, 7}, false, 9, {10, 3, 7}},   // released numbers left alone
+        {{9, 3, 7}, true, 7, {9, 3}},       // the latest released number first
+        {{9, 3, 7}, false, 9, {10, 3, 7}},  // released numbers left alone
         {{9, 3}, true, 3, {9}},
-        {{}, true, 0, {1}},                  // a missing counter counts as 0
-        {{INT16_MAX}, true, -1, {INT16_MAX}},   // no number is ever handed out twice
+        {{}, true, 0, {1}},                    // a missing counter counts as 0
+        {{INT16_MAX}, true, -1, {INT16_MAX}},  // no number is ever handed out twice
     };
     for (const Allocation& c : cases) {
         std::vector<int16_t> t = c.before;
@@ -335,14 +335,14 @@ TEST_F(DataFileTest, InPlaceChangesTouchOnlyTheirBytes) {
         DataFileReader u;
         ASSERT_EQ(u.open(dataPath, true), ReadResult::ok);
         std::vector<Price> row;
-        ASSERT_TRUE(u.readRow(1, row));   // a block is held; the writes below must not be hidden by it
+        ASSERT_TRUE(u.readRow(1, row));  // a block is held; the writes below must not be hidden by it
         ASSERT_TRUE(u.writePrice(1, 2, -77));
         ASSERT_TRUE(u.writeRow(2, {9, 8, 7, 6}));
-        EXPECT_FALSE(u.writeRow(0, {1, 2}));   // wrong length
-        EXPECT_FALSE(u.writePrice(3, 0, 1));   // no such row
+        EXPECT_FALSE(u.writeRow(0, {1, 2}));  // wrong length
+        EXPECT_FALSE(u.writePrice(3, 0, 1));  // no such row
         std::vector<SecurityEntry> turned(f.tables.securities.rbegin(), f.tables.securities.rend());
         ASSERT_TRUE(u.writeSecurities(turned));
-        EXPECT_FALSE(u.writeSecurities({}));   // the table keeps its size
+        EXPECT_FALSE(u.writeSecurities({}));  // the table keeps its size
         ASSERT_TRUE(u.readRow(1, row));
         EXPECT_EQ(row, (std::vector<Price>{1001, 1002, -77, 1004}));
         EXPECT_TRUE(u.close());
@@ -354,10 +354,10 @@ TEST_F(DataFileTest, InPlaceChangesTouchOnlyTheirBytes) {
     EXPECT_STREQ(after.tables.securities[0].name, f.tables.securities[2].name);
     EXPECT_EQ(bytes(dataHost).size(), before.size());
 
-    DataFileReader readOnly;   // opened for reading only: no changes
+    DataFileReader readOnly;  // opened for reading only: no changes
     ASSERT_EQ(readOnly.open(dataPath), ReadResult::ok);
     EXPECT_FALSE(readOnly.writePrice(0, 0, 5));
-    put(dataHost, before.substr(0, before.size() - 1));   // nor in a truncated file
+    put(dataHost, before.substr(0, before.size() - 1));  // nor in a truncated file
     DataFileReader cut;
     ASSERT_EQ(cut.open(dataPath, true), ReadResult::truncated);
     EXPECT_FALSE(cut.writePrice(0, 0, 5));

@@ -7,9 +7,9 @@
 
 #include "depot/depot_files.h"
 #include "depot/security_positions.h"
+#include "quote_drive.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/protocol_review.h"
-#include "quote_drive.h"
 #include "text/text.h"
 
 namespace {
@@ -105,14 +105,14 @@ TEST_F(ProtocolReviewTest, NewSecuritiesTakeTheLatestReleasedNumberThenTheCounte
     struct Case {
         const char* name;
         Price price;
-        int16_t number;                // the number it gets
-        std::vector<int16_t> free;     // the free-number table afterwards
-        int tablePlace;                // its place in the security table
+        int16_t number;             // the number it gets
+        std::vector<int16_t> free;  // the free-number table afterwards
+        int tablePlace;             // its place in the security table
     };
     const Case cases[] = {
-        {"ALPHA AG", 1250, 25, {50, 15}, 0},          // released 25, first by name, row between 20 and 40
-        {"EPSILON AG", 800, 15, {50}, 3},             // released 15, row between 10 and 20
-        {"OMEGA AG", 9900, 50, {51}, 5},              // the counter: the row goes at the end of the matrix
+        {"ALPHA AG", 1250, 25, {50, 15}, 0},  // released 25, first by name, row between 20 and 40
+        {"EPSILON AG", 800, 15, {50}, 3},     // released 15, row between 10 and 20
+        {"OMEGA AG", 9900, 50, {51}, 5},      // the counter: the row goes at the end of the matrix
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +127,7 @@ TEST_F(ProtocolReviewTest, NewSecuritiesTakeTheLatestReleasedNumberThenTheCounte
         EXPECT_EQ(nameOrder(e.name, padded(c.name).c_str()), 0);
         EXPECT_EQ(e.number, c.number);
         EXPECT_STREQ(e.text, "***********");
-        EXPECT_STREQ(e.marketCode, "MNVI");   // four characters of the page's code
+        EXPECT_STREQ(e.marketCode, "MNVI");  // four characters of the page's code
         EXPECT_EQ(e.high, c.price);
         EXPECT_EQ(e.low, c.price);
         EXPECT_EQ(e.highDate, transferDay);
@@ -168,7 +168,7 @@ TEST_F(ProtocolReviewTest, AMissingSecurityTheFileNoLongerHasReleasesNothing) {
 
 TEST_F(ProtocolReviewTest, ARenameFollowsTheNameInEveryMarketAndMovesTheExtremes) {
     DataFile twoMarkets = sample();
-    twoMarkets.tables.securities[0] = security("GAMMA AG", "MNAM", 10, 1500, 900);   // same name, other market
+    twoMarkets.tables.securities[0] = security("GAMMA AG", "MNAM", 10, 1500, 900);  // same name, other market
     std::sort(twoMarkets.tables.securities.begin(), twoMarkets.tables.securities.end(),
               [](const SecurityEntry& a, const SecurityEntry& b) { return nameOrder(a.name, b.name) < 0; });
     ASSERT_TRUE(writeDataFile(dataPath, twoMarkets));
@@ -180,16 +180,16 @@ TEST_F(ProtocolReviewTest, ARenameFollowsTheNameInEveryMarketAndMovesTheExtremes
     EXPECT_EQ(renamed.number, 40);
     DataFile file = checkedRead();
     ASSERT_EQ(file.tables.securities.size(), 3u);
-    for (size_t i : {0u, 1u}) {   // both GAMMA entries, sorted to the front under the new name
+    for (size_t i : {0u, 1u}) {  // both GAMMA entries, sorted to the front under the new name
         const SecurityEntry& e = file.tables.securities[i];
         EXPECT_EQ(nameOrder(e.name, padded("AAA HOLDING").c_str()), 0);
         EXPECT_STREQ(e.marketCode, "MNVI");
     }
     const SecurityEntry& was40 = file.tables.securities[file.tables.securities[0].number == 40 ? 0 : 1];
-    EXPECT_EQ(was40.high, 4400);               // equal to the highest: its date moves to the transfer
+    EXPECT_EQ(was40.high, 4400);  // equal to the highest: its date moves to the transfer
     EXPECT_EQ(was40.highDate, transferDay);
     EXPECT_EQ(was40.low, 3900);
-    EXPECT_EQ(file.rows[2], (std::vector<Price>{4000, 4001, 4400}));   // the last date of row 40 only
+    EXPECT_EQ(file.rows[2], (std::vector<Price>{4000, 4001, 4400}));  // the last date of row 40 only
     EXPECT_EQ(file.rows[0], original(10));
     EXPECT_EQ(file.rows[1], original(20));
 
@@ -202,9 +202,9 @@ TEST_F(ProtocolReviewTest, ARenameFollowsTheNameInEveryMarketAndMovesTheExtremes
     ASSERT_NE(delta, nullptr);
     EXPECT_EQ(delta->low, 1900);
     EXPECT_EQ(delta->high, 2200);
-    ASSERT_EQ(renameSecurity(dataPath, missingRecord("DELTA NEU", "MNVI", 20), newName("DELTA AG", "MNVI", 0),
-                             transferDay),
-              RenameResult::ok);
+    ASSERT_EQ(
+        renameSecurity(dataPath, missingRecord("DELTA NEU", "MNVI", 20), newName("DELTA AG", "MNVI", 0), transferDay),
+        RenameResult::ok);
     const DataFile renamedTwice = checkedRead();
     delta = named(renamedTwice, "DELTA AG");
     ASSERT_NE(delta, nullptr);
@@ -244,7 +244,7 @@ TEST_F(ProtocolReviewTest, TheDepotPositionsOfARenamedSecurityFollowIt) {
 TEST_F(ProtocolReviewTest, SettlingTheLastEntryLeavesAnEmptyProtocol) {
     MissingFile file;
     file.records = {missingRecord("BETA AG", "MNAM", 10), missingRecord("BETA AG", "MNVI", 11)};
-    EXPECT_TRUE(removeSettled(file.records, padded("beta ag").c_str()));   // the name order folds a to z
+    EXPECT_TRUE(removeSettled(file.records, padded("beta ag").c_str()));  // the name order folds a to z
     ASSERT_EQ(file.records.size(), 1u);
     EXPECT_EQ(file.records[0].number, 11);
     EXPECT_TRUE(removeSettled(file.records, padded("BETA AG").c_str()));

@@ -12,23 +12,23 @@ namespace {
 
 TEST(QuoteCorrection, TypedPricesAndSplitsAsTheUserMeansThem) {
     EXPECT_EQ(typedPrice("125.5"), 12550);
-    EXPECT_EQ(typedPrice("1.15"), 115);   // not 114: the hundredth is rounded, not cut
+    EXPECT_EQ(typedPrice("1.15"), 115);  // not 114: the hundredth is rounded, not cut
     EXPECT_EQ(typedPrice("0.05"), 5);
     EXPECT_EQ(typedPrice(""), 0);
     EXPECT_EQ(splitPrice(1234, 1, 10), 123);
     EXPECT_EQ(splitPrice(1000, 2, 3), 666);
-    EXPECT_EQ(splitPrice(2000000000, 999, 1), INT32_MAX);   // held within 32 bits, never wrapped
+    EXPECT_EQ(splitPrice(2000000000, 999, 1), INT32_MAX);  // held within 32 bits, never wrapped
     SeriesPoint series[] = {{1996, 3, 13, 1000}, {1996, 3, 14, 0}, {1996, 3, 15, 1234}, {1996, 3, 18, 1300}};
     splitPrices(series, 2, 1, 10);
     EXPECT_EQ(series[0].price, 100);
     EXPECT_EQ(series[1].price, 0);
     EXPECT_EQ(series[2].price, 123);
-    EXPECT_EQ(series[3].price, 1300);   // after the chosen day: untouched
+    EXPECT_EQ(series[3].price, 1300);  // after the chosen day: untouched
 }
 
 TEST(QuoteCorrection, ExtremesTakeTheLaterOfEqualPricesAndIgnoreEmptyDays) {
-    const SeriesPoint series[] = {{1996, 3, 13, 500}, {1996, 3, 14, 900}, {1996, 3, 15, 0},
-                                  {1996, 3, 18, 900}, {1996, 3, 19, 500}};
+    const SeriesPoint series[] = {
+        {1996, 3, 13, 500}, {1996, 3, 14, 900}, {1996, 3, 15, 0}, {1996, 3, 18, 900}, {1996, 3, 19, 500}};
     SeriesExtremes e = seriesExtremes(series, 5);
     EXPECT_EQ(e.high, 900);
     EXPECT_EQ(e.highDate, 19960318);
@@ -95,7 +95,7 @@ TEST_F(QuoteCorrectionFile, ASplitMultipliesTheDepotQuantitiesOfTheSecurity) {
     CostSettings c;
     ASSERT_TRUE(loadDepot(depot, h, c, positions));
     EXPECT_EQ(positions[0].quantity, 500);
-    EXPECT_EQ(positions[1].quantity, 50);   // Berlin's BETA is another security
+    EXPECT_EQ(positions[1].quantity, 50);  // Berlin's BETA is another security
     EXPECT_EQ(positions[2].quantity, 50);
 }
 

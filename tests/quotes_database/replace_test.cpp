@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "quotes/database/data_file_replace.h"
 #include "quote_drive.h"
+#include "quotes/database/data_file_replace.h"
 
 namespace {
 

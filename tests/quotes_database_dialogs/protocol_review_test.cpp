@@ -141,7 +141,7 @@ TEST_F(ProtocolReviewDialogTest, LockedTheListsOnlyShowTheProtocol) {
             EXPECT_EQ(user.lines(Review::exchangeLine), (std::vector<std::string>{"München"}));
             EXPECT_EQ(user.lines(Review::missingList), names({"BETA AG", "GAMMA AG"}));
             EXPECT_EQ(user.lines(Review::newList), names({"ALPHA AG", "GAMMA HOLDING"}));
-            user.selectLine(Review::newList, 0);   // locked: nothing happens
+            user.selectLine(Review::newList, 0);  // locked: nothing happens
         })
         .then([&] {
             EXPECT_TRUE(user.lines(Review::chosenNew).empty());
@@ -184,7 +184,7 @@ TEST_F(ProtocolReviewDialogTest, NewDeleteAndRenameEachReachTheFiles) {
         })
         .then([&] { user.selectLine(Review::missingList, 0); })
         .then([&] {
-            EXPECT_FALSE(user.enabled(IDOK));   // a new name must be chosen too
+            EXPECT_FALSE(user.enabled(IDOK));  // a new name must be chosen too
             user.selectLine(Review::newList, 0);
         })
         .then([&] { user.click(IDOK); })

@@ -8,18 +8,18 @@
 #include <memory>
 
 #include "app/framework/dialog_base.h"
-#include "text/text.h"
 #include "app/state/config.h"
 #include "app/state/last_day.h"
 #include "card/card_config.h"
+#include "cardemu/emulated_card.h"
 #include "demo/demo_securities.h"
 #include "demo/demo_service.h"
-#include "cardemu/emulated_card.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/ports.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 #include "quotes/database/data_file.h"
+#include "text/text.h"
 #include "user_control.h"
 
 namespace demoacquisition {
@@ -61,7 +61,8 @@ std::string prepareDrive() {
     registerAcquisitionTemplate(programInstance);
     portBase = 0x300;
     waitCount = 0;
-    const char* start[15] = {"433", "436", "441", "432", "440", "442", "435", "437", "439", "438", "434", "", "***", "***", "***"};
+    const char* start[15] = {"433", "436", "441", "432", "440", "442", "435", "437",
+                             "439", "438", "434", "",    "***", "***", "***"};
     for (int i = 0; i < 15; ++i) std::snprintf(exchangePageTable[i], 5, "%s", start[i]);
 
     // The starter securities with the prices of the day before, numbered in broadcast order.
@@ -92,7 +93,8 @@ std::string prepareDrive() {
     kq::bytes::setText(file.tables.markets[0].name, "Alle");
     file.tables.dates = {19960514};
     std::vector<Known> byName = known;
-    std::sort(byName.begin(), byName.end(), [](const Known& a, const Known& b) { return nameOrder(a.key.c_str(), b.key.c_str()) < 0; });
+    std::sort(byName.begin(), byName.end(),
+              [](const Known& a, const Known& b) { return nameOrder(a.key.c_str(), b.key.c_str()) < 0; });
     for (const Known& k : byName) file.tables.securities.push_back(k.entry);
     LastDayTable& lastDay = *lastDayTableFor("mn");
     lastDay.entries.clear();
@@ -135,9 +137,8 @@ int runAcquisition(const std::function<void(AcquisitionDialog&, int row)>& durin
                     MAKELPARAM(GetDlgItem(dialog->hwnd, AcquisitionDialog::startButton), BN_CLICKED));
     });
     // OK to the television reminder and the success message, Yes to the question.
-    platform::setMessageBoxHook([](const platform::MessageBoxInfo& info) {
-        return (info.flags & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
-    });
+    platform::setMessageBoxHook(
+        [](const platform::MessageBoxInfo& info) { return (info.flags & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK; });
     const int result = runModal(0, dialog.get());
     platform::setIdleHook({});
     platform::setMessageBoxHook({});

@@ -5,14 +5,16 @@
 // screenshot program and the acquisition run tests.
 #pragma once
 
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
 
 class AcquisitionDialog;
-namespace cardemu { class PacketSource; }
+namespace cardemu {
+class PacketSource;
+}
 
 namespace demoacquisition {
 

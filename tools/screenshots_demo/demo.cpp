@@ -21,14 +21,25 @@ const MenuTemplate demoMenu{100,
                              {"&Analyse", {{400, "Tageskurse"}, {405, "Wochenkurse"}}},
                              {"&Hilfe", {{700, "Index"}}}}};
 
-const BitmapResource legend{1110, 8, 4, {RGB(255, 255, 255), RGB(255, 0, 255), RGB(255, 0, 0)},
+const BitmapResource legend{1110,
+                            8,
+                            4,
+                            {RGB(255, 255, 255), RGB(255, 0, 255), RGB(255, 0, 0)},
                             "01100110"
                             "10011001"
                             "02200220"
                             "20022002"};
 
 const DialogTemplate everyControl{
-    200, "Alle Steuerelemente", "Arial", 9, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 20, 20, 260, 170,
+    200,
+    "Alle Steuerelemente",
+    "Arial",
+    9,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    20,
+    20,
+    260,
+    170,
     {
         {"BorShade", 0xFFFF, "Eingaben", 1, 4, 4, 124, 70},
         {"STATIC", 0xFFFF, "Seite", SS_LEFT, 10, 18, 30, 10},
@@ -59,7 +70,8 @@ BOOL demoDialog(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: {
         int16_t stop = 40;
         SendDlgItemMessage(hwnd, 1000, LB_SETTABSTOPS, 1, LPARAM(&stop));
-        for (const char* line : {"ISARWERKE\t+4.20 %", "ALPENSTAHL AG\t+3.10 %", "MUSTERWERK\t+1.05 %", "Börse München\t+0.50 %"})
+        for (const char* line :
+             {"ISARWERKE\t+4.20 %", "ALPENSTAHL AG\t+3.10 %", "MUSTERWERK\t+1.05 %", "Börse München\t+0.50 %"})
             SendDlgItemMessage(hwnd, 1000, LB_ADDSTRING, 0, LPARAM(line));
         SendDlgItemMessage(hwnd, 1000, LB_SETCURSEL, 1, 0);
         SendDlgItemMessage(hwnd, 106, LB_INSERTSTRING, 0, LPARAM("mn"));
@@ -87,8 +99,7 @@ BOOL demoDialog(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == IDOK || wParam == IDCANCEL) EndDialog(hwnd, wParam);
         if (wParam == IDHELP) WinHelp(hwnd, "KQ_HELP.HLP", HELP_CONTEXT, 1);
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -96,7 +107,8 @@ LRESULT demoFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
         CLIENTCREATESTRUCT ccs{GetSubMenu(GetMenu(hwnd), 1), 2000};
-        mdiClient = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, hwnd, HMENU(1), demo, &ccs);
+        mdiClient = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, hwnd,
+                                 HMENU(1), demo, &ccs);
         return 0;
     }
     case WM_SIZE: {
@@ -128,11 +140,8 @@ LRESULT demoFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == 101) DialogBoxParam(demo, MAKEINTRESOURCE(200), hwnd, reinterpret_cast<FARPROC>(&demoDialog), 0);
         if (wParam == 110) DestroyWindow(hwnd);
         return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefFrameProc(hwnd, mdiClient, message, wParam, lParam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefFrameProc(hwnd, mdiClient, message, wParam, lParam);
     }
 }
 
@@ -148,8 +157,16 @@ int main(int argc, char** argv) {
     RegisterMenu(demo, demoMenu);
     RegisterBitmap(demo, legend);
     RegisterDialogTemplate(demo, everyControl);
-    WNDCLASS wc{CS_HREDRAW | CS_VREDRAW, demoFrame, 0, 0, demo, 0, LoadCursor(0, IDC_ARROW),
-                HBRUSH(GetStockObject(WHITE_BRUSH)), nullptr, "KQ_DEMO"};
+    WNDCLASS wc{CS_HREDRAW | CS_VREDRAW,
+                demoFrame,
+                0,
+                0,
+                demo,
+                0,
+                LoadCursor(0, IDC_ARROW),
+                HBRUSH(GetStockObject(WHITE_BRUSH)),
+                nullptr,
+                "KQ_DEMO"};
     RegisterClass(&wc);
     HWND frame = CreateWindow("KQ_DEMO", "Kurslupe  V1.2", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 800, 600, 0,
                               LoadMenu(demo, MAKEINTRESOURCE(100)), demo, nullptr);

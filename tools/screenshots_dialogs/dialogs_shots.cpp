@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     ok &= photograph(test, "card_test.png");
     PageLocksDialog locks;
     ok &= photograph(locks, "page_locks.png", [](HWND dialog) {
-        CheckDlgButton(dialog, 425, BST_UNCHECKED);   // page 437 taken out
+        CheckDlgButton(dialog, 425, BST_UNCHECKED);  // page 437 taken out
         click(dialog, 425);
     });
     TextPagesDialog texts;

@@ -7,16 +7,16 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/framework/dialog_base.h"
 #include "card/card_config.h"
-#include "demo/demo_service.h"
 #include "cardemu/card_ports.h"
 #include "cardemu/emulated_card.h"
+#include "demo/demo_service.h"
 #include "pages/dialogs/page_dialog.h"
 #include "platform/clock.h"
 #include "platform/config.h"
@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     platform::drives::setMap({{'C', (root / "C").string()}});
     platform::clock::useVirtual();
     fs::create_directories(fs::path(platform::winIniPath()).parent_path());
-    std::ofstream(platform::winIniPath(), std::ios::binary) << "[windows]\r\ndevice=PDF-Drucker,PDF,PDF:" << (root / "data").string() << "\r\n";
+    std::ofstream(platform::winIniPath(), std::ios::binary)
+        << "[windows]\r\ndevice=PDF-Drucker,PDF,PDF:" << (root / "data").string() << "\r\n";
 
     auto card = std::make_shared<cardemu::EmulatedCard>(std::make_unique<demo::DemoService>(localAt),
                                                         [] { return platform::clock::nowMicros(); });
@@ -85,12 +86,10 @@ int main(int argc, char** argv) {
             if (window && window->grab().save(QString::fromStdString((out / "page_dialog.png").string()))) status = 0;
             user.click(IDCANCEL);
         };
-        user.then([&] { user.type(PageDialog::pageField, "100"); })
-            .then([&] { user.tab(); })
-            .then([&] {
-                user.thenWhenWaiting(look);
-                user.click(PageDialog::startButton);
-            });
+        user.then([&] { user.type(PageDialog::pageField, "100"); }).then([&] { user.tab(); }).then([&] {
+            user.thenWhenWaiting(look);
+            user.click(PageDialog::startButton);
+        });
         user.run([&] { return runModal(0, &dialog); });
     }
     delete printerDevice;

@@ -20,10 +20,10 @@ void useVirtual(uint64_t startMs = 0);
 void useReal();
 bool isVirtual();
 
-void setStep(uint32_t ms);                  // virtual mode: advance per tick read (default 1)
-void advance(uint64_t ms);                  // virtual mode: move time on
+void setStep(uint32_t ms);  // virtual mode: advance per tick read (default 1)
+void advance(uint64_t ms);  // virtual mode: move time on
 void advanceMicros(uint64_t us);
-void setLocalTime(const std::tm& local);    // virtual mode: local date and time now
+void setLocalTime(const std::tm& local);  // virtual mode: local date and time now
 
 // Microseconds since start without moving virtual time on (for the platform's own models).
 uint64_t nowMicros();

@@ -13,10 +13,10 @@ namespace platform {
 // settings file has it. Sections and keys are case-insensitive.
 std::string configValue(const std::string& section, const std::string& key, const std::string& defaultValue = "");
 
-std::string configDirectory();     // $XDG_CONFIG_HOME/kurslupe (~/.config/kurslupe)
-std::string dataDirectory();       // $XDG_DATA_HOME/kurslupe (~/.local/share/kurslupe)
-std::string configFilePath();      // configDirectory() + "/drives.ini"
-std::string winIniPath();          // configDirectory() + "/win.ini"
+std::string configDirectory();  // $XDG_CONFIG_HOME/kurslupe (~/.config/kurslupe)
+std::string dataDirectory();    // $XDG_DATA_HOME/kurslupe (~/.local/share/kurslupe)
+std::string configFilePath();   // configDirectory() + "/drives.ini"
+std::string winIniPath();       // configDirectory() + "/win.ini"
 
 // What a new win.ini holds: the default printer is the built-in PDF driver.
 inline constexpr const char* defaultWinIniText =

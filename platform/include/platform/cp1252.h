@@ -9,6 +9,6 @@
 namespace platform::cp1252 {
 
 char16_t toUnicode(unsigned char byte);
-std::optional<char> fromUnicode(char32_t codePoint);   // nullopt when the code page has no byte for it
+std::optional<char> fromUnicode(char32_t codePoint);  // nullopt when the code page has no byte for it
 
-}   // namespace platform::cp1252
+}  // namespace platform::cp1252

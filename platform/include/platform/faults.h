@@ -11,18 +11,18 @@
 namespace platform::faults {
 
 enum class Operation {
-    openRead,    // fopen in a mode that only reads
-    openWrite,   // fopen in a mode that writes, appends or updates
-    create,      // fopen that would create a missing file
-    read,        // fread, fgetc, fgets on an open stream of that path
-    write,       // fwrite, fputc, fputs, fprintf on an open stream of that path
-    rename,      // rename, matched against the old and the new name
+    openRead,   // fopen in a mode that only reads
+    openWrite,  // fopen in a mode that writes, appends or updates
+    create,     // fopen that would create a missing file
+    read,       // fread, fgetc, fgets on an open stream of that path
+    write,      // fwrite, fputc, fputs, fprintf on an open stream of that path
+    rename,     // rename, matched against the old and the new name
     unlink,
     mkdir,
     chdir,
-    commit,      // commit of an open stream of that path, or commitdir of a file in that folder
-                 // (the folder's own path)
-    stockObject, // GetStockObject, which then has no object to give (no path)
+    commit,       // commit of an open stream of that path, or commitdir of a file in that folder
+                  // (the folder's own path)
+    stockObject,  // GetStockObject, which then has no object to give (no path)
 };
 
 void failNext(Operation operation, const std::string& dosPath = "", int count = 1);

@@ -17,7 +17,7 @@ namespace platform::help {
 
 struct Topic {
     std::string title;
-    std::string text;   // paragraphs separated by "\n\n"
+    std::string text;  // paragraphs separated by "\n\n"
 };
 
 struct HelpFile {

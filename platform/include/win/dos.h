@@ -21,7 +21,7 @@ FILE* fopen(const char* path, const char* mode);
 int fclose(FILE* f);
 size_t fread(void* buffer, size_t size, size_t count, FILE* f);
 size_t fwrite(const void* buffer, size_t size, size_t count, FILE* f);
-int fseek(FILE* f, long offset, int whence);   // SEEK_SET, SEEK_CUR, SEEK_END
+int fseek(FILE* f, long offset, int whence);  // SEEK_SET, SEEK_CUR, SEEK_END
 long ftell(FILE* f);
 int feof(FILE* f);
 int ferror(FILE* f);
@@ -31,33 +31,33 @@ int fputc(int c, FILE* f);
 char* fgets(char* buffer, int size, FILE* f);
 int fputs(const char* text, FILE* f);
 int fprintf(FILE* f, const char* format, ...) __attribute__((format(printf, 2, 3)));
-long filelength(FILE* f);                       // bytes on disk, -1 on error
+long filelength(FILE* f);  // bytes on disk, -1 on error
 // Commits the stream's data to the disk (the DOS "commit file" service): 0, or EOF when the
 // data could not be written out.
 int commit(FILE* f);
 
 // ---- files and directories ----------------------------------------------------------------
-int unlink(const char* path);                   // 0, or -1
-int rename(const char* from, const char* to);   // 0, or -1 (also when `to` exists)
-int mkdir(const char* path);                    // 0, or -1 (also when it exists)
+int unlink(const char* path);                  // 0, or -1
+int rename(const char* from, const char* to);  // 0, or -1 (also when `to` exists)
+int mkdir(const char* path);                   // 0, or -1 (also when it exists)
 int rmdir(const char* path);
-int chdir(const char* path);                    // changes the current directory of that drive
-int access(const char* path, int mode);         // 0 when it exists (mode 0) / is writable (mode 2)
+int chdir(const char* path);             // changes the current directory of that drive
+int access(const char* path, int mode);  // 0 when it exists (mode 0) / is writable (mode 2)
 // Commits the directory that holds `path`, so that a file created or renamed there stays after
 // a crash: 0, or -1.
 int commitdir(const char* path);
-char* getcwd(char* buffer, int size);           // "C:\KQ_DATEN"
-int getcurdir(int drive, char* directory);      // drive 0 current, 1 = A; "KQ_DATEN" without drive and leading "\"
+char* getcwd(char* buffer, int size);       // "C:\KQ_DATEN"
+int getcurdir(int drive, char* directory);  // drive 0 current, 1 = A; "KQ_DATEN" without drive and leading "\"
 
 // ---- drives ---------------------------------------------------------------------------
-int getdisk();                                  // current drive, 0 = A
-int setdisk(int drive);                         // makes `drive` current (if mapped); returns the number of drive letters
+int getdisk();           // current drive, 0 = A
+int setdisk(int drive);  // makes `drive` current (if mapped); returns the number of drive letters
 
 struct dfree {
-    unsigned df_avail;   // free clusters
-    unsigned df_total;   // all clusters
-    unsigned df_bsec;    // bytes per sector
-    unsigned df_sclus;   // sectors per cluster; 0xFFFF when the drive does not exist
+    unsigned df_avail;  // free clusters
+    unsigned df_total;  // all clusters
+    unsigned df_bsec;   // bytes per sector
+    unsigned df_sclus;  // sectors per cluster; 0xFFFF when the drive does not exist
 };
 void getdfree(unsigned char drive, dfree* table);  // drive 0 current, 1 = A
 
@@ -72,12 +72,12 @@ enum : int {
 };
 
 struct ffblk {
-    char ff_reserved[21];   // search state; do not touch
+    char ff_reserved[21];  // search state; do not touch
     char ff_attrib;
     unsigned short ff_ftime;
     unsigned short ff_fdate;
     long ff_fsize;
-    char ff_name[13];       // 8.3 name in capitals, as DOS reports it
+    char ff_name[13];  // 8.3 name in capitals, as DOS reports it
 };
 
 // DOS wildcards: "*" and "?" within name and extension, "*.*" matches every name.
@@ -86,7 +86,7 @@ int findfirst(const char* pattern, ffblk* block, int attributes);
 int findnext(ffblk* block);
 
 // ---- BIOS --------------------------------------------------------------------------------
-int biosequip();   // equipment word: bit 0 diskette present, bits 6-7 diskette count - 1
+int biosequip();  // equipment word: bit 0 diskette present, bits 6-7 diskette count - 1
 
 // ---- time ---------------------------------------------------------------------------------
 // Local time on the platform's one clock (virtual in tests).

@@ -46,7 +46,7 @@ enum : UINT { BS_SOLID = 0, BS_NULL = 1, BS_HOLLOW = BS_NULL, BS_HATCHED = 2 };
 
 struct LOGPEN {
     UINT lopnStyle;
-    POINT lopnWidth;     // x is the width in logical units; 0 is one device pixel
+    POINT lopnWidth;  // x is the width in logical units; 0 is one device pixel
     COLORREF lopnColor;
 };
 
@@ -64,10 +64,10 @@ enum : int { LF_FACESIZE = 32 };
 // leading), 0 for a default size; both in logical units of the context the font is used on.
 struct LOGFONT {
     int16_t lfHeight;
-    int16_t lfWidth;         // average character width; 0 lets the height decide
+    int16_t lfWidth;  // average character width; 0 lets the height decide
     int16_t lfEscapement;
     int16_t lfOrientation;
-    int16_t lfWeight;        // FW_*
+    int16_t lfWeight;  // FW_*
     BYTE lfItalic;
     BYTE lfUnderline;
     BYTE lfStrikeOut;
@@ -75,7 +75,7 @@ struct LOGFONT {
     BYTE lfOutPrecision;
     BYTE lfClipPrecision;
     BYTE lfQuality;
-    BYTE lfPitchAndFamily;   // pitch in the low two bits | family
+    BYTE lfPitchAndFamily;  // pitch in the low two bits | family
     char lfFaceName[LF_FACESIZE];
 };
 typedef LOGFONT* LPLOGFONT;
@@ -135,7 +135,7 @@ struct TEXTMETRIC {
     BYTE tmLastChar;
     BYTE tmDefaultChar;
     BYTE tmBreakChar;
-    BYTE tmPitchAndFamily;   // bit 0 set: variable pitch (the Windows sense of TMPF_FIXED_PITCH)
+    BYTE tmPitchAndFamily;  // bit 0 set: variable pitch (the Windows sense of TMPF_FIXED_PITCH)
     BYTE tmCharSet;
     int16_t tmOverhang;
     int16_t tmDigitizedAspectX;
@@ -198,9 +198,9 @@ enum : int { ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3 };
 enum : int {
     DRIVERVERSION = 0,
     TECHNOLOGY = 2,
-    HORZSIZE = 4,      // millimetres
+    HORZSIZE = 4,  // millimetres
     VERTSIZE = 6,
-    HORZRES = 8,       // pixels
+    HORZRES = 8,  // pixels
     VERTRES = 10,
     BITSPIXEL = 12,
     PLANES = 14,
@@ -242,7 +242,7 @@ enum : int {
 // ---- painting --------------------------------------------------------------------------------------
 struct PAINTSTRUCT {
     HDC hdc;
-    BOOL fErase;       // TRUE when WM_ERASEBKGND left the background to the window procedure
+    BOOL fErase;  // TRUE when WM_ERASEBKGND left the background to the window procedure
     RECT rcPaint;
     BOOL fRestore;
     BOOL fIncUpdate;
@@ -255,16 +255,16 @@ enum : int { CCHDEVICENAME = 32 };
 // The Windows 3.1 device-mode block; a driver may append dmDriverExtra private bytes.
 struct DEVMODE {
     char dmDeviceName[CCHDEVICENAME];
-    UINT dmSpecVersion;      // DM_SPECVERSION
+    UINT dmSpecVersion;  // DM_SPECVERSION
     UINT dmDriverVersion;
-    UINT dmSize;             // bytes of the public part (this struct)
-    UINT dmDriverExtra;      // private bytes following it
-    DWORD dmFields;          // DM_ORIENTATION | ... : which fields hold a value
-    int16_t dmOrientation;   // DMORIENT_*
-    int16_t dmPaperSize;     // DMPAPER_*
-    int16_t dmPaperLength;   // 0.1 mm, when dmPaperSize is 0
+    UINT dmSize;            // bytes of the public part (this struct)
+    UINT dmDriverExtra;     // private bytes following it
+    DWORD dmFields;         // DM_ORIENTATION | ... : which fields hold a value
+    int16_t dmOrientation;  // DMORIENT_*
+    int16_t dmPaperSize;    // DMPAPER_*
+    int16_t dmPaperLength;  // 0.1 mm, when dmPaperSize is 0
     int16_t dmPaperWidth;
-    int16_t dmScale;         // percent
+    int16_t dmScale;  // percent
     int16_t dmCopies;
     int16_t dmDefaultSource;
     int16_t dmPrintQuality;  // DMRES_* or dots per inch
@@ -311,32 +311,32 @@ enum : int16_t { DMCOLOR_MONOCHROME = 1, DMCOLOR_COLOR = 2 };
 //     settings (merged with `input` under DM_MODIFY); DM_UPDATE makes them the driver's current
 //     settings; DM_PROMPT lets the user change them. IDOK or IDCANCEL; negative on failure.
 //   "DeviceMode": lets the user change the current settings.
-typedef int (*EXTDEVICEMODEPROC)(HWND window, HINSTANCE driver, DEVMODE* output, LPSTR deviceName,
-                                 LPSTR port, DEVMODE* input, LPSTR profile, WORD mode);
+typedef int (*EXTDEVICEMODEPROC)(HWND window, HINSTANCE driver, DEVMODE* output, LPSTR deviceName, LPSTR port,
+                                 DEVMODE* input, LPSTR profile, WORD mode);
 typedef void (*DEVICEMODEPROC)(HWND window, HINSTANCE driver, LPSTR deviceName, LPSTR port);
 
 // ---- printing escapes ---------------------------------------------------------------------------------
 enum : int {
-    NEWFRAME = 1,          // ends the page
-    ABORTDOC = 2,          // discards the document
-    NEXTBAND = 3,          // out: RECT of the next band in device units; an empty one ends the page
+    NEWFRAME = 1,  // ends the page
+    ABORTDOC = 2,  // discards the document
+    NEXTBAND = 3,  // out: RECT of the next band in device units; an empty one ends the page
     SETCOLORTABLE = 4,
     GETCOLORTABLE = 5,
     FLUSHOUTPUT = 6,
     DRAFTMODE = 7,
-    QUERYESCSUPPORT = 8,   // in: the escape number (int16_t when cbInput is 2, else int); > 0 when supported
-    SETABORTPROC = 9,      // in: the ABORTPROC, cast to LPCSTR
-    STARTDOC = 10,         // in: the document title, cbInput its length
+    QUERYESCSUPPORT = 8,  // in: the escape number (int16_t when cbInput is 2, else int); > 0 when supported
+    SETABORTPROC = 9,     // in: the ABORTPROC, cast to LPCSTR
+    STARTDOC = 10,        // in: the document title, cbInput its length
     ENDDOC = 11,
-    GETPHYSPAGESIZE = 12,  // out: POINT, the sheet in device units
-    GETPRINTINGOFFSET = 13,// out: POINT, the printable area's offset on the sheet in device units
+    GETPHYSPAGESIZE = 12,    // out: POINT, the sheet in device units
+    GETPRINTINGOFFSET = 13,  // out: POINT, the printable area's offset on the sheet in device units
     GETSCALINGFACTOR = 14,
-    BANDINFO = 24,         // in/out: BANDINFOSTRUCT
+    BANDINFO = 24,  // in/out: BANDINFOSTRUCT
 };
 
 struct BANDINFOSTRUCT {
-    BOOL fGraphics;        // the band wants graphics
-    BOOL fText;            // the band wants text
+    BOOL fGraphics;  // the band wants graphics
+    BOOL fText;      // the band wants text
     RECT rcGraphics;
 };
 
@@ -359,29 +359,29 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 void EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 // driver: a printer driver name with or without ".DRV" ("PDF", "CUPS", "TESTDRV"), or "DISPLAY".
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODE* settings);
-HDC CreateCompatibleDC(HDC hdc);   // a memory context holding a 1 by 1 bitmap; hdc 0: the screen
+HDC CreateCompatibleDC(HDC hdc);  // a memory context holding a 1 by 1 bitmap; hdc 0: the screen
 BOOL DeleteDC(HDC hdc);
-int SaveDC(HDC hdc);               // the saved level, from 1; 0 on failure
-BOOL RestoreDC(HDC hdc, int level);// a level from SaveDC, or -1 for the latest
+int SaveDC(HDC hdc);                 // the saved level, from 1; 0 on failure
+BOOL RestoreDC(HDC hdc, int level);  // a level from SaveDC, or -1 for the latest
 int GetDeviceCaps(HDC hdc, int index);
 
 // ---- objects ------------------------------------------------------------------------------------------------
 HGDIOBJ GetStockObject(int object);
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);   // the previous object of that kind; 0 on failure.
-                                                 // A region sets the clipping and gives its type.
-BOOL DeleteObject(HGDIOBJ object);               // fails for an object selected into a context
-int GetObject(HGDIOBJ object, int size, void* buffer);   // LOGPEN, LOGBRUSH, LOGFONT or BITMAP; bytes copied
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);          // the previous object of that kind; 0 on failure.
+                                                        // A region sets the clipping and gives its type.
+BOOL DeleteObject(HGDIOBJ object);                      // fails for an object selected into a context
+int GetObject(HGDIOBJ object, int size, void* buffer);  // LOGPEN, LOGBRUSH, LOGFONT or BITMAP; bytes copied
 HPEN CreatePen(int style, int width, COLORREF colour);
 HBRUSH CreateSolidBrush(COLORREF colour);
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
-                 BYTE quality, BYTE pitchAndFamily, LPCSTR faceName);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                 BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
+                 LPCSTR faceName);
 HFONT CreateFontIndirect(const LOGFONT* font);
-HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);   // black at first
-HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);              // from the program's resources
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);  // black at first
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);             // from the program's resources
 
 // ---- attributes ---------------------------------------------------------------------------------------------
-COLORREF SetTextColor(HDC hdc, COLORREF colour);   // the previous one
+COLORREF SetTextColor(HDC hdc, COLORREF colour);  // the previous one
 COLORREF GetTextColor(HDC hdc);
 COLORREF SetBkColor(HDC hdc, COLORREF colour);
 COLORREF GetBkColor(HDC hdc);
@@ -391,39 +391,39 @@ UINT SetTextAlign(HDC hdc, UINT align);
 UINT GetTextAlign(HDC hdc);
 int SetMapMode(HDC hdc, int mode);
 int GetMapMode(HDC hdc);
-DWORD SetViewportOrg(HDC hdc, int x, int y);       // previous origin, device units
-DWORD SetWindowOrg(HDC hdc, int x, int y);         // previous origin, logical units
+DWORD SetViewportOrg(HDC hdc, int x, int y);  // previous origin, device units
+DWORD SetWindowOrg(HDC hdc, int x, int y);    // previous origin, logical units
 DWORD GetViewportOrg(HDC hdc);
 DWORD GetWindowOrg(HDC hdc);
 BOOL DPtoLP(HDC hdc, POINT* points, int count);
 BOOL LPtoDP(HDC hdc, POINT* points, int count);
 
 // ---- clipping -----------------------------------------------------------------------------------------------
-HRGN CreateRectRgn(int left, int top, int right, int bottom);   // device units, as Windows has them
+HRGN CreateRectRgn(int left, int top, int right, int bottom);  // device units, as Windows has them
 HRGN CreateRectRgnIndirect(const RECT* rect);
-int SelectClipRgn(HDC hdc, HRGN region);           // region 0: no clipping beyond the device
+int SelectClipRgn(HDC hdc, HRGN region);  // region 0: no clipping beyond the device
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 int GetClipBox(HDC hdc, RECT* rect);
 
 // ---- drawing ------------------------------------------------------------------------------------------------
-DWORD MoveTo(HDC hdc, int x, int y);               // previous position
+DWORD MoveTo(HDC hdc, int x, int y);  // previous position
 BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous);
 DWORD GetCurrentPosition(HDC hdc);
-BOOL LineTo(HDC hdc, int x, int y);                // the end point itself is not drawn
+BOOL LineTo(HDC hdc, int x, int y);  // the end point itself is not drawn
 BOOL Polyline(HDC hdc, const POINT* points, int count);
-BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);   // right and bottom exclusive
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);  // right and bottom exclusive
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour);   // the colour set; (COLORREF)-1 outside
-COLORREF GetPixel(HDC hdc, int x, int y);                    // (COLORREF)-1 outside the clipping
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour);  // the colour set; (COLORREF)-1 outside
+COLORREF GetPixel(HDC hdc, int x, int y);                   // (COLORREF)-1 outside the clipping
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
-BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                int sourceWidth, int sourceHeight, DWORD rop);
+BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, int sourceWidth,
+                int sourceHeight, DWORD rop);
 
 // ---- text ----------------------------------------------------------------------------------------------------
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
-DWORD GetTextExtent(HDC hdc, LPCSTR text, int count);   // MAKELONG(width, height), logical units
+DWORD GetTextExtent(HDC hdc, LPCSTR text, int count);  // MAKELONG(width, height), logical units
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics);
 int GetTextFace(HDC hdc, int size, LPSTR face);

@@ -55,7 +55,7 @@ struct TIMERINFO {
     DWORD dwmsSinceStart;
     DWORD dwmsThisVM;
 };
-BOOL TimerCount(TIMERINFO* info);               // TOOLHELP: milliseconds since start
+BOOL TimerCount(TIMERINFO* info);  // TOOLHELP: milliseconds since start
 
 // Gives the processor up for `milliseconds` (the Win32 call): a wait for the clock that
 // costs nothing while it lasts. On the virtual clock the time moves on by that much.

@@ -11,19 +11,20 @@
 
 // One control of a dialog template. Coordinates are dialog units of the dialog's font.
 struct DialogItem {
-    const char* className;   // "BorBtn", "BorShade", "BorCheck", "BorRadio", "BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", ...
+    const char*
+        className;  // "BorBtn", "BorShade", "BorCheck", "BorRadio", "BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", ...
     WORD id;
     const char* text;
-    DWORD style;             // WS_* | class styles (ES_*, LBS_*, BS_*, SS_*, SBS_*)
+    DWORD style;  // WS_* | class styles (ES_*, LBS_*, BS_*, SS_*, SBS_*)
     short x, y, cx, cy;
 };
 
 struct DialogTemplate {
     WORD id;
     const char* caption;
-    const char* fontName;    // "Arial", "Helv", ...
+    const char* fontName;  // "Arial", "Helv", ...
     short pointSize;
-    DWORD style;             // WS_* | DS_*
+    DWORD style;  // WS_* | DS_*
     short x, y, cx, cy;
     std::vector<DialogItem> items;
     const char* className = "BorDlg";
@@ -61,7 +62,7 @@ struct IconResource {
     WORD id;
     int width, height;
     std::vector<COLORREF> palette;
-    const char* pixels;      // as for bitmaps; index 'T' marks a transparent pixel
+    const char* pixels;  // as for bitmaps; index 'T' marks a transparent pixel
 };
 
 // Registers resources for a program instance; later registrations of the same id replace

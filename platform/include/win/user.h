@@ -94,7 +94,8 @@ inline constexpr DWORD WS_GROUP = 0x00020000u;
 inline constexpr DWORD WS_TABSTOP = 0x00010000u;
 inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000u;
 inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000u;
-inline constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000u;   // overlapped, caption, system menu, thick frame, min and max box
+inline constexpr DWORD WS_OVERLAPPEDWINDOW =
+    0x00CF0000u;  // overlapped, caption, system menu, thick frame, min and max box
 inline constexpr DWORD WS_POPUPWINDOW = 0x80880000u;
 
 // dialog styles
@@ -168,15 +169,15 @@ enum : WORD {
     EN_MAXTEXT = 0x0501,
 };
 enum : UINT {
-    EM_GETSEL = WM_USER + 0,        // result MAKELONG(start, end)
-    EM_SETSEL = WM_USER + 1,        // lParam MAKELONG(start, end); end 0x7FFF or beyond: to the end
-    EM_GETMODIFY = WM_USER + 8,     // TRUE only after the user changed the text
+    EM_GETSEL = WM_USER + 0,     // result MAKELONG(start, end)
+    EM_SETSEL = WM_USER + 1,     // lParam MAKELONG(start, end); end 0x7FFF or beyond: to the end
+    EM_GETMODIFY = WM_USER + 8,  // TRUE only after the user changed the text
     EM_SETMODIFY = WM_USER + 9,
     EM_GETLINECOUNT = WM_USER + 10,
     EM_LINELENGTH = WM_USER + 17,
     EM_REPLACESEL = WM_USER + 18,
     EM_GETLINE = WM_USER + 20,
-    EM_LIMITTEXT = WM_USER + 21,    // wParam maximum length; 0 for no limit
+    EM_LIMITTEXT = WM_USER + 21,  // wParam maximum length; 0 for no limit
     EM_CANUNDO = WM_USER + 22,
     EM_UNDO = WM_USER + 23,
 };
@@ -195,23 +196,23 @@ inline constexpr DWORD LBS_MULTICOLUMN = 0x0200;
 inline constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
 inline constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 inline constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
-inline constexpr DWORD LBS_STANDARD = 0x00A00003u;   // notify, sort, vertical scroll bar, border
+inline constexpr DWORD LBS_STANDARD = 0x00A00003u;  // notify, sort, vertical scroll bar, border
 enum : UINT {
     LB_ADDSTRING = WM_USER + 1,
     LB_INSERTSTRING = WM_USER + 2,  // wParam index, (WPARAM)-1 appends
     LB_DELETESTRING = WM_USER + 3,
     LB_RESETCONTENT = WM_USER + 5,
     LB_SETSEL = WM_USER + 6,
-    LB_SETCURSEL = WM_USER + 7,     // no LBN_SELCHANGE; (WPARAM)-1 removes the selection
+    LB_SETCURSEL = WM_USER + 7,  // no LBN_SELCHANGE; (WPARAM)-1 removes the selection
     LB_GETSEL = WM_USER + 8,
     LB_GETCURSEL = WM_USER + 9,
-    LB_GETTEXT = WM_USER + 10,      // lParam: buffer
+    LB_GETTEXT = WM_USER + 10,  // lParam: buffer
     LB_GETTEXTLEN = WM_USER + 11,
     LB_GETCOUNT = WM_USER + 12,
     LB_SELECTSTRING = WM_USER + 13,
     LB_DIR = WM_USER + 14,
     LB_GETTOPINDEX = WM_USER + 15,
-    LB_FINDSTRING = WM_USER + 16,   // wParam start index ((WPARAM)-1: from the top), lParam prefix
+    LB_FINDSTRING = WM_USER + 16,  // wParam start index ((WPARAM)-1: from the top), lParam prefix
     LB_GETSELCOUNT = WM_USER + 17,
     LB_GETSELITEMS = WM_USER + 18,
     LB_SETTABSTOPS = WM_USER + 19,  // wParam count, lParam int16_t array in dialog units
@@ -321,42 +322,52 @@ struct MSG {
 };
 typedef MSG* LPMSG;
 
-#define HWND_BROADCAST ((HWND)0xFFFF)   // SendMessage/PostMessage to every top-level window
+#define HWND_BROADCAST ((HWND)0xFFFF)  // SendMessage/PostMessage to every top-level window
 
 BOOL RegisterClass(const WNDCLASS* windowClass);
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
-HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
-                  HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height, HWND parent,
+                  HMENU menu, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefFrameProc(HWND hwnd, HWND mdiClient, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC procedure, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_NORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3,
-             SW_SHOWNOACTIVATE = 4, SW_SHOW = 5, SW_MINIMIZE = 6, SW_SHOWMINNOACTIVE = 7, SW_SHOWNA = 8,
-             SW_RESTORE = 9 };
-BOOL ShowWindow(HWND hwnd, int command);        // TRUE when the window was visible before
+enum : int {
+    SW_HIDE = 0,
+    SW_SHOWNORMAL = 1,
+    SW_NORMAL = 1,
+    SW_SHOWMINIMIZED = 2,
+    SW_SHOWMAXIMIZED = 3,
+    SW_SHOWNOACTIVATE = 4,
+    SW_SHOW = 5,
+    SW_MINIMIZE = 6,
+    SW_SHOWMINNOACTIVE = 7,
+    SW_SHOWNA = 8,
+    SW_RESTORE = 9
+};
+BOOL ShowWindow(HWND hwnd, int command);  // TRUE when the window was visible before
 BOOL IsWindowVisible(HWND hwnd);
-void UpdateWindow(HWND hwnd);                    // paints what is invalid now
-void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);   // rect 0: the whole client area
+void UpdateWindow(HWND hwnd);                                  // paints what is invalid now
+void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);  // rect 0: the whole client area
 void ValidateRect(HWND hwnd, const RECT* rect);
 void MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 void GetClientRect(HWND hwnd, RECT* rect);
-void GetWindowRect(HWND hwnd, RECT* rect);       // screen coordinates
-BOOL ScreenToClient(HWND hwnd, POINT* point);   // screen coordinates into the window's client area
+void GetWindowRect(HWND hwnd, RECT* rect);     // screen coordinates
+BOOL ScreenToClient(HWND hwnd, POINT* point);  // screen coordinates into the window's client area
 BOOL ClientToScreen(HWND hwnd, POINT* point);
-BOOL EnableWindow(HWND hwnd, BOOL enable);        // TRUE when the window was disabled before
+BOOL EnableWindow(HWND hwnd, BOOL enable);  // TRUE when the window was disabled before
 BOOL IsWindowEnabled(HWND hwnd);
 void SetWindowText(HWND hwnd, LPCSTR text);
-int GetWindowText(HWND hwnd, LPSTR buffer, int size);   // characters copied, cut to size - 1
+int GetWindowText(HWND hwnd, LPSTR buffer, int size);  // characters copied, cut to size - 1
 int GetWindowTextLength(HWND hwnd);
 HWND GetParent(HWND hwnd);
 
 enum : UINT { GW_HWNDFIRST = 0, GW_HWNDLAST = 1, GW_HWNDNEXT = 2, GW_HWNDPREV = 3, GW_OWNER = 4, GW_CHILD = 5 };
 HWND GetWindow(HWND hwnd, UINT relation);
 
-HWND SetFocus(HWND hwnd);                         // the window that had the focus
+HWND SetFocus(HWND hwnd);  // the window that had the focus
 HWND GetFocus();
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hwnd);
@@ -367,27 +378,55 @@ enum : UINT { PM_NOREMOVE = 0, PM_REMOVE = 1, PM_NOYIELD = 2 };
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
-BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last);    // FALSE for WM_QUIT
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last);  // FALSE for WM_QUIT
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
-UINT RegisterWindowMessage(LPCSTR name);           // 0xC000..0xFFFF, the same id for the same name
+UINT RegisterWindowMessage(LPCSTR name);  // 0xC000..0xFFFF, the same id for the same name
 DWORD GetMessageTime();
 
 // ---- timers --------------------------------------------------------------------------------------
-UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, TIMERPROC procedure);   // 0 when no timer is left
+UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, TIMERPROC procedure);  // 0 when no timer is left
 BOOL KillTimer(HWND hwnd, UINT id);
 
 // ---- keyboard, mouse and cursor ------------------------------------------------------------------
 enum : int {
-    VK_LBUTTON = 0x01, VK_RBUTTON = 0x02, VK_CANCEL = 0x03, VK_MBUTTON = 0x04,
-    VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11,
-    VK_MENU = 0x12, VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22,
-    VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
-    VK_INSERT = 0x2D, VK_DELETE = 0x2E,
-    VK_F1 = 0x70, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F10, VK_F11, VK_F12,
+    VK_LBUTTON = 0x01,
+    VK_RBUTTON = 0x02,
+    VK_CANCEL = 0x03,
+    VK_MBUTTON = 0x04,
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_PRIOR = 0x21,
+    VK_NEXT = 0x22,
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_INSERT = 0x2D,
+    VK_DELETE = 0x2E,
+    VK_F1 = 0x70,
+    VK_F2,
+    VK_F3,
+    VK_F4,
+    VK_F5,
+    VK_F6,
+    VK_F7,
+    VK_F8,
+    VK_F9,
+    VK_F10,
+    VK_F11,
+    VK_F12,
 };
-short GetKeyState(int virtualKey);                // top bit set while the key is down
+short GetKeyState(int virtualKey);  // top bit set while the key is down
 short GetAsyncKeyState(int virtualKey);
 
 #define IDC_ARROW MAKEINTRESOURCE(32512)
@@ -400,33 +439,50 @@ short GetAsyncKeyState(int virtualKey);
 #define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
 #define IDI_ASTERISK MAKEINTRESOURCE(32516)
 
-HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);   // instance 0: the system cursors above
-HCURSOR SetCursor(HCURSOR cursor);                       // the cursor shown before
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);  // instance 0: the system cursors above
+HCURSOR SetCursor(HCURSOR cursor);                    // the cursor shown before
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 BOOL GetCursorPos(POINT* point);
 
 // ---- menus, accelerators and strings ---------------------------------------------------------------
 enum : UINT {
-    MF_INSERT = 0x0000, MF_CHANGE = 0x0080, MF_APPEND = 0x0100, MF_DELETE = 0x0200, MF_REMOVE = 0x1000,
-    MF_BYCOMMAND = 0x0000, MF_BYPOSITION = 0x0400, MF_SEPARATOR = 0x0800,
-    MF_ENABLED = 0x0000, MF_GRAYED = 0x0001, MF_DISABLED = 0x0002,
-    MF_UNCHECKED = 0x0000, MF_CHECKED = 0x0008, MF_STRING = 0x0000, MF_BITMAP = 0x0004,
-    MF_POPUP = 0x0010, MF_MENUBARBREAK = 0x0020, MF_MENUBREAK = 0x0040, MF_HILITE = 0x0080,
-    MF_OWNERDRAW = 0x0100, MF_SYSMENU = 0x2000, MF_HELP = 0x4000, MF_MOUSESELECT = 0x8000,
+    MF_INSERT = 0x0000,
+    MF_CHANGE = 0x0080,
+    MF_APPEND = 0x0100,
+    MF_DELETE = 0x0200,
+    MF_REMOVE = 0x1000,
+    MF_BYCOMMAND = 0x0000,
+    MF_BYPOSITION = 0x0400,
+    MF_SEPARATOR = 0x0800,
+    MF_ENABLED = 0x0000,
+    MF_GRAYED = 0x0001,
+    MF_DISABLED = 0x0002,
+    MF_UNCHECKED = 0x0000,
+    MF_CHECKED = 0x0008,
+    MF_STRING = 0x0000,
+    MF_BITMAP = 0x0004,
+    MF_POPUP = 0x0010,
+    MF_MENUBARBREAK = 0x0020,
+    MF_MENUBREAK = 0x0040,
+    MF_HILITE = 0x0080,
+    MF_OWNERDRAW = 0x0100,
+    MF_SYSMENU = 0x2000,
+    MF_HELP = 0x4000,
+    MF_MOUSESELECT = 0x8000,
 };
 enum : UINT { MSGF_DIALOGBOX = 0, MSGF_MESSAGEBOX = 1, MSGF_MENU = 2 };
 
-HMENU LoadMenu(HINSTANCE instance, LPCSTR name);          // 0 when the program has no such menu
+HMENU LoadMenu(HINSTANCE instance, LPCSTR name);  // 0 when the program has no such menu
 HMENU GetSubMenu(HMENU menu, int position);
 HMENU GetMenu(HWND hwnd);
 int GetMenuItemCount(HMENU menu);
-UINT GetMenuItemID(HMENU menu, int position);              // (UINT)-1 for a popup or a bad position
+UINT GetMenuItemID(HMENU menu, int position);  // (UINT)-1 for a popup or a bad position
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);
 BOOL DestroyMenu(HMENU menu);
-HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);  // the program has none: an empty table
-int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg);   // 0: not translated
+HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);     // the program has none: an empty table
+int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg);  // 0: not translated
 BOOL TranslateMDISysAccel(HWND mdiClient, MSG* msg);
-int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);   // 0 when the table has no such string
+int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);  // 0 when the table has no such string
 
 // ---- dialogs ---------------------------------------------------------------------------------------
 enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
@@ -458,15 +514,21 @@ void MapDialogRect(HWND dialog, RECT* rect);
 LONG GetDialogBaseUnits();
 
 // ---- scroll bars -------------------------------------------------------------------------------------
-int SetScrollPos(HWND hwnd, int bar, int position, BOOL redraw);   // the previous position
+int SetScrollPos(HWND hwnd, int bar, int position, BOOL redraw);  // the previous position
 int GetScrollPos(HWND hwnd, int bar);
 void SetScrollRange(HWND hwnd, int bar, int minimum, int maximum, BOOL redraw);
 void GetScrollRange(HWND hwnd, int bar, int* minimum, int* maximum);
 
 // ---- directory lists ---------------------------------------------------------------------------------
 enum : UINT {
-    DDL_READWRITE = 0x0000, DDL_READONLY = 0x0001, DDL_HIDDEN = 0x0002, DDL_SYSTEM = 0x0004,
-    DDL_DIRECTORY = 0x0010, DDL_ARCHIVE = 0x0020, DDL_POSTMSGS = 0x2000, DDL_DRIVES = 0x4000,
+    DDL_READWRITE = 0x0000,
+    DDL_READONLY = 0x0001,
+    DDL_HIDDEN = 0x0002,
+    DDL_SYSTEM = 0x0004,
+    DDL_DIRECTORY = 0x0010,
+    DDL_ARCHIVE = 0x0020,
+    DDL_POSTMSGS = 0x2000,
+    DDL_DRIVES = 0x4000,
     DDL_EXCLUSIVE = 0x8000,
 };
 // Fills list `listId` with the files matching `pathSpec` (a DOS path with a pattern, e.g.
@@ -481,24 +543,53 @@ BOOL DlgDirSelect(HWND dialog, LPSTR buffer, int listId);
 
 // ---- message boxes -----------------------------------------------------------------------------------
 enum : UINT {
-    MB_OK = 0x0000, MB_OKCANCEL = 0x0001, MB_ABORTRETRYIGNORE = 0x0002, MB_YESNOCANCEL = 0x0003,
-    MB_YESNO = 0x0004, MB_RETRYCANCEL = 0x0005,
-    MB_ICONHAND = 0x0010, MB_ICONSTOP = 0x0010, MB_ICONQUESTION = 0x0020, MB_ICONEXCLAMATION = 0x0030,
-    MB_ICONASTERISK = 0x0040, MB_ICONINFORMATION = 0x0040,
-    MB_DEFBUTTON1 = 0x0000, MB_DEFBUTTON2 = 0x0100, MB_DEFBUTTON3 = 0x0200,
-    MB_APPLMODAL = 0x0000, MB_SYSTEMMODAL = 0x1000, MB_TASKMODAL = 0x2000,
-    MB_TYPEMASK = 0x000F, MB_ICONMASK = 0x00F0, MB_DEFMASK = 0x0F00,
+    MB_OK = 0x0000,
+    MB_OKCANCEL = 0x0001,
+    MB_ABORTRETRYIGNORE = 0x0002,
+    MB_YESNOCANCEL = 0x0003,
+    MB_YESNO = 0x0004,
+    MB_RETRYCANCEL = 0x0005,
+    MB_ICONHAND = 0x0010,
+    MB_ICONSTOP = 0x0010,
+    MB_ICONQUESTION = 0x0020,
+    MB_ICONEXCLAMATION = 0x0030,
+    MB_ICONASTERISK = 0x0040,
+    MB_ICONINFORMATION = 0x0040,
+    MB_DEFBUTTON1 = 0x0000,
+    MB_DEFBUTTON2 = 0x0100,
+    MB_DEFBUTTON3 = 0x0200,
+    MB_APPLMODAL = 0x0000,
+    MB_SYSTEMMODAL = 0x1000,
+    MB_TASKMODAL = 0x2000,
+    MB_TYPEMASK = 0x000F,
+    MB_ICONMASK = 0x00F0,
+    MB_DEFMASK = 0x0F00,
 };
 // The button pressed: IDOK, IDCANCEL, IDYES, IDNO ...; "\n" in the text breaks the line.
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
 void MessageBeep(UINT type);
 
 // ---- help -----------------------------------------------------------------------------------------------
-enum : UINT { HELP_CONTEXT = 0x0001, HELP_QUIT = 0x0002, HELP_INDEX = 0x0003, HELP_CONTENTS = 0x0003,
-              HELP_HELPONHELP = 0x0004, HELP_SETINDEX = 0x0005, HELP_KEY = 0x0101 };
+enum : UINT {
+    HELP_CONTEXT = 0x0001,
+    HELP_QUIT = 0x0002,
+    HELP_INDEX = 0x0003,
+    HELP_CONTENTS = 0x0003,
+    HELP_HELPONHELP = 0x0004,
+    HELP_SETINDEX = 0x0005,
+    HELP_KEY = 0x0101
+};
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
 
 // ---- screen ---------------------------------------------------------------------------------------------
-enum : int { SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CYCAPTION = 4,
-             SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CYMENU = 15 };
+enum : int {
+    SM_CXSCREEN = 0,
+    SM_CYSCREEN = 1,
+    SM_CXVSCROLL = 2,
+    SM_CYHSCROLL = 3,
+    SM_CYCAPTION = 4,
+    SM_CXBORDER = 5,
+    SM_CYBORDER = 6,
+    SM_CYMENU = 15
+};
 int GetSystemMetrics(int index);

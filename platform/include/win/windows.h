@@ -6,7 +6,7 @@
 #if __has_include("gdi.h")
 #include "gdi.h"
 #endif
-#include "kernel.h"
-#include "resources.h"
-#include "ports.h"
 #include "bwcc.h"
+#include "kernel.h"
+#include "ports.h"
+#include "resources.h"

@@ -8,20 +8,20 @@
 
 #include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
-#include "text/text.h"
+#include "app/framework/scan_peek.h"
 #include "app/state/config.h"
 #include "pages/convert.h"
 #include "pages/page_buffers.h"
 #include "quotes/acquisition/receptions.h"
-#include "app/framework/scan_peek.h"
+#include "text/text.h"
 #include "win/windows.h"
 
 namespace {
 
 constexpr int pageBytes = 960;
 constexpr int pageTextBytes = 1100;
-constexpr DWORD passPause = 2000;              // between the waits of a pass and its reads
-constexpr DWORD chipPollInterval = 20;         // between two questions to the chip in a wait
+constexpr DWORD passPause = 2000;       // between the waits of a pass and its reads
+constexpr DWORD chipPollInterval = 20;  // between two questions to the chip in a wait
 constexpr const char* chipCaption = "Meldung trans_bav!";
 
 // Reads the subpage counter "n/m" of a page: the 15 characters at (1, 29) and the 15 at
@@ -58,7 +58,6 @@ int digitOf(char c) {
     return readNumber(text);
 }
 
-
 template <class T>
 std::unique_ptr<T[]> allocateOrEnd(size_t count) {
     for (;;) {
@@ -91,7 +90,7 @@ int16_t AcquisitionDialog::Command(WORD id, LPARAM) {
     switch (id) {
     case IDCANCEL:
         if (waiting == 1) {
-            cancelRequested = 1;   // the waiting run notices it
+            cancelRequested = 1;  // the waiting run notices it
             return 1;
         }
         busStop();
@@ -110,11 +109,8 @@ int16_t AcquisitionDialog::Command(WORD id, LPARAM) {
         EnableWindow(GetDlgItem(hwnd, singleButton), TRUE);
         EnableWindow(GetDlgItem(hwnd, doubleButton), TRUE);
         return 1;
-    case IDHELP:
-        showHelp(acquisitionHelpContext);
-        return 1;
-    default:
-        return 1;
+    case IDHELP: showHelp(acquisitionHelpContext); return 1;
+    default: return 1;
     }
 }
 
@@ -345,7 +341,7 @@ int16_t AcquisitionDialog::executeCommand(const char* command) {
         const WORD chapter = WORD(number(1, 1));
         while (isPageReceived(chapter) != 1) {
             waiting = 1;
-            drainMessages();   // the only place where "Abbruch" gets through
+            drainMessages();  // the only place where "Abbruch" gets through
             if (cancelRequested == 1) {
                 waiting = 0;
                 break;

@@ -20,8 +20,8 @@
 
 #include "app/framework/dialog_base.h"
 #include "card/card_device.h"
-#include "quotes/acquisition/quote_parser.h"
 #include "quote_merge.h"
+#include "quotes/acquisition/quote_parser.h"
 
 constexpr WORD acquisitionTemplateId = 102;
 constexpr DWORD acquisitionHelpContext = 290;
@@ -37,12 +37,12 @@ public:
     int16_t Command(WORD id, LPARAM lParam) override;
 
     // Controls of template 102.
-    static constexpr int requestLists = 520;     // 520, 521, 522
+    static constexpr int requestLists = 520;  // 520, 521, 522
     static constexpr int waitList = 526;
     static constexpr int readList = 528;
     static constexpr int receptionList = 530;
-    static constexpr int singleButton = 5550;    // "einfach"
-    static constexpr int doubleButton = 5552;    // "zweifach"
+    static constexpr int singleButton = 5550;  // "einfach"
+    static constexpr int doubleButton = 5552;  // "zweifach"
     static constexpr int startButton = 532;
 
     static constexpr int slotCount = 15;
@@ -91,6 +91,5 @@ private:
     int chapterOf(int slot) const;
     bool slotEmpty(int slot) const { return pageSlots[slot][0] == '\0'; }
 };
-
 
 void registerAcquisitionTemplate(HINSTANCE instance);

@@ -11,8 +11,15 @@ constexpr DWORD radio = BS_AUTORADIOBUTTON | WS_TABSTOP;
 // Template 102: the command lists in their frames on the left, the merge's stages and its
 // progress area on the right, the transmission choice and the buttons below.
 const DialogTemplate acquisitionTemplate{
-    acquisitionTemplateId, "Börse München ", "Helv", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    40, 30, 252, 170,
+    acquisitionTemplateId,
+    "Börse München ",
+    "Helv",
+    8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    40,
+    30,
+    252,
+    170,
     {
         {"BorShade", 0xFFFF, "Anfordern", BSS_GROUP, 8, 8, 104, 58},
         {"LISTBOX", 520, "", oneLine, 16, 20, 88, 11},

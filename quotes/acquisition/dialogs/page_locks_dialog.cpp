@@ -47,13 +47,8 @@ int16_t PageLocksDialog::Command(WORD id, LPARAM lParam) {
         }
         EndDialog(hwnd, dialogOk);
         return 1;
-    case IDCANCEL:
-        EndDialog(hwnd, dialogOk);
-        return 1;
-    case IDHELP:
-        showHelp(pageLocksHelpContext);
-        return 1;
-    default:
-        return 1;
+    case IDCANCEL: EndDialog(hwnd, dialogOk); return 1;
+    case IDHELP: showHelp(pageLocksHelpContext); return 1;
+    default: return 1;
     }
 }

@@ -18,8 +18,8 @@ public:
 
     static constexpr int pageCount = 11;
     static constexpr int firstPage = 432;
-    static constexpr int firstLabel = 400;   // label 400 + i shows page 432 + i
-    static constexpr int firstBox = 420;     // box 420 + i belongs to label 400 + i
+    static constexpr int firstLabel = 400;  // label 400 + i shows page 432 + i
+    static constexpr int firstBox = 420;    // box 420 + i belongs to label 400 + i
 
     // The label of the page unchecked last in this dialog; 0 while none is.
     int16_t uncheckedLabel = 0;

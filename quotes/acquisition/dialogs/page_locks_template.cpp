@@ -9,8 +9,15 @@ constexpr DWORD box = BS_AUTOCHECKBOX | WS_TABSTOP;
 
 // Template 104: three columns and four rows of pages inside a frame, rules between the rows.
 const DialogTemplate pageLocksTemplate{
-    pageLocksTemplateId, "Seiten Sperren", "Helv", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    50, 40, 182, 128,
+    pageLocksTemplateId,
+    "Seiten Sperren",
+    "Helv",
+    8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    50,
+    40,
+    182,
+    128,
     {
         {"BorShade", 0xFFFF, "", BSS_GROUP, 8, 12, 166, 78},
         {"STATIC", 400, "432", SS_RIGHT, 18, 24, 20, 8},

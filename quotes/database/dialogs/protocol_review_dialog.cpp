@@ -6,8 +6,8 @@
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
 #include "depot/security_positions.h"
-#include "records/byte_order.h"
 #include "quotes/database/protocol_review.h"
+#include "records/byte_order.h"
 #include "win/dos.h"
 
 namespace {
@@ -99,7 +99,8 @@ void ProtocolReviewDialog::chooseExchange(int index) {
     emptyList(hwnd, chosenNew);
     enable(hwnd, IDOK, false);
     paths = exchangePaths(entry);
-    if (readMissingFile(paths.missingFile.c_str(), missing) == ReadResult::notOpened) endWithMissingFile(paths.missingFile);
+    if (readMissingFile(paths.missingFile.c_str(), missing) == ReadResult::notOpened)
+        endWithMissingFile(paths.missingFile);
     if (readNewNamesFile(paths.newNamesFile.c_str(), newNames) == ReadResult::notOpened)
         endWithMissingFile(paths.newNamesFile);
     fillMissingList();
@@ -219,7 +220,7 @@ bool ProtocolReviewDialog::rewritten(int outcome) {
             showMessage(data.c_str(), notWholeCaption, MB_ICONSTOP);
         }
         return false;
-    case ReplaceResult::backupNotDeleted:   // the hook said go on, so the rename failed after it
+    case ReplaceResult::backupNotDeleted:  // the hook said go on, so the rename failed after it
     case ReplaceResult::notRenamed: showMessage(data.c_str(), notRenamedCaption, MB_OK); return false;
     case ReplaceResult::failed: showMessage(data.c_str(), missingFileCaption, MB_OK); return false;
     case ReplaceResult::backupNotOpened:

@@ -21,7 +21,7 @@ public:
     ProtocolReviewDialog();
 
     int16_t InitDialog() override;
-    int16_t Ok() override;   // releases the protocol tables, for OK and Cancel alike
+    int16_t Ok() override;  // releases the protocol tables, for OK and Cancel alike
     int16_t Command(WORD id, LPARAM lParam) override;
 
     // Control ids of the template.

@@ -13,8 +13,15 @@ constexpr DWORD radio = BS_AUTORADIOBUTTON | WS_TABSTOP;
 // side by side, each with its chosen entry underneath, the buttons at the bottom. Each frame's
 // caption names the list it encloses.
 const DialogTemplate protocolReviewTemplate{
-    protocolReviewTemplateId, "Ü-Protokoll", "Helv", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    30, 20, 334, 196,
+    protocolReviewTemplateId,
+    "Ü-Protokoll",
+    "Helv",
+    8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    30,
+    20,
+    334,
+    196,
     {
         {"BorShade", 0xFFFF, "Börsenplatz", BSS_GROUP, 6, 6, 90, 64},
         {"LISTBOX", ProtocolReviewDialog::exchangeList, "", choiceList | WS_GROUP, 12, 18, 78, 46},
@@ -33,7 +40,8 @@ const DialogTemplate protocolReviewTemplate{
         {"STATIC", ProtocolReviewDialog::chosenNewLabel, "Neu", SS_LEFT, 220, 122, 60, 8},
         {"LISTBOX", ProtocolReviewDialog::chosenNew, "", oneLine, 218, 132, 110, 11},
         {"BorShade", 0xFFFF, "", BSS_HDIP, 6, 162, 322, 2},
-        {"BorBtn", ProtocolReviewDialog::lockButton, "Sperre aus", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 20, 168, 60, 22},
+        {"BorBtn", ProtocolReviewDialog::lockButton, "Sperre aus", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 20, 168, 60,
+         22},
         {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP, 110, 168, 50, 22},
         {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 180, 168, 50, 22},
         {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 250, 168, 50, 22},

@@ -43,9 +43,7 @@ std::string fieldText(HWND dialog, int id, int length) {
     return text;
 }
 
-bool digitsAndPoints(const std::string& text) {
-    return text.find_first_not_of("0123456789.") == std::string::npos;
-}
+bool digitsAndPoints(const std::string& text) { return text.find_first_not_of("0123456789.") == std::string::npos; }
 
 // The last-day file beside the data file: "...\mn_daten.qxs" gives "...\mn_lday.qld".
 std::string lastDayPathOf(const std::string& dataPath) {
@@ -225,9 +223,9 @@ void QuoteCorrectionDialog::split() {
 }
 
 bool QuoteCorrectionDialog::save() {
-    const CorrectionResult result = saveSeries(currentSecurity.dataFilePath, currentSecurity.name,
-                                               currentSecurity.marketCode, currentSecurity.number,
-                                               currentSecurity.series, currentSecurity.seriesCount);
+    const CorrectionResult result =
+        saveSeries(currentSecurity.dataFilePath, currentSecurity.name, currentSecurity.marketCode,
+                   currentSecurity.number, currentSecurity.series, currentSecurity.seriesCount);
     if (result != CorrectionResult::ok) {
         showMessage(currentSecurity.dataFilePath, missingFileCaption, MB_OK | MB_ICONSTOP);
         return false;

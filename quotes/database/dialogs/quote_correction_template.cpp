@@ -13,8 +13,15 @@ constexpr DWORD field = ES_LEFT | WS_BORDER | WS_TABSTOP;
 // Template 114: the days with their prices on the left; the change above, the split below it
 // on the right; the buttons at the bottom. The caption becomes the security's name.
 const DialogTemplate quoteCorrectionTemplate{
-    quoteCorrectionTemplateId, "Korrektur Kurse", "Helv", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    30, 20, 342, 192,
+    quoteCorrectionTemplateId,
+    "Korrektur Kurse",
+    "Helv",
+    8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    30,
+    20,
+    342,
+    192,
     {
         {"STATIC", 0xFFFF, "DATUM", SS_LEFT, 12, 6, 40, 8},
         {"STATIC", 0xFFFF, "KURS", SS_LEFT, 80, 6, 36, 8},
@@ -44,6 +51,4 @@ const DialogTemplate quoteCorrectionTemplate{
 
 }  // namespace
 
-void registerQuoteCorrectionTemplate(HINSTANCE instance) {
-    RegisterDialogTemplate(instance, quoteCorrectionTemplate);
-}
+void registerQuoteCorrectionTemplate(HINSTANCE instance) { RegisterDialogTemplate(instance, quoteCorrectionTemplate); }
