@@ -7,6 +7,10 @@
 constexpr const char* defaultCaption = "Meldung";
 constexpr const char* rejectCaption = "Meldung!";
 constexpr const char* missingFileCaption = "wo ist die Datei?";
+// The captions of a file step that failed, with the file's path as the text.
+constexpr const char* notDeletedCaption = "kann nicht gelöscht werden!";
+constexpr const char* notRenamedCaption = "kann nicht umbenannt werden!";
+constexpr const char* notWholeCaption = "Datei unvollständig!";
 
 // Through the custom-controls message box.
 int showMessage(const char* text, const char* caption = defaultCaption, UINT flags = MB_OK);

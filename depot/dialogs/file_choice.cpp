@@ -26,9 +26,9 @@ void FileChoiceDialog::open(bool withNewField) {
     EnableWindow(GetDlgItem(hwnd, IDOK), FALSE);
 }
 
-void FileChoiceDialog::list(const char* spec) {
+void FileChoiceDialog::list(const char* pattern) {
     char buffer[80];
-    copyText(buffer, sizeof buffer, spec);
+    copyText(buffer, sizeof buffer, pattern);
     DlgDirList(hwnd, buffer, fileList, pathText, listing);
     copyText(listSpec, sizeof listSpec, buffer);
     SetDlgItemText(hwnd, fileField, listSpec);

@@ -28,8 +28,8 @@ protected:
 
     // Caption, listing of directory + "*" + extension, the pattern in the name fields.
     void open(bool withNewField);
-    // Lists `spec` (a folder followed by the pattern) and puts the pattern into the file field.
-    void list(const char* spec);
+    // Lists `pattern` (a folder followed by the file pattern) and puts the file pattern into the file field.
+    void list(const char* pattern);
     // Selection change (false: double click) in the list; true when a file was chosen.
     bool listChosen(bool doubleClick);
     // The path of the listing in capitals with a trailing backslash.

@@ -15,6 +15,7 @@
 #include "demo/demo_card.h"
 #include "platform/drives.h"
 #include "platform/printers.h"
+#include "shots.h"
 #include "tools/starter/starter_set.h"
 #include "user_control.h"
 
@@ -24,29 +25,17 @@ QString folder;
 bool ok = true;
 
 // Steps carried out one at a time whenever a dialog waits for input.
-std::deque<std::function<void(HWND)>> steps;
+std::deque<shots::Step> steps;
 
-void shoot(HWND dialog, const char* name) {
-    QApplication::processEvents();
-    ok = platform::widgetOf(dialog)->grab().save(folder + "/" + name) && ok;
-}
-
-void selectLine(HWND dialog, int list, const char* text) {
-    const LRESULT index = SendDlgItemMessage(dialog, list, LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(text));
-    SendDlgItemMessage(dialog, list, LB_SETCURSEL, WPARAM(index), 0);
-    SendMessage(dialog, WM_COMMAND, WPARAM(list), MAKELPARAM(GetDlgItem(dialog, list), LBN_SELCHANGE));
-}
-
-void press(HWND dialog, int id) {
-    PostMessage(dialog, WM_COMMAND, WPARAM(id), MAKELPARAM(GetDlgItem(dialog, id), BN_CLICKED));
-}
+void shoot(HWND dialog, const char* name) { ok = shots::save(dialog, folder, name) && ok; }
+void selectLine(HWND dialog, int list, const char* text) { shots::chooseText(dialog, list, text); }
+void press(HWND dialog, int id) { shots::clickLater(dialog, id); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(folder);
+    folder = shots::outputFolder(argc, argv);
 
     QTemporaryDir scratch;
     QDir(scratch.path()).mkpath("C");
@@ -56,13 +45,7 @@ int main(int argc, char** argv) {
     if (!starter::writeStarterSet('C')) return 1;
     startUp(1, 0, SW_SHOWNORMAL);
 
-    platform::setIdleHook([](bool blocking) {
-        HWND dialog = GetActiveWindow();
-        if (!blocking || !platform::isDialogWindow(dialog) || steps.empty()) return;
-        auto step = steps.front();
-        steps.pop_front();
-        step(dialog);
-    });
+    shots::runSteps(steps);
     steps = {
         [](HWND d) { selectLine(d, 104, "DONAUM\xDCHLE"); },
         [](HWND d) {

@@ -33,6 +33,7 @@
 #include "print/print_strings.h"
 #include "print/printer_device.h"
 #include "quotes/database/data_file.h"
+#include "shots.h"
 #include "tools/starter/starter_set.h"
 #include "user_control.h"
 #include "win/windows.h"
@@ -41,28 +42,11 @@ namespace {
 
 QString folder;
 
-// Runs `dialog`; once it waits for input, `prepare` sets the scene, the picture is taken
-// and the dialog is closed.
 bool photograph(DialogBase& dialog, const char* name, const std::function<void(HWND)>& prepare = {}) {
-    bool saved = false, done = false;
-    platform::setIdleHook([&](bool) {
-        if (done || !dialog.hwnd) return;
-        done = true;
-        if (prepare) prepare(dialog.hwnd);
-        QApplication::processEvents();
-        if (QWidget* window = platform::widgetOf(dialog.hwnd))
-            saved = window->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
-        EndDialog(dialog.hwnd, 2);
-    });
-    runModal(0, &dialog);
-    platform::setIdleHook({});
-    return saved;
+    return shots::photograph(dialog, folder, name, prepare);
 }
 
-void select(HWND dialog, int list, int line) {
-    SendDlgItemMessage(dialog, list, LB_SETCURSEL, line, 0);
-    SendMessage(dialog, WM_COMMAND, WPARAM(list), MAKELPARAM(GetDlgItem(dialog, list), LBN_SELCHANGE));
-}
+void select(HWND dialog, int list, int line) { shots::chooseLine(dialog, list, line); }
 
 // Adds Munich securities of the starter set, bought a little above or below their last
 // price, until the depot holds 18 positions.

@@ -17,6 +17,7 @@
 #include "pages/dialogs/text_pages_dialog.h"
 #include "platform/drives.h"
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
+#include "shots.h"
 #include "user_control.h"
 #include "win/windows.h"
 
@@ -24,27 +25,11 @@ namespace {
 
 QString folder;
 
-// Runs `dialog`; once it waits for input, `prepare` sets the scene, the picture is taken
-// and the dialog is closed.
 bool photograph(DialogBase& dialog, const char* name, const std::function<void(HWND)>& prepare = {}) {
-    bool saved = false, done = false;
-    platform::setIdleHook([&](bool) {
-        if (done || !dialog.hwnd) return;
-        done = true;
-        if (prepare) prepare(dialog.hwnd);
-        QApplication::processEvents();
-        if (QWidget* window = platform::widgetOf(dialog.hwnd))
-            saved = window->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
-        EndDialog(dialog.hwnd, 2);
-    });
-    runModal(0, &dialog);
-    platform::setIdleHook({});
-    return saved;
+    return shots::photograph(dialog, folder, name, prepare);
 }
 
-void click(HWND dialog, int id) {
-    SendMessage(dialog, WM_COMMAND, WPARAM(id), MAKELPARAM(GetDlgItem(dialog, id), BN_CLICKED));
-}
+using shots::click;
 
 }  // namespace
 

@@ -15,29 +15,19 @@
 #include "platform/drives.h"
 #include "platform/printers.h"
 #include "quotes/database/dialogs/quote_correction_dialog.h"
+#include "shots.h"
 #include "tools/starter/starter_set.h"
-#include "user_control.h"
 
 namespace {
 
 using Correction = QuoteCorrectionDialog;
+using shots::chooseLine;
+using shots::click;
 QString folder;
 bool ok = true;
-std::deque<std::function<void(HWND)>> steps;
+std::deque<shots::Step> steps;
 
-void shoot(HWND dialog, const char* name) {
-    QApplication::processEvents();
-    ok = platform::widgetOf(dialog)->grab().save(folder + "/" + name) && ok;
-}
-
-void select(HWND dialog, int list, int line) {
-    SendDlgItemMessage(dialog, list, LB_SETCURSEL, WPARAM(line), 0);
-    SendMessage(dialog, WM_COMMAND, WPARAM(list), MAKELPARAM(GetDlgItem(dialog, list), LBN_SELCHANGE));
-}
-
-void press(HWND dialog, int id) {
-    SendMessage(dialog, WM_COMMAND, WPARAM(id), MAKELPARAM(GetDlgItem(dialog, id), BN_CLICKED));
-}
+void shoot(HWND dialog, const char* name) { ok = shots::save(dialog, folder, name) && ok; }
 
 int lastLine(HWND dialog, int list) { return int(SendDlgItemMessage(dialog, list, LB_GETCOUNT, 0, 0)) - 1; }
 
@@ -45,8 +35,7 @@ int lastLine(HWND dialog, int list) { return int(SendDlgItemMessage(dialog, list
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(folder);
+    folder = shots::outputFolder(argc, argv);
 
     QTemporaryDir scratch;
     QDir(scratch.path()).mkpath("C");
@@ -56,35 +45,29 @@ int main(int argc, char** argv) {
     if (!starter::writeStarterSet('C')) return 1;
     startUp(1, 0, SW_SHOWNORMAL);
 
-    platform::setIdleHook([](bool blocking) {
-        HWND dialog = GetActiveWindow();
-        if (!blocking || !platform::isDialogWindow(dialog) || steps.empty()) return;
-        auto step = steps.front();
-        steps.pop_front();
-        step(dialog);
-    });
+    shots::runSteps(steps);
     steps = {
         [](HWND d) {
-            select(d, 104, 0);
-            press(d, IDOK);
+            chooseLine(d, 104, 0);
+            click(d, IDOK);
         },
         [](HWND d) {
-            press(d, Correction::lockButton);
+            click(d, Correction::lockButton);
             CheckDlgButton(d, Correction::changeMode, BST_CHECKED);
-            press(d, Correction::changeMode);
-            select(d, Correction::dateList, lastLine(d, Correction::dateList));
+            click(d, Correction::changeMode);
+            chooseLine(d, Correction::dateList, lastLine(d, Correction::dateList));
             shoot(d, "correction_change.png");
             CheckDlgButton(d, Correction::changeMode, BST_UNCHECKED);
             CheckDlgButton(d, Correction::splitMode, BST_CHECKED);
-            press(d, Correction::splitMode);
-            select(d, Correction::dateList, lastLine(d, Correction::dateList) / 2);
+            click(d, Correction::splitMode);
+            chooseLine(d, Correction::dateList, lastLine(d, Correction::dateList) / 2);
             SetDlgItemText(d, Correction::secondRatio, "10");
             shoot(d, "correction_split.png");
-            press(d, IDCANCEL);
+            click(d, IDCANCEL);
         },
     };
     SendMessage(mainWindow, WM_COMMAND, 102, 0);
-    platform::setIdleHook({});
+    shots::stopSteps();
     DestroyWindow(mainWindow);
     return ok ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "demo_acquisition.h"
 #include "quotes/database/dialogs/protocol_review_dialog.h"
 #include "quotes/database/last_day_file.h"
+#include "shots.h"
 #include "tools/starter/starter_set.h"
 #include "user_control.h"
 
@@ -16,21 +17,14 @@ namespace {
 
 using Review = ProtocolReviewDialog;
 
-void select(HWND dialog, int list, int line) {
-    SendDlgItemMessage(dialog, list, LB_SETCURSEL, WPARAM(line), 0);
-    SendMessage(dialog, WM_COMMAND, WPARAM(list), MAKELPARAM(GetDlgItem(dialog, list), LBN_SELCHANGE));
-}
-
-void press(HWND dialog, int id) {
-    SendMessage(dialog, WM_COMMAND, WPARAM(id), MAKELPARAM(GetDlgItem(dialog, id), BN_CLICKED));
-}
+using shots::chooseLine;
+using shots::click;
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(folder);
+    const QString folder = shots::outputFolder(argc, argv);
 
     // The starter history up to the day before the broadcast, then the day's transfer, which
     // leaves new names and missing securities in the protocol.
@@ -46,14 +40,13 @@ int main(int argc, char** argv) {
     platform::setIdleHook([&](bool blocking) {
         HWND dialog = GetActiveWindow();
         if (!blocking || !platform::isDialogWindow(dialog)) return;
-        select(dialog, Review::exchangeList, 0);
-        press(dialog, Review::lockButton);
+        chooseLine(dialog, Review::exchangeList, 0);
+        click(dialog, Review::lockButton);
         CheckDlgButton(dialog, Review::renameAction, BST_CHECKED);
-        press(dialog, Review::renameAction);
-        select(dialog, Review::missingList, 0);
-        select(dialog, Review::newList, 0);
-        QApplication::processEvents();
-        ok = platform::widgetOf(dialog)->grab().save(folder + "/protocol_review.png");
+        click(dialog, Review::renameAction);
+        chooseLine(dialog, Review::missingList, 0);
+        chooseLine(dialog, Review::newList, 0);
+        ok = shots::save(dialog, folder, "protocol_review.png");
         EndDialog(dialog, IDCANCEL);
     });
     Review dialog;

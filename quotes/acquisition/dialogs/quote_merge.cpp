@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr const char* notDeletedCaption = "kann nicht gelöscht werden!";
-constexpr const char* notRenamedCaption = "kann nicht umbenannt werden!";
-constexpr const char* notWholeCaption = "Datei unvollständig!";
-
 ExchangePaths munichPaths() { return exchangePaths("muenchen", "mn"); }
 
 }  // namespace

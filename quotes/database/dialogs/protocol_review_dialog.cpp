@@ -15,9 +15,6 @@ namespace {
 // Without the exchange table or a protocol file the review cannot go on.
 constexpr int protocolReviewExitStatus = 1;
 constexpr const char* depotFolder = "\\kq_daten\\depot\\";
-constexpr const char* notDeletedCaption = "kann nicht gelöscht werden!";
-constexpr const char* notRenamedCaption = "kann nicht umbenannt werden!";
-constexpr const char* notWholeCaption = "Datei unvollständig!";
 
 [[noreturn]] void endWithMissingFile(const std::string& path) {
     showMessage(path.c_str(), missingFileCaption, MB_OK);
