@@ -184,6 +184,7 @@ public:
         if (arguments.empty() || arguments[0].empty()) return false;
         group_ = fileNameOf(arguments[0]);
         std::string directory = "[Desktop Entry]\nType=Directory\nName=" + escapedValue(utf8(arguments[0])) + "\n";
+        // The document type every desktop menu file carries, word for word as its readers know it.
         std::string menu =
             "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
             " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
