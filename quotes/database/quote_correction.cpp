@@ -33,7 +33,7 @@ Price splitPrice(Price price, int first, int second) {
 }
 
 void splitPrices(SeriesPoint* series, int last, int first, int second) {
-    for (int i = std::min(last, INT_MAX - 1); i >= 0; --i) series[i].price = splitPrice(series[i].price, first, second);
+    for (int i = last; i >= 0; --i) series[i].price = splitPrice(series[i].price, first, second);
 }
 
 Price typedPrice(const char* text) {

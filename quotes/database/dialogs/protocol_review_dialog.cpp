@@ -200,8 +200,7 @@ void ProtocolReviewDialog::perform() {
 }
 
 // Tells the outcome of a rewrite through the backup; true when the data file was rewritten.
-bool ProtocolReviewDialog::rewritten(int outcome) {
-    const auto result = static_cast<ReplaceResult>(outcome);
+bool ProtocolReviewDialog::rewritten(ReplaceResult result) {
     const std::string& data = paths.dataFile;
     const std::string& backup = paths.backupFile;
     switch (result) {
@@ -246,7 +245,7 @@ void ProtocolReviewDialog::addChosen() {
         showMessage("Keine Wertpapiernummer mehr frei!", defaultCaption, MB_ICONSTOP);
         return;
     }
-    if (rewritten(int(result))) settleNew();
+    if (rewritten(result)) settleNew();
 }
 
 void ProtocolReviewDialog::deleteChosen() {
@@ -255,7 +254,7 @@ void ProtocolReviewDialog::deleteChosen() {
         showMessage(paths.backupFile.c_str(), notDeletedCaption, MB_OK);
         return true;
     };
-    if (rewritten(int(deleteSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenMissingRecord, hooks))))
+    if (rewritten(deleteSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenMissingRecord, hooks)))
         settleMissing();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/framework/dialog_base.h"
+#include "quotes/database/data_file_replace.h"
 #include "quotes/database/exchange_table.h"
 #include "quotes/database/missing_file.h"
 #include "quotes/database/new_names_file.h"
@@ -50,7 +51,7 @@ private:
     void addChosen();
     void deleteChosen();
     void renameChosen();
-    bool rewritten(int result);
+    bool rewritten(ReplaceResult result);
     void settleNew();
     void settleMissing();
     void fillNewList();
