@@ -136,6 +136,28 @@ TEST_F(DvbSourceTest, RecordingGivesThePagesOfTheT42Capture) {
     }
 }
 
+TEST_F(DvbSourceTest, ARecordingSendsItsLastFrameInEveryPass) {
+    // Three frames of lines told apart by their rows; libzvbi gives a frame's lines once the
+    // next frame begins, and at the recording's end that is its first frame again.
+    std::vector<Packet> lines;
+    const uint8_t text[40] = {};
+    for (int n = 0; n < 3 * 16; ++n) lines.push_back(makeRowPacket(1 + n / 23, 1 + n % 23, text));
+    tstest::TsOptions options;
+    options.linesPerFrame = 16;
+    std::string error;
+    auto source = openTsSource(file("recording.ts", tstest::makeTs(lines, options).bytes), &error);
+    ASSERT_TRUE(source) << error;
+    int first = 0, last = 0;
+    Packet packet;
+    for (uint64_t now = 0; now < 2'000'000; now += 1'000) {
+        if (!source->nextPacket(packet, now)) continue;
+        first += packet == lines.front();
+        last += packet == lines.back();
+    }
+    EXPECT_GT(first, 5);
+    EXPECT_GE(last, first - 1);
+}
+
 TEST_F(DvbSourceTest, StreamsWithoutTeletextAreRefusedWithTheReason) {
     tstest::TsOptions noDescriptor;
     noDescriptor.teletextDescriptor = false;
