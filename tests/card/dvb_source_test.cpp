@@ -389,4 +389,29 @@ TEST(TsDemux, ReadsTablesAcrossPacketsAndPassesOverDamageAndRepeats) {
     }
 }
 
+// The PES packets of a stream fed in pieces of `piece` bytes.
+std::vector<std::string> pesInPieces(const std::string& bytes, size_t piece) {
+    TsDemux demux(0x1F5);
+    std::vector<std::string> pes;
+    demux.onPes = [&](const uint8_t* p, size_t size) { pes.emplace_back(reinterpret_cast<const char*>(p), size); };
+    for (size_t at = 0; at < bytes.size(); at += piece)
+        demux.feed(reinterpret_cast<const uint8_t*>(bytes.data()) + at, std::min(piece, bytes.size() - at));
+    return pes;
+}
+
+TEST(TsDemux, WhereTheStreamIsCutIntoPiecesNeverChangesThePesPackets) {
+    const tstest::Ts ts = tstest::makeTs(servicePackets());
+    // Five stray bytes after a teletext packet within a PES, the second one a sync byte that
+    // no other follows a packet later.
+    const size_t strayAt = ts.frameOffsets[3] + 2 * 188;
+    const std::string damaged =
+        ts.bytes.substr(0, strayAt) + std::string("\x01\x47\x02\x03\x04", 5) + ts.bytes.substr(strayAt, 20 * 188);
+    const std::vector<std::string> whole = pesInPieces(damaged, damaged.size());
+    ASSERT_GE(whole.size(), 4u);
+    for (size_t piece = 1; piece <= 400; ++piece) {
+        SCOPED_TRACE(piece);
+        ASSERT_EQ(pesInPieces(damaged, piece), whole);
+    }
+}
+
 }  // namespace
