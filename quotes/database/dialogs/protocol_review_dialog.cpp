@@ -4,9 +4,9 @@
 
 #include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
+#include "app/state/data_file_rewrite.h"
 #include "app/state/handover.h"
 #include "depot/security_positions.h"
-#include "app/state/data_file_rewrite.h"
 #include "quotes/database/protocol_review.h"
 #include "records/byte_order.h"
 #include "win/dos.h"

@@ -6,10 +6,10 @@
 
 #include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
+#include "app/state/data_file_rewrite.h"
 #include "app/state/handover.h"
 #include "app/state/last_day.h"
 #include "depot/security_positions.h"
-#include "app/state/data_file_rewrite.h"
 #include "quotes/database/quote_correction.h"
 #include "text/text.h"
 
