@@ -232,15 +232,20 @@ bool ProtocolReviewDialog::rewritten(ReplaceResult result) {
     return false;
 }
 
-void ProtocolReviewDialog::addChosen() {
+// An old backup that cannot be deleted is told, and the rewrite goes on.
+ReplaceHooks ProtocolReviewDialog::backupHooks() const {
     ReplaceHooks hooks;
-    hooks.backupNotDeleted = [&] {
-        showMessage(paths.backupFile.c_str(), notDeletedCaption, MB_OK);
+    hooks.backupNotDeleted = [backup = paths.backupFile] {
+        showMessage(backup.c_str(), notDeletedCaption, MB_OK);
         return true;
     };
+    return hooks;
+}
+
+void ProtocolReviewDialog::addChosen() {
     bool refused = false;
     const ReplaceResult result = addSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenNewRecord,
-                                             newNames.transferDate, hooks, &refused);
+                                             newNames.transferDate, backupHooks(), &refused);
     if (refused) {
         showMessage("Keine Wertpapiernummer mehr frei!", defaultCaption, MB_ICONSTOP);
         return;
@@ -249,28 +254,25 @@ void ProtocolReviewDialog::addChosen() {
 }
 
 void ProtocolReviewDialog::deleteChosen() {
-    ReplaceHooks hooks;
-    hooks.backupNotDeleted = [&] {
-        showMessage(paths.backupFile.c_str(), notDeletedCaption, MB_OK);
-        return true;
-    };
-    if (rewritten(deleteSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenMissingRecord, hooks)))
+    if (rewritten(deleteSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenMissingRecord, backupHooks())))
         settleMissing();
 }
 
 void ProtocolReviewDialog::renameChosen() {
     RenamedSecurity renamed;
-    if (renameSecurity(paths.dataFile.c_str(), chosenMissingRecord, chosenNewRecord, newNames.transferDate, &renamed) !=
-        RenameResult::ok)
-        endWithMissingFile(paths.dataFile);
+    if (!rewritten(renameSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenMissingRecord,
+                                  chosenNewRecord, newNames.transferDate, backupHooks(), &renamed)))
+        return;
     kq::bytes::setText(currentSecurity.name, chosenMissingRecord.name);
     kq::bytes::setText(currentSecurity.marketCode, renamed.marketCode);
     currentSecurity.number = renamed.number;
-    settleNew();
-    settleMissing();
-    // A depot that cannot be read or written keeps its old names; the rest stay renamed.
+    // A depot that cannot be read or written keeps its old names; the rest stay renamed. The
+    // depots come before the protocol lets go of the entries, so that after a crash in between
+    // the user can settle them again and the depots left are renamed then.
     renameDepotPositions(depotFolder, currentSecurity.name, currentSecurity.marketCode, currentSecurity.number,
                          chosenNewRecord.name);
+    settleMissing();
+    settleNew();
 }
 
 void ProtocolReviewDialog::settleNew() {
