@@ -21,6 +21,7 @@
 #include "cardemu/packet_source.h"
 #include "cardemu/ts_demux.h"
 #include "emulator_fixture.h"
+#include "platform/clock.h"
 #include "ts_writer.h"
 
 using namespace cardemu;
@@ -245,7 +246,7 @@ TEST_F(DvbSourceTest, LiveTransportStreamIsSentAsItComes) {
     for (size_t frame = 0; frame + 1 < ts.frameOffsets.size() && frame < 200 && !found; ++frame) {
         const size_t from = ts.frameOffsets[frame], to = ts.frameOffsets[frame + 1];
         ASSERT_EQ(::write(ends[1], ts.bytes.data() + from, to - from), ssize_t(to - from));
-        cardtest::advanceMicros(40'000);
+        platform::clock::advanceMicros(40'000);
         found = device.isPageReceived(1);
     }
     EXPECT_TRUE(found);
@@ -289,7 +290,7 @@ TEST_F(DvbSourceTest, LiveT42PipeLosesTheTextSignalWhileTheWriterStalls) {
         bool found = false;
         for (double t = 0; t < seconds; t += 0.02) {
             if (writing) writer.send(16);
-            cardtest::advanceMicros(20'000);
+            platform::clock::advanceMicros(20'000);
             if (device.isPageReceived(1)) found = true;
         }
         return found;
