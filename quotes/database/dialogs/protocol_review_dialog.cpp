@@ -4,6 +4,7 @@
 
 #include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
+#include "app/state/data_file_rewrite.h"
 #include "app/state/handover.h"
 #include "depot/security_positions.h"
 #include "quotes/database/protocol_review.h"
@@ -201,51 +202,13 @@ void ProtocolReviewDialog::perform() {
 
 // Tells the outcome of a rewrite through the backup; true when the data file was rewritten.
 bool ProtocolReviewDialog::rewritten(ReplaceResult result) {
-    const std::string& data = paths.dataFile;
-    const std::string& backup = paths.backupFile;
-    switch (result) {
-    case ReplaceResult::ok: return true;
-    case ReplaceResult::dataNotWhole:
-        // The backup may then be the only complete copy: it is never overwritten; the user may
-        // have it copied back and settle the entry again.
-        if (checkDataFile(backup.c_str()) == ReadResult::ok &&
-            showMessage((data + "\nist unvollständig.\n\nVollständige Sicherung\n" + backup + "\nzurückholen?").c_str(),
-                        notWholeCaption, MB_ICONSTOP | MB_YESNO) == IDYES) {
-            if (!restoreFromBackup(data.c_str(), backup.c_str())) showMessage(data.c_str(), missingFileCaption, MB_OK);
-        } else {
-            showMessage(data.c_str(), notWholeCaption, MB_ICONSTOP);
-        }
-        return false;
-    case ReplaceResult::backupNotDeleted:  // the hook said go on, so the rename failed after it
-    case ReplaceResult::notRenamed: showMessage(data.c_str(), notRenamedCaption, MB_OK); return false;
-    case ReplaceResult::failed: showMessage(data.c_str(), missingFileCaption, MB_OK); return false;
-    case ReplaceResult::backupNotOpened:
-    case ReplaceResult::notCreated:
-        // The previous data goes back under its own name before the program ends.
-        showMessage(data.c_str(), missingFileCaption, MB_OK);
-        if (renameBackupBack(data.c_str(), backup.c_str())) dos::exit(protocolReviewExitStatus);
-        [[fallthrough]];
-    case ReplaceResult::notRestored:
-        showMessage((backup + "\nenthält jetzt die Kurse!").c_str(), notRenamedCaption, MB_ICONSTOP);
-        dos::exit(protocolReviewExitStatus);
-    }
-    return false;
-}
-
-// An old backup that cannot be deleted is told, and the rewrite goes on.
-ReplaceHooks ProtocolReviewDialog::backupHooks() const {
-    ReplaceHooks hooks;
-    hooks.backupNotDeleted = [backup = paths.backupFile] {
-        showMessage(backup.c_str(), notDeletedCaption, MB_OK);
-        return true;
-    };
-    return hooks;
+    return toldRewrite(result, paths.dataFile, paths.backupFile, protocolReviewExitStatus);
 }
 
 void ProtocolReviewDialog::addChosen() {
     bool refused = false;
     const ReplaceResult result = addSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenNewRecord,
-                                             newNames.transferDate, backupHooks(), &refused);
+                                             newNames.transferDate, backupHooks(paths.backupFile), &refused);
     if (refused) {
         showMessage("Keine Wertpapiernummer mehr frei!", defaultCaption, MB_ICONSTOP);
         return;
@@ -254,14 +217,15 @@ void ProtocolReviewDialog::addChosen() {
 }
 
 void ProtocolReviewDialog::deleteChosen() {
-    if (rewritten(deleteSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenMissingRecord, backupHooks())))
+    if (rewritten(deleteSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenMissingRecord,
+                                 backupHooks(paths.backupFile))))
         settleMissing();
 }
 
 void ProtocolReviewDialog::renameChosen() {
     RenamedSecurity renamed;
     if (!rewritten(renameSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenMissingRecord,
-                                  chosenNewRecord, newNames.transferDate, backupHooks(), &renamed)))
+                                  chosenNewRecord, newNames.transferDate, backupHooks(paths.backupFile), &renamed)))
         return;
     kq::bytes::setText(currentSecurity.name, chosenMissingRecord.name);
     kq::bytes::setText(currentSecurity.marketCode, renamed.marketCode);

@@ -51,7 +51,6 @@ private:
     void addChosen();
     void deleteChosen();
     void renameChosen();
-    ReplaceHooks backupHooks() const;
     bool rewritten(ReplaceResult result);
     void settleNew();
     void settleMissing();
