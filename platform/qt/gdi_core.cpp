@@ -212,6 +212,10 @@ double scaleY(const DeviceContext& dc) {
 
 QPoint toDevice(const DeviceContext& dc, int x, int y) {
     const DcAttributes& a = dc.attributes;
+    // Pixels map to pixels: the rounding below would give the same, at a cost paid per pixel.
+    if (a.mapMode == MM_TEXT)
+        return {int(int64_t(x) - a.windowOrg.x() + a.viewportOrg.x()),
+                int(int64_t(y) - a.windowOrg.y() + a.viewportOrg.y())};
     return {int(std::lround((x - a.windowOrg.x()) * scaleX(dc))) + a.viewportOrg.x(),
             int(std::lround((y - a.windowOrg.y()) * scaleY(dc))) + a.viewportOrg.y()};
 }
@@ -287,7 +291,8 @@ PaintScope::PaintScope(DeviceContext& dc) : dc_(dc) {
         if (shared_) painter_->save();
     }
     if (!painter_) return;
-    painter_->setClipRegion(effectiveClip(dc));
+    // A painter clips to its image by itself; a region is set only when there is more to it.
+    if (!own_ || dc.attributes.clip || dc.printer) painter_->setClipRegion(effectiveClip(dc));
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
