@@ -20,6 +20,7 @@ std::vector<GdiEntry>& table() {
 }
 
 GdiEntry stockEntries[stockCount];
+unsigned generation = 0;
 bool stockMade = false;
 
 void setFace(LOGFONT& font, const char* face) {
@@ -112,6 +113,7 @@ HANDLE gdiAllocate(GdiKind kind, GdiEntry** out) {
     GdiEntry& entry = entries[index];
     entry = GdiEntry{};
     entry.kind = kind;
+    ++generation;
     if (out) *out = &entry;
     return static_cast<HANDLE>(firstHandle + index);
 }
@@ -120,7 +122,10 @@ void gdiRelease(HANDLE handle) {
     GdiEntry* entry = gdiEntry(handle);
     if (!entry || entry->stock) return;
     *entry = GdiEntry{};
+    ++generation;
 }
+
+unsigned gdiGeneration() { return generation; }
 
 int liveObjectCount() {
     int count = 0;

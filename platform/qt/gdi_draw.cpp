@@ -43,7 +43,8 @@ const std::vector<int>& patternOf(int style) {
 
 // The 32-bit formats whose pixels are plain words in the scan lines, written without QPainter.
 bool plainWords(const QImage& image) {
-    return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    const QImage::Format format = image.format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
 }
 
 QRgb opaqueWord(COLORREF colour) { return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
@@ -306,11 +307,38 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     return 1;
 }
 
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
+namespace {
+
+// The context and bitmap image of the last single pixel on a memory context, valid while no
+// handle was made or freed and the context keeps its bitmap: dotted grids set thousands of
+// pixels in a row on one context, and looking both up is most of the cost of each.
+struct PixelTarget {
+    unsigned generation = 0;
+    HDC hdc = 0;
+    DeviceContext* dc = nullptr;
+    HBITMAP bitmap = 0;
+    QImage* image = nullptr;
+};
+
+DeviceContext* pixelTarget(HDC hdc, QImage*& image) {
+    static PixelTarget last;
+    if (last.dc && last.hdc == hdc && last.generation == gdiGeneration() && last.dc->attributes.bitmap == last.bitmap) {
+        image = last.image;
+        return last.dc;
+    }
     DeviceContext* dc = contextOf(hdc);
+    image = dc ? targetImage(*dc) : nullptr;
+    if (dc && dc->kind == DcKind::Memory) last = {gdiGeneration(), hdc, dc, dc->attributes.bitmap, image};
+    return dc;
+}
+
+}  // namespace
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
+    QImage* image = nullptr;
+    DeviceContext* dc = pixelTarget(hdc, image);
     if (!dc) return COLORREF(-1);
     QPoint p = toDevice(*dc, x, y);
-    QImage* image = targetImage(*dc);
     // Dotted grids set thousands of single pixels: a plain bitmap or surface takes the word
     // directly, tested against the clip without building a region.
     if (image && !dc->printer && plainWords(*image)) {

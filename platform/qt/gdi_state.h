@@ -94,6 +94,7 @@ GdiEntry* gdiEntry(HANDLE handle);
 GdiEntry* gdiEntryOf(HANDLE handle, GdiKind kind);
 HANDLE gdiAllocate(GdiKind kind, GdiEntry** entry);
 void gdiRelease(HANDLE handle);
+unsigned gdiGeneration();  // changes whenever a handle is made or freed
 DeviceContext* contextOf(HDC hdc);
 HDC newContext(DcKind kind, DeviceContext** context);
 HGDIOBJ stockObject(int index);  // creates the stock objects on first use
