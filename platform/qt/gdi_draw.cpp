@@ -202,6 +202,20 @@ void fillDevice(DeviceContext& dc, const QRect& area, COLORREF colour) {
     scope.touched(area);
 }
 
+// A ring of a rectangle's frame in a solid pen on a plain image, as four runs filled at once:
+// the pixels of the closed path around `r`, which for a single pixel sets none. False when the
+// ring needs the path (styled pens, other targets).
+bool solidRing(DeviceContext& dc, const QRect& r, const PenObject& pen) {
+    QImage* image = targetImage(dc);
+    if (!image || !plainWords(*image) || (pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME)) return false;
+    if (r.width() == 1 && r.height() == 1) return true;
+    fillDevice(dc, QRect(r.left(), r.top(), r.width(), 1), pen.colour);
+    fillDevice(dc, QRect(r.left(), r.bottom(), r.width(), 1), pen.colour);
+    fillDevice(dc, QRect(r.left(), r.top(), 1, r.height()), pen.colour);
+    fillDevice(dc, QRect(r.right(), r.top(), 1, r.height()), pen.colour);
+    return true;
+}
+
 }  // namespace
 
 DWORD MoveTo(HDC hdc, int x, int y) {
@@ -277,6 +291,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         PenObject thin = pen;
         thin.width = 0;
         if (width > 1) thin.style = PS_SOLID;
+        if (solidRing(*dc, r, thin)) continue;
         // Closed path: the last segment ends where the first began, so every corner is set once.
         const QPoint corners[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
         drawPath(*dc, corners, thin);
@@ -313,7 +328,7 @@ namespace {
 // handle was made or freed and the context keeps its bitmap: dotted grids set thousands of
 // pixels in a row on one context, and looking both up is most of the cost of each.
 struct PixelTarget {
-    unsigned generation = 0;
+    uint64_t generation = 0;
     HDC hdc = 0;
     DeviceContext* dc = nullptr;
     HBITMAP bitmap = 0;

@@ -101,6 +101,66 @@ TEST(GdiRaster, SolidFillsAndPixelsEqualThePaintersAlsoWhereTheClipOrTheBitmapEd
     }
 }
 
+TEST(GdiRaster, RectangleFramesSetThePixelsOfTheirClosedPathAlsoWhenThinClippedOrOverTheEdge) {
+    struct Case {
+        RECT frame;
+        RECT clip;  // left == right: no clipping
+    } cases[] = {
+        {{3, 4, 17, 9}, {0, 0, 0, 0}},    {{5, 5, 6, 6}, {0, 0, 0, 0}},        // a single pixel sets nothing
+        {{5, 5, 6, 12}, {0, 0, 0, 0}},    {{5, 5, 12, 6}, {0, 0, 0, 0}},       // one column, one row
+        {{8, 8, 10, 10}, {0, 0, 0, 0}},   {{-5, -3, 30, 20}, {0, 0, 0, 0}},    // two by two; over the edge
+        {{20, 10, 60, 50}, {0, 0, 0, 0}}, {{2, 2, 38, 28}, {10, 0, 20, 50}},   // over the other edge; clipped
+        {{2, 2, 38, 28}, {0, 0, 3, 40}},  {{2, 2, 38, 28}, {50, 50, 60, 60}},  // left side only; clipped away
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frame.left) + "," + std::to_string(c.frame.top) + " clip " +
+                     std::to_string(c.clip.left));
+        Raster framed(40, 30), traced(40, 30);
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 40, 0));
+        for (Raster* raster : {&framed, &traced}) {
+            SelectObject(raster->dc, pen);
+            SelectObject(raster->dc, GetStockObject(NULL_BRUSH));
+            if (c.clip.left != c.clip.right)
+                IntersectClipRect(raster->dc, c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+        }
+        Rectangle(framed.dc, c.frame.left, c.frame.top, c.frame.right, c.frame.bottom);
+        // The frame is the closed one-pixel path through the rectangle's corner pixels.
+        const LONG x0 = c.frame.left, y0 = c.frame.top, x1 = c.frame.right - 1, y1 = c.frame.bottom - 1;
+        const POINT path[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+        Polyline(traced.dc, path, 5);
+        EXPECT_EQ(firstDifference(framed.image(), traced.image()), "");
+        for (Raster* raster : {&framed, &traced}) SelectObject(raster->dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
+}
+
+TEST(GdiRaster, PixelsInARowFollowTheBitmapAndTheContextTheyAreSetOn) {
+    HDC dc = CreateCompatibleDC(0);
+    HBITMAP first = CreateCompatibleBitmap(dc, 4, 4), second = CreateCompatibleBitmap(dc, 4, 4);
+    HGDIOBJ old = SelectObject(dc, first);
+    SetPixel(dc, 1, 1, RGB(255, 0, 0));
+    SelectObject(dc, second);
+    SetPixel(dc, 2, 2, RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(0, 255, 0));
+    SelectObject(dc, first);
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(0, 0, 0));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    // A pixel on a deleted context is refused, also right after one was set on it.
+    EXPECT_EQ(SetPixel(dc, 1, 1, RGB(0, 0, 255)), COLORREF(-1));
+    HDC other = CreateCompatibleDC(0);
+    SelectObject(other, second);
+    EXPECT_EQ(SetPixel(other, 3, 3, RGB(0, 0, 255)), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(other, 3, 3), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(other, 2, 2), RGB(0, 255, 0));
+    SelectObject(other, old);
+    DeleteDC(other);
+    DeleteObject(first);
+    DeleteObject(second);
+}
+
 TEST(GdiRaster, TextDrawnFromItsShapedLayoutEqualsQtsDrawTextPixelForPixel) {
     struct Font {
         int height, weight;
