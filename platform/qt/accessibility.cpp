@@ -2,8 +2,8 @@
 // beside or above them.
 #include "accessibility.h"
 
-#include <QAccessible>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QTimer>
 

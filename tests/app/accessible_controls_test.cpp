@@ -77,8 +77,7 @@ std::string plain(const char* text) {
 bool isLabelOf(const DialogTemplate& t, const std::string& name) {
     for (const DialogItem& o : t.items) {
         const std::string cls = upperAscii(o.className);
-        if ((cls == "STATIC" || isFrame(o)) && hasText(o) && plain(o.text) == name)
-            return true;
+        if ((cls == "STATIC" || isFrame(o)) && hasText(o) && plain(o.text) == name) return true;
     }
     return false;
 }
@@ -122,12 +121,9 @@ void checkControl(const DialogTemplate& t, const DialogItem& item, HWND control,
         else EXPECT_TRUE(isLabelOf(t, name)) << "a box without text is named by its label, not \"" << name << "\"";
         break;
     case QAccessible::StaticText:
-        EXPECT_EQ(name, (item.style & SS_NOPREFIX) ? std::string(item.text ? item.text : "")
-                                                   : plain(item.text));
+        EXPECT_EQ(name, (item.style & SS_NOPREFIX) ? std::string(item.text ? item.text : "") : plain(item.text));
         break;
-    case QAccessible::Grouping:
-        EXPECT_EQ(name, plain(item.text));
-        break;
+    case QAccessible::Grouping: EXPECT_EQ(name, plain(item.text)); break;
     default: break;
     }
 
@@ -189,7 +185,10 @@ TEST_F(AccessibleControls, EveryControlOfEveryTemplateTellsItsRoleNameAndState) 
             }
             EndDialog(dialog, 0);
         });
-        user.run([&] { return DialogBoxParam(programInstance, MAKEINTRESOURCE(id), 0, reinterpret_cast<FARPROC>(&bareProcedure), 0); });
+        user.run([&] {
+            return DialogBoxParam(programInstance, MAKEINTRESOURCE(id), 0, reinterpret_cast<FARPROC>(&bareProcedure),
+                                  0);
+        });
         ++walked;
     }
     EXPECT_GE(walked, 20);
