@@ -7,7 +7,7 @@
 #include "gdi.h"
 #endif
 #include "bwcc.h"
-#include "oleacc.h"
 #include "kernel.h"
+#include "oleacc.h"
 #include "ports.h"
 #include "resources.h"
