@@ -170,6 +170,16 @@ DataTables joinedTables(const Readers& archives) {
     return joined;
 }
 
+// Rows ascending by number and numbered as the security table, as every export writes them:
+// the join finds a security's prices by its number, so any other archive would put prices
+// under the wrong securities or lose them.
+bool numberedAsItsSecurities(const DataTables& t) {
+    std::vector<int16_t> numbers;
+    for (const SecurityEntry& e : t.securities) numbers.push_back(e.number);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers == t.rowNumbers && std::adjacent_find(numbers.begin(), numbers.end()) == numbers.end();
+}
+
 ArchiveJoinResult failure(ArchiveJoinResult::Kind kind, const std::string& path, const std::string& other = {}) {
     return {kind, path, other};
 }
@@ -220,7 +230,8 @@ ArchiveJoinResult joinArchives(const std::string& archiveDirectory, const char* 
         archives.push_back(std::make_unique<DataFileReader>());
         ReadResult read = archives.back()->open(paths.back().c_str());
         if (read == ReadResult::notOpened) return failure(ArchiveJoinResult::notOpened, paths.back());
-        if (read != ReadResult::ok || !archives.back()->tables().consistent())
+        const DataTables& tables = archives.back()->tables();
+        if (read != ReadResult::ok || !tables.consistent() || !numberedAsItsSecurities(tables))
             return failure(ArchiveJoinResult::notWritten, paths.back());
     }
 

@@ -63,7 +63,8 @@ struct ArchiveJoinResult {
         ok,
         noFiles,     // no archive of that exchange
         notOpened,   // `path` could not be opened (an archive, or the work file for writing)
-        notWritten,  // `path` could not be read or written whole, or the sizes do not fit the format
+        notWritten,  // `path` could not be read or written whole, the sizes do not fit the format, or
+                     // the archive `path` is damaged (rows not numbered as its securities)
         notDeleted,  // the old result `path` could not be deleted
         notRenamed,  // the work file `path` could not be renamed into `other`
     } kind = ok;

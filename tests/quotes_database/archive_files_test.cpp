@@ -206,6 +206,27 @@ TEST_F(ArchiveFiles, MoreThanTwentyArchivesAreAllJoined) {
     EXPECT_EQ(joined.tables.dates.back(), 19940102);
 }
 
+TEST_F(ArchiveFiles, AnArchiveWhoseRowsAreNotNumberedAsItsSecuritiesIsRefused) {
+    const DataFile sound = sample({security("ALPHA", 3), security("BETA", 1), security("OMEGA", 2)}, dates1995, {4});
+    const std::pair<const char*, std::vector<int16_t>> cases[] = {
+        {"a number twice", {1, 1, 3}},
+        {"a number no security has", {1, 2, 4}},
+        {"rows out of order", {1, 3, 2}},
+    };
+    writeArchive("mn_1996.arh", sample({security("ALPHA", 3), security("ZETA", 1)}, dates1996, {5, 2}));
+    for (const auto& [what, rowNumbers] : cases) {
+        SCOPED_TRACE(what);
+        DataFile damaged = sound;
+        damaged.tables.rowNumbers = rowNumbers;
+        writeArchive("mn_1995.arh", damaged);
+        put(archiveHost + "mn_daten.qxs", "das alte Ergebnis");
+        ArchiveJoinResult r = join();
+        EXPECT_EQ(r.kind, ArchiveJoinResult::notWritten);
+        EXPECT_EQ(nameOrder(r.path.c_str(), (archiveDir + "mn_1995.arh").c_str()), 0) << r.path;
+        EXPECT_EQ(bytes(archiveHost + "mn_daten.qxs"), "das alte Ergebnis");
+    }
+}
+
 TEST_F(ArchiveFiles, NoArchivesIsToldApart) {
     EXPECT_TRUE(archiveNames(archiveDir, "mn").empty());
     EXPECT_EQ(joinArchives(archiveDir, "mn", {}).kind, ArchiveJoinResult::noFiles);
