@@ -35,14 +35,16 @@ const DialogTemplate chartWindowTemplate{
         {"LISTBOX", ChartWindow::lastField, "", valueLine, 46, 262, 50, 12},
         {"STATIC", 0xFFFF, "am", SS_LEFT, 100, 264, 12, 8},
         {"LISTBOX", ChartWindow::lastDateField, "", valueLine, 114, 262, 52, 12},
-        {"STATIC", 0xFFFF, "Gleitende Durchschnitte", SS_LEFT, 176, 228, 86, 8},
-        {"LISTBOX", ChartWindow::firstDaysField, "", valueLine, 264, 226, 22, 12},
-        {"BorBtn", ChartWindow::legendButton, "", BS_PUSHBUTTON | BBS_BITMAP, 176, 242, 20, 16},
-        {"STATIC", 0xFFFF, "Tage", SS_RIGHT, 236, 246, 24, 8},
-        {"LISTBOX", ChartWindow::secondDaysField, "", valueLine, 264, 244, 22, 12},
-        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 296, 238, 44, 24},
-        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 344, 238, 44, 24},
-        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 392, 238, 44, 24},
+        {"STATIC", 0xFFFF, "Gleitende Durchschnitte", SS_LEFT, 170, 228, 86, 8},
+        {"LISTBOX", ChartWindow::firstDaysField, "", valueLine, 258, 226, 22, 12},
+        // The picture button's text is not drawn; it says what the picture means.
+        {"BorBtn", ChartWindow::legendButton, "Legende der gleitenden Durchschnitte", BS_PUSHBUTTON | BBS_BITMAP, 170,
+         242, 20, 16},
+        {"STATIC", 0xFFFF, "Tage", SS_RIGHT, 230, 246, 24, 8},
+        {"LISTBOX", ChartWindow::secondDaysField, "", valueLine, 258, 244, 22, 12},
+        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 282, 238, 50, 24},
+        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 334, 238, 50, 24},
+        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 386, 238, 50, 24},
     }};
 
 // Bitmap 1110, 30 by 25: on white a magenta wave in the upper half and a red one in the lower.

@@ -24,6 +24,8 @@
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
 #include "quotes/database/ascii_export.h"
+#include "quotes/database/dialogs/archive_export_dialog.h"
+#include "quotes/database/dialogs/archive_import_dialog.h"
 #include "quotes/database/dialogs/protocol_review_dialog.h"
 #include "quotes/database/dialogs/quote_correction_dialog.h"
 #include "quotes/database/dialogs/security_selection_box.h"
@@ -43,17 +45,13 @@ int runDialog(Args... args) {
 }
 #pragma GCC diagnostic pop
 
-// A dialog whose class this build does not contain: its template is not registered either,
-// so the run ends at once with -1, which every chain treats as Cancel.
-int runUnavailable(WORD templateId) { return runDialog<DialogBase>(templateId); }
-
 }  // namespace
 
 int runAbout() { return runDialog<DialogBase>(aboutTemplateId); }
 int runSelectionBox() { return runDialog<SecuritySelectionBox>(); }
 int runQuoteCorrection() { return runDialog<QuoteCorrectionDialog>(); }
-int runArchiveExport() { return runUnavailable(116); }
-int runArchiveImport() { return runUnavailable(118); }
+int runArchiveExport() { return runDialog<ArchiveExportDialog>(); }
+int runArchiveImport() { return runDialog<ArchiveImportDialog>(); }
 int runTextPages() { return runDialog<TextPagesDialog>(); }
 int runCardTest() { return runDialog<CardTestDialog>(); }
 int runCardSetup() { return runDialog<CardSetupDialog>(); }

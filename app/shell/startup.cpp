@@ -21,6 +21,8 @@
 #include "print/printer_device.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
+#include "quotes/database/dialogs/archive_export_dialog.h"
+#include "quotes/database/dialogs/archive_import_dialog.h"
 #include "quotes/database/dialogs/protocol_review_dialog.h"
 #include "quotes/database/dialogs/quote_correction_dialog.h"
 #include "quotes/database/dialogs/security_selection_box.h"
@@ -44,6 +46,8 @@ void registerProgramResources(HINSTANCE instance) {
     registerSelectionBoxTemplate(instance);
     registerProtocolReviewTemplate(instance);
     registerQuoteCorrectionTemplate(instance);
+    registerArchiveExportTemplate(instance);
+    registerArchiveImportTemplate(instance);
     registerAverageSettingsTemplate(instance);
     registerChartWindowTemplate(instance);
     registerWinnersLosersTemplate(instance);

@@ -6,6 +6,7 @@
 
 #include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
+#include "data_file_rewrite.h"
 #include "handover.h"
 #include "text/text.h"
 #include "win/bwcc.h"
@@ -96,8 +97,11 @@ void SecurityLists::loadExchange() {
     releaseExchange();
     const int index = currentSecurity.lastExchangeIndex;
     if (index < 0 || size_t(index) >= exchanges.entries.size()) return;
-    const std::string path = exchangePaths(exchanges.entries[size_t(index)]).dataFile;
+    const ExchangePaths paths = exchangePaths(exchanges.entries[size_t(index)]);
+    const std::string& path = paths.dataFile;
     copyText(currentSecurity.dataFilePath, sizeof currentSecurity.dataFilePath, path.c_str());
+    // A rewrite cut off by a crash leaves the data file missing or not whole and its backup whole.
+    offeredBackupBack(path, paths.backupFile);
     if (file.open(path.c_str()) == ReadResult::notOpened) {
         showMessage(path.c_str(), missingFileCaption, MB_OK | MB_ICONSTOP);
         return;

@@ -21,11 +21,11 @@ const DialogTemplate archiveWindowTemplate{
         {"SCROLLBAR", ArchiveWindow::scrollBar, "", SBS_VERT, 4, 6, 8, 198},
         {"BUTTON", ArchiveWindow::recordTable, "", BS_OWNERDRAW, 14, 6, 400, 198},
         {"BUTTON", ArchiveWindow::totalsBox, "", BS_OWNERDRAW, 314, 208, 100, 35},
-        {"BorBtn", ArchiveWindow::printButton, "Drucken", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 14, 210, 44, 20},
-        {"BorBtn", ArchiveWindow::deleteButton, "Löschen", BS_PUSHBUTTON | WS_TABSTOP, 62, 210, 44, 20},
-        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 14, 236, 44, 22},
-        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 62, 236, 44, 22},
-        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 110, 236, 44, 22},
+        {"BorBtn", ArchiveWindow::printButton, "Drucken", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 14, 210, 50, 20},
+        {"BorBtn", ArchiveWindow::deleteButton, "Löschen", BS_PUSHBUTTON | WS_TABSTOP, 68, 210, 50, 20},
+        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 14, 236, 50, 22},
+        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 68, 236, 50, 22},
+        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 122, 236, 50, 22},
     }};
 
 }  // namespace

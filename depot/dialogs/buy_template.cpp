@@ -6,7 +6,7 @@
 namespace {
 
 // Template 136: the lists of the selection box, and the purchase's edits whose labels show an
-// example entry.
+// example entry; the labels are two lines high, as the example does not fit beside the word.
 const DialogTemplate buyTemplate{
     buyDialogTemplateId,
     "Kauf",
@@ -18,12 +18,12 @@ const DialogTemplate buyTemplate{
     318,
     200,
     withSecurityLists({
-        {"STATIC", 0xFFFF, "Datum          31.12.1995", SS_LEFT, 6, 130, 62, 8},
-        {"EDIT", BuyDialog::dateField, "", ES_LEFT | WS_BORDER | WS_TABSTOP | WS_GROUP, 6, 140, 62, 12},
-        {"STATIC", 0xFFFF, "Stückzahl                 50", SS_LEFT, 72, 130, 62, 8},
-        {"EDIT", BuyDialog::quantityField, "", ES_LEFT | WS_BORDER | WS_TABSTOP | WS_GROUP, 72, 140, 62, 12},
-        {"STATIC", 0xFFFF, "Kaufkurs            125.50", SS_LEFT, 138, 130, 64, 8},
-        {"EDIT", BuyDialog::priceField, "", ES_LEFT | WS_BORDER | WS_TABSTOP | WS_GROUP, 138, 140, 64, 12},
+        {"STATIC", 0xFFFF, "Datum          31.12.1995", SS_LEFT, 6, 126, 62, 16},
+        {"EDIT", BuyDialog::dateField, "", ES_LEFT | WS_BORDER | WS_TABSTOP | WS_GROUP, 6, 144, 62, 12},
+        {"STATIC", 0xFFFF, "Stückzahl                 50", SS_LEFT, 72, 126, 62, 16},
+        {"EDIT", BuyDialog::quantityField, "", ES_LEFT | WS_BORDER | WS_TABSTOP | WS_GROUP, 72, 144, 62, 12},
+        {"STATIC", 0xFFFF, "Kaufkurs            125.50", SS_LEFT, 138, 126, 64, 16},
+        {"EDIT", BuyDialog::priceField, "", ES_LEFT | WS_BORDER | WS_TABSTOP | WS_GROUP, 138, 144, 64, 12},
         {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 12, 170, 50, 22},
         {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 80, 170, 50, 22},
         {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 148, 170, 50, 22},

@@ -22,13 +22,13 @@ const DialogTemplate depotWindowTemplate{
         {"SCROLLBAR", DepotWindow::scrollBar, "", SBS_VERT, 4, 6, 8, 198},
         {"BUTTON", DepotWindow::positionTable, "", BS_OWNERDRAW, 14, 6, 414, 198},
         {"BUTTON", DepotWindow::totalsBox, "", BS_OWNERDRAW, 328, 208, 100, 35},
-        {"BorBtn", DepotWindow::buyButton, "Kauf", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 14, 210, 44, 20},
-        {"BorBtn", DepotWindow::sellButton, "Verkauf", BS_PUSHBUTTON | WS_TABSTOP, 62, 210, 44, 20},
-        {"BorBtn", DepotWindow::costsButton, "Kosten", BS_PUSHBUTTON | WS_TABSTOP, 110, 210, 44, 20},
-        {"BorBtn", DepotWindow::printButton, "Drucken", BS_PUSHBUTTON | WS_TABSTOP, 158, 210, 44, 20},
-        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 14, 236, 44, 22},
-        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 62, 236, 44, 22},
-        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 110, 236, 44, 22},
+        {"BorBtn", DepotWindow::buyButton, "Kauf", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 14, 210, 50, 20},
+        {"BorBtn", DepotWindow::sellButton, "Verkauf", BS_PUSHBUTTON | WS_TABSTOP, 68, 210, 50, 20},
+        {"BorBtn", DepotWindow::costsButton, "Kosten", BS_PUSHBUTTON | WS_TABSTOP, 122, 210, 50, 20},
+        {"BorBtn", DepotWindow::printButton, "Drucken", BS_PUSHBUTTON | WS_TABSTOP, 176, 210, 50, 20},
+        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 14, 236, 50, 22},
+        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 68, 236, 50, 22},
+        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 122, 236, 50, 22},
     }};
 
 }  // namespace

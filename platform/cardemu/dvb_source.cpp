@@ -42,10 +42,15 @@ public:
     DvbTeletext& operator=(const DvbTeletext&) = delete;
 
     void feed(const uint8_t* bytes, size_t size) { ts.feed(bytes, size); }
+    // For a stream that lost bytes: a frame libzvbi is collecting may miss lines.
     void restart() {
         ts.restart();
         vbi_dvb_demux_reset(demux);
     }
+    // For a recording that starts over: libzvbi gives a frame's lines only once the next
+    // frame begins, so it keeps the last one, which the first frame of the next pass completes.
+    // The transport stream filter hands it whole PES packets only, so nothing of it is partial.
+    void startOver() { ts.restart(); }
 
     TsDemux ts;
     std::deque<Line> lines;
@@ -131,7 +136,7 @@ private:
             if (got == 0) {
                 if (budget == 0 && startedOver) return false;  // nothing in a whole pass
                 std::rewind(file);
-                teletext.restart();
+                teletext.startOver();
                 startedOver = true;
                 continue;
             }

@@ -27,6 +27,7 @@ TsDemux::TsDemux(int pid) : chosenPid(pid) {}
 
 void TsDemux::restart() {
     carry.clear();
+    syncLost = false;
     pes.clear();
     pesGood = false;
     lastCounter = -1;
@@ -36,18 +37,22 @@ void TsDemux::restart() {
 void TsDemux::feed(const uint8_t* bytes, size_t size) {
     carry.insert(carry.end(), bytes, bytes + size);
     size_t at = 0;
-    while (carry.size() - at >= packetSize) {
-        if (carry[at] != syncByte) {
-            // Lost sync: the next sync byte that another one follows a packet later.
-            size_t next = at + 1;
-            while (next < carry.size() && !(carry[next] == syncByte && (next + packetSize >= carry.size() ||
-                                                                        carry[next + packetSize] == syncByte)))
-                ++next;
-            at = next;
-            continue;
+    for (;;) {
+        if (!syncLost) {
+            if (carry.size() - at < packetSize) break;
+            if (carry[at] == syncByte) {
+                packet(carry.data() + at);
+                at += packetSize;
+                continue;
+            }
+            syncLost = true;
+            ++at;
         }
-        packet(carry.data() + at);
-        at += packetSize;
+        // Lost sync: the next sync byte that another one follows a packet later. The search
+        // waits for that byte, so that where the stream is cut into pieces changes nothing.
+        while (at + packetSize < carry.size() && !(carry[at] == syncByte && carry[at + packetSize] == syncByte)) ++at;
+        if (at + packetSize >= carry.size()) break;
+        syncLost = false;
     }
     carry.erase(carry.begin(), carry.begin() + long(at));
 }

@@ -35,8 +35,9 @@ public:
     // pid: the stream to take, or anyPid for the first teletext stream of a programme map.
     explicit TsDemux(int pid = anyPid);
 
-    // Takes the next bytes of the stream, in pieces of any size. Bytes before the first sync
-    // byte, and between packets when the sync is lost, are passed over.
+    // Takes the next bytes of the stream, in pieces of any size: the packets do not depend on
+    // where it is cut. Bytes before the first sync byte, and between packets when the sync is
+    // lost, are passed over.
     void feed(const uint8_t* bytes, size_t size);
     // Forgets everything between packets (a partial packet, PES or section, the continuity
     // counters), keeping the stream chosen: for a stream that starts again from its beginning.
@@ -61,6 +62,7 @@ private:
 
     int chosenPid;
     std::vector<uint8_t> carry;  // bytes of a packet not yet complete
+    bool syncLost = false;       // searching for a sync byte that another follows a packet later
     std::vector<uint8_t> pes;
     bool pesGood = false;                          // collecting a PES that has lost nothing so far
     int lastCounter = -1;                          // continuity counter of the chosen stream

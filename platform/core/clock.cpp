@@ -7,6 +7,7 @@
 #include <limits>
 #include <thread>
 
+#include "platform/faults.h"
 #include "win/dos.h"
 #include "win/kernel.h"
 
@@ -113,7 +114,7 @@ DWORD GetTickCount() { return platform::clock::tickCount(); }
 void Sleep(DWORD milliseconds) { platform::clock::sleep(milliseconds); }
 
 BOOL TimerCount(TIMERINFO* info) {
-    if (!info) return FALSE;
+    if (!info || platform::faults::takeNext(platform::faults::Operation::timerCount)) return FALSE;
     DWORD ms = platform::clock::tickCount();
     info->dwmsSinceStart = ms;
     info->dwmsThisVM = ms;

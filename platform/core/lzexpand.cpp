@@ -5,6 +5,7 @@
 #include <mspack.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <map>
@@ -19,8 +20,10 @@ namespace {
 // An open file of LZOpenFile. libmspack gets its address as the "file name" and as its file.
 struct LzFile {
     dos::FILE* stream = nullptr;
-    long written = 0;  // bytes written into it by the expansion
+    long long written = 0;  // bytes written into it by the expansion
+    long long limit = 0;    // the expanded length the source's header states
     bool failed = false;
+    bool overlong = false;  // the expansion went on past the limit
 };
 
 std::map<HFILE, std::unique_ptr<LzFile>>& files() {
@@ -51,12 +54,16 @@ int systemRead(mspack_file* file, void* buffer, int bytes) {
     return int(got);
 }
 
+// libmspack expands until its input ends, whatever the header says: the target never gets
+// more than the stated length, and the expansion stops at the first byte past it.
 int systemWrite(mspack_file* file, void* buffer, int bytes) {
     LzFile* f = asFile(file);
-    size_t put = dos::fwrite(buffer, 1, size_t(bytes), f->stream);
-    f->written += long(put);
-    if (put != size_t(bytes)) f->failed = true;
-    return int(put);
+    const size_t wanted = size_t(std::min<long long>(bytes, f->limit - f->written));
+    size_t put = dos::fwrite(buffer, 1, wanted, f->stream);
+    f->written += (long long)put;
+    if (put != wanted) f->failed = true;
+    if (wanted < size_t(bytes)) f->overlong = true;
+    return f->failed || f->overlong ? -1 : int(put);
 }
 
 int systemSeek(mspack_file* file, off_t offset, int mode) {
@@ -93,12 +100,14 @@ LONG plainCopy(LzFile* source, LzFile* target) {
 // short of it is a truncated or damaged file.
 LONG expandedCopy(msszdd_decompressor* szdd, msszddd_header* header, LzFile* target) {
     target->written = 0;
-    target->failed = false;
+    target->limit = (long long)header->length;
+    target->failed = target->overlong = false;
     int error = szdd->extract(szdd, header, reinterpret_cast<const char*>(target));
     if (target->failed) return LZERROR_WRITE;
+    if (target->overlong) return LZERROR_READ;
     if (error == MSPACK_ERR_WRITE) return LZERROR_WRITE;
-    if (error != MSPACK_ERR_OK || target->written != long(header->length)) return LZERROR_READ;
-    return target->written;
+    if (error != MSPACK_ERR_OK || target->written != target->limit) return LZERROR_READ;
+    return LONG(target->written);
 }
 
 // Whether the file starts with the signature of COMPRESS (or of its QBasic variant); the

@@ -26,6 +26,17 @@ std::vector<YearRange> yearRanges(const std::vector<PackedDate>& dates) {
 
 // ---- export ---------------------------------------------------------------------------------
 
+namespace {
+
+// The name beside an archive that its new content is written to first ("MN_1996.$RH").
+std::string sideName(const std::string& archivePath) {
+    std::string side = archivePath;
+    if (side.size() >= 3) side[side.size() - 3] = '$';
+    return side;
+}
+
+}  // namespace
+
 ArchiveExportResult exportArchiveYear(DataFileReader& data, const YearRange& range, const char* archivePath,
                                       const ArchiveProgress& progress) {
     const DataTables& source = data.tables();
@@ -41,8 +52,11 @@ ArchiveExportResult exportArchiveYear(DataFileReader& data, const YearRange& ran
     archive.freeNumbers = source.freeNumbers;
     archive.dates.assign(source.dates.begin() + range.first, source.dates.begin() + range.last + 1);
 
+    // Until the new archive is whole, the previous archive of that year stays under its name.
+    const std::string fresh = sideName(archivePath);
+    dos::unlink(fresh.c_str());
     DataFileWriter writer;
-    if (!writer.create(archivePath)) return ArchiveExportResult::notCreated;
+    if (!writer.create(fresh.c_str())) return ArchiveExportResult::notCreated;
     bool ok = writer.writeTables(archive);
     const int rows = int(source.securities.size());
     std::vector<Price> row;
@@ -50,27 +64,56 @@ ArchiveExportResult exportArchiveYear(DataFileReader& data, const YearRange& ran
         ok = data.readRow(r, row) && writer.writeRow(row.data() + range.first, archive.dates.size());
         if (ok && progress) progress(r + 1, rows);
     }
-    return writer.finish() && ok ? ArchiveExportResult::ok : ArchiveExportResult::notWritten;
+    if (!writer.finish() || !ok) {
+        dos::unlink(fresh.c_str());
+        return ArchiveExportResult::notWritten;
+    }
+    if (dos::access(archivePath, 0) == 0 && dos::unlink(archivePath) != 0) {
+        dos::unlink(fresh.c_str());
+        return ArchiveExportResult::notWritten;
+    }
+    // A failed rename leaves the new archive whole beside its name, where archiveNames finds it.
+    if (dos::rename(fresh.c_str(), archivePath) != 0) return ArchiveExportResult::notWritten;
+    dos::commitdir(archivePath);
+    return ArchiveExportResult::ok;
 }
 
 // ---- the archives of an exchange --------------------------------------------------------------
 
 namespace {
 
-// "<xx>_<yyyy>.arh" with four digits, in any case.
-bool isYearArchive(const char* name, const std::string& prefix) {
+// "<xx>_<yyyy>" with four digits and the extension `extension`, in any case.
+bool isYearArchive(const char* name, const std::string& prefix, const char* extension = ".ARH") {
     std::string expected = upperAscii(prefix) + "_";
     if (std::strlen(name) != expected.size() + 8) return false;
     if (nameOrderN(name, expected.c_str(), int(expected.size())) != 0) return false;
     const char* year = name + expected.size();
     for (int i = 0; i < 4; ++i)
         if (!std::isdigit((unsigned char)year[i])) return false;
-    return nameOrder(year + 4, ".ARH") == 0;
+    return nameOrder(year + 4, extension) == 0;
+}
+
+// An export cut off between removing the previous archive and renaming the new one has left
+// the new one whole beside its name: it takes its name now. Any other side file is a remnant.
+void settleCutOffExports(const std::string& archiveDirectory, const char* prefix) {
+    std::vector<std::string> years;
+    std::string pattern = archiveDirectory + prefix + "_*.$rh";
+    dos::ffblk block{};
+    for (int found = dos::findfirst(pattern.c_str(), &block, 0); found == 0; found = dos::findnext(&block))
+        if (isYearArchive(block.ff_name, prefix, ".$RH"))
+            years.push_back(std::string(block.ff_name + std::strlen(prefix) + 1, 4));
+    for (const std::string& year : years) {
+        const std::string archive = archiveDirectory + prefix + "_" + year + ".arh", side = sideName(archive);
+        if (dos::access(archive.c_str(), 0) != 0 && checkDataFile(side.c_str()) == ReadResult::ok)
+            dos::rename(side.c_str(), archive.c_str());
+        else dos::unlink(side.c_str());
+    }
 }
 
 }  // namespace
 
 std::vector<std::string> archiveNames(const std::string& archiveDirectory, const char* prefix) {
+    settleCutOffExports(archiveDirectory, prefix);
     std::vector<std::string> names;
     std::string pattern = archiveDirectory + prefix + "_*.arh";
     dos::ffblk block{};
@@ -127,6 +170,16 @@ DataTables joinedTables(const Readers& archives) {
     return joined;
 }
 
+// Rows ascending by number and numbered as the security table, as every export writes them:
+// the join finds a security's prices by its number, so any other archive would put prices
+// under the wrong securities or lose them.
+bool numberedAsItsSecurities(const DataTables& t) {
+    std::vector<int16_t> numbers;
+    for (const SecurityEntry& e : t.securities) numbers.push_back(e.number);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers == t.rowNumbers && std::adjacent_find(numbers.begin(), numbers.end()) == numbers.end();
+}
+
 ArchiveJoinResult failure(ArchiveJoinResult::Kind kind, const std::string& path, const std::string& other = {}) {
     return {kind, path, other};
 }
@@ -177,7 +230,8 @@ ArchiveJoinResult joinArchives(const std::string& archiveDirectory, const char* 
         archives.push_back(std::make_unique<DataFileReader>());
         ReadResult read = archives.back()->open(paths.back().c_str());
         if (read == ReadResult::notOpened) return failure(ArchiveJoinResult::notOpened, paths.back());
-        if (read != ReadResult::ok || !archives.back()->tables().consistent())
+        const DataTables& tables = archives.back()->tables();
+        if (read != ReadResult::ok || !tables.consistent() || !numberedAsItsSecurities(tables))
             return failure(ArchiveJoinResult::notWritten, paths.back());
     }
 

@@ -44,13 +44,18 @@ enum class ArchiveExportResult {
 };
 
 // Writes the dates of `range` of the open data file `data` into the archive at `archivePath`
-// (an existing archive of that year is replaced).
+// (an existing archive of that year is replaced). The new archive is written beside its name
+// first (the extension's first letter replaced by "$": "MN_1996.$RH") and takes the name only
+// when it is whole, so an export cut off leaves the previous archive of that year whole, or
+// the new one beside its name.
 ArchiveExportResult exportArchiveYear(DataFileReader& data, const YearRange& range, const char* archivePath,
                                       const ArchiveProgress& progress = {});
 
 // The archive file names <xx>_<yyyy>.arh in `archiveDirectory` (with its closing backslash),
 // oldest year first. Only names with a four-digit year are archives: the work file
-// <xx>_temp.arh of an interrupted join is not one.
+// <xx>_temp.arh of an interrupted join is not one. A whole new archive that a cut-off export
+// left beside its name, without the archive itself, takes its name first; other side files
+// of an export are removed.
 std::vector<std::string> archiveNames(const std::string& archiveDirectory, const char* prefix);
 
 struct ArchiveJoinResult {
@@ -58,7 +63,8 @@ struct ArchiveJoinResult {
         ok,
         noFiles,     // no archive of that exchange
         notOpened,   // `path` could not be opened (an archive, or the work file for writing)
-        notWritten,  // `path` could not be read or written whole, or the sizes do not fit the format
+        notWritten,  // `path` could not be read or written whole, the sizes do not fit the format, or
+                     // the archive `path` is damaged (rows not numbered as its securities)
         notDeleted,  // the old result `path` could not be deleted
         notRenamed,  // the work file `path` could not be renamed into `other`
     } kind = ok;

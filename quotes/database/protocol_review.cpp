@@ -38,25 +38,47 @@ bool removeFirstNamed(std::vector<Record>& records, const char* name) {
     return true;
 }
 
+// A price of 0 is no price: it never becomes the highest or lowest. A lowest price of 0 is none
+// yet, so the first real price becomes it.
+void moveExtremes(SecurityEntry& entry, Price price, PackedDate date) {
+    if (price == 0) return;
+    if (price >= entry.high) {
+        entry.high = price;
+        entry.highDate = date;
+    }
+    if (price <= entry.low || entry.low == 0) {
+        entry.low = price;
+        entry.lowDate = date;
+    }
+}
+
 }  // namespace
 
-// True when the data file has room for one more security: a security number left and a
-// security count below the 16-bit limit. A data file that cannot be read is left to the
-// rewrite, which reports it.
-bool roomForOneMore(const char* dataPath) {
+enum class Addition { possible, noNumberLeft, alreadyHeld };
+
+// Whether the data file takes the record as one more security: a security number left, a
+// security count below the 16-bit limit, and no security of its name and market code yet (a
+// "neu" cut off before its protocol file was written is not added twice). A data file that
+// cannot be read is left to the rewrite, which reports it.
+Addition additionOf(const char* dataPath, const NewNameRecord& record) {
     DataFileReader reader;
-    if (reader.open(dataPath) == ReadResult::notOpened) return true;
-    std::vector<int16_t> numbers = reader.tables().freeNumbers;
-    const bool room = reader.tables().securities.size() < size_t(INT16_MAX) && allocateNumber(numbers) >= 0;
+    if (reader.open(dataPath) == ReadResult::notOpened) return Addition::possible;
+    const DataTables& tables = reader.tables();
+    const SecurityEntry entry = newSecurityEntry(record, 0, 0);
+    const bool held = std::any_of(tables.securities.begin(), tables.securities.end(), [&](const SecurityEntry& e) {
+        return nameOrder(e.name, entry.name) == 0 && nameOrder(e.marketCode, entry.marketCode) == 0;
+    });
+    std::vector<int16_t> numbers = tables.freeNumbers;
+    const bool room = tables.securities.size() < size_t(INT16_MAX) && allocateNumber(numbers) >= 0;
     reader.close();
-    return room;
+    return held ? Addition::alreadyHeld : room ? Addition::possible : Addition::noNumberLeft;
 }
 
 ReplaceResult addSecurity(const char* dataPath, const char* backupPath, const NewNameRecord& record,
                           PackedDate transferDate, const ReplaceHooks& hooks, bool* refused) {
-    const bool room = roomForOneMore(dataPath);
-    if (refused) *refused = !room;
-    if (!room) return ReplaceResult::ok;
+    const Addition addition = additionOf(dataPath, record);
+    if (refused) *refused = addition == Addition::noNumberLeft;
+    if (addition != Addition::possible) return ReplaceResult::ok;
     int newRow = -1;
     bool newRowWritten = false;
     std::vector<Price> newPrices;
@@ -95,7 +117,9 @@ ReplaceResult deleteSecurity(const char* dataPath, const char* backupPath, const
         auto entry = std::find_if(tables.securities.begin(), tables.securities.end(), [&](const SecurityEntry& e) {
             return nameOrder(e.name, record.name) == 0 && nameOrder(e.marketCode, record.marketCode) == 0;
         });
-        if (entry != tables.securities.end()) tables.securities.erase(entry);
+        // Without its entry the number may belong to a security renamed since: its row stays.
+        if (entry == tables.securities.end()) return;
+        tables.securities.erase(entry);
         removedRow = tables.rowOf(record.number);
         if (removedRow < 0) return;
         tables.rowNumbers.erase(tables.rowNumbers.begin() + removedRow);
@@ -107,40 +131,33 @@ ReplaceResult deleteSecurity(const char* dataPath, const char* backupPath, const
     return replaceDataFile(dataPath, backupPath, change, hooks);
 }
 
-RenameResult renameSecurity(const char* dataPath, const MissingRecord& missing, const NewNameRecord& fresh,
-                            PackedDate transferDate, RenamedSecurity* renamed) {
-    DataFileReader reader;
-    if (reader.open(dataPath, true) != ReadResult::ok) return RenameResult::notOpened;
-    std::vector<SecurityEntry> securities = reader.tables().securities;
+ReplaceResult renameSecurity(const char* dataPath, const char* backupPath, const MissingRecord& missing,
+                             const NewNameRecord& fresh, PackedDate transferDate, const ReplaceHooks& hooks,
+                             RenamedSecurity* renamed) {
     RenamedSecurity result;
     result.number = missing.number;
     kq::bytes::setText(result.marketCode, missing.marketCode);
-    for (SecurityEntry& entry : securities) {
-        if (nameOrder(entry.name, missing.name) != 0) continue;
-        kq::bytes::setText(entry.name, fresh.name);
-        kq::bytes::setText(entry.marketCode, fresh.marketCode);
-        std::memcpy(result.marketCode, entry.marketCode, sizeof result.marketCode);
-        // A price of 0 is no price: it never becomes the highest or lowest. A lowest price of 0
-        // is none yet, so the first real price becomes it.
-        if (fresh.price == 0) continue;
-        if (fresh.price >= entry.high) {
-            entry.high = fresh.price;
-            entry.highDate = transferDate;
+    int renamedRow = -1;
+    DataFileChange change;
+    change.tables = [&](DataTables& tables) {
+        for (SecurityEntry& entry : tables.securities) {
+            if (nameOrder(entry.name, missing.name) != 0) continue;
+            kq::bytes::setText(entry.name, fresh.name);
+            kq::bytes::setText(entry.marketCode, fresh.marketCode);
+            std::memcpy(result.marketCode, entry.marketCode, sizeof result.marketCode);
+            moveExtremes(entry, fresh.price, transferDate);
         }
-        if (fresh.price <= entry.low || entry.low == 0) {
-            entry.low = fresh.price;
-            entry.lowDate = transferDate;
-        }
-    }
-    std::stable_sort(securities.begin(), securities.end(),
-                     [](const SecurityEntry& a, const SecurityEntry& b) { return nameOrder(a.name, b.name) < 0; });
-    bool written = reader.writeSecurities(securities);
-    const int row = reader.tables().rowOf(missing.number);
-    if (written && row >= 0 && reader.dateCount() > 0)
-        written = reader.writePrice(row, reader.dateCount() - 1, fresh.price);
-    if (!reader.close()) written = false;
+        std::stable_sort(tables.securities.begin(), tables.securities.end(),
+                         [](const SecurityEntry& a, const SecurityEntry& b) { return nameOrder(a.name, b.name) < 0; });
+        renamedRow = tables.rowOf(missing.number);
+    };
+    change.row = [&](int row, std::vector<Price>& prices, RowOutput& out) {
+        if (row == renamedRow && !prices.empty()) prices.back() = fresh.price;
+        return out.write(prices);
+    };
+    const ReplaceResult outcome = replaceDataFile(dataPath, backupPath, change, hooks);
     if (renamed) *renamed = result;
-    return written ? RenameResult::ok : RenameResult::failed;
+    return outcome;
 }
 
 bool removeSettled(std::vector<NewNameRecord>& records, const char* name) { return removeFirstNamed(records, name); }

@@ -15,13 +15,15 @@
 // order (11 stars as its text, the transfer date as its dates, the day's price as its highest
 // and lowest), its row into the matrix in number order with 0 for every date but the last,
 // which holds the day's price. `refused` is set (and nothing touched) when the exchange has
-// no security number left.
+// no security number left. A security of the record's name and market code already there
+// (added before a crash cut off the settling of its entry) is not added again: the result is
+// ok and nothing is touched.
 ReplaceResult addSecurity(const char* dataPath, const char* backupPath, const NewNameRecord& record,
                           PackedDate transferDate, const ReplaceHooks& hooks, bool* refused = nullptr);
 
 // Deletes the security with the record's name and market code, through the backup: its entry
-// and its row go, its number is released for reuse. A record the data file no longer has
-// leaves the data file as it is and releases nothing.
+// and its row go, its number is released for reuse. A record whose entry the data file no
+// longer has (deleted, or renamed since) leaves its rows as they are and releases nothing.
 ReplaceResult deleteSecurity(const char* dataPath, const char* backupPath, const MissingRecord& record,
                              const ReplaceHooks& hooks);
 
@@ -31,14 +33,15 @@ struct RenamedSecurity {
     int16_t number = 0;       // the missing record's security number
 };
 
-enum class RenameResult { ok, notOpened, failed };
-
-// Renames, in place, every security named as the missing record (in any market) to the new
-// name with the new name's market code; the new price becomes the price of the last date of
-// the missing record's row, and the highest or lowest price (with the transfer date) when it
-// reaches or passes them. The security table is sorted by name again.
-RenameResult renameSecurity(const char* dataPath, const MissingRecord& missing, const NewNameRecord& fresh,
-                            PackedDate transferDate, RenamedSecurity* renamed = nullptr);
+// Renames, through the backup as every rewrite of a data file, every security named as the
+// missing record (in any market) to the new name with the new name's market code; the new
+// price becomes the price of the last date of the missing record's row, and the highest or
+// lowest price (with the transfer date) when it reaches or passes them. The security table is
+// sorted by name again. A record whose name the data file no longer has renames nothing and
+// still sets the row's last price.
+ReplaceResult renameSecurity(const char* dataPath, const char* backupPath, const MissingRecord& missing,
+                             const NewNameRecord& fresh, PackedDate transferDate, const ReplaceHooks& hooks,
+                             RenamedSecurity* renamed = nullptr);
 
 // Drops the first record named `name` (nameOrder) from a protocol table, keeping the order of
 // the others; false when there is none.

@@ -41,29 +41,42 @@ Price typedPrice(const char* text) {
     return Price(std::clamp<double>(std::llround(value), 0, INT32_MAX));
 }
 
-CorrectionResult saveSeries(const char* dataPath, const char* name, const char* marketCode, int16_t number,
-                            const SeriesPoint* series, int count) {
+namespace {
+
+// True when the series fits the security's row (one price a date); without a readable data
+// file the rewrite decides.
+bool seriesFits(const char* dataPath, int16_t number, int count) {
     DataFileReader reader;
-    if (reader.open(dataPath, true) != ReadResult::ok) return CorrectionResult::notOpened;
-    std::vector<SecurityEntry> securities = reader.tables().securities;
+    if (reader.open(dataPath) != ReadResult::ok) return true;
+    const bool fits = reader.tables().rowOf(number) >= 0 && count == reader.dateCount();
+    reader.close();
+    return fits;
+}
+
+}  // namespace
+
+ReplaceResult saveSeries(const char* dataPath, const char* backupPath, const char* name, const char* marketCode,
+                         int16_t number, const SeriesPoint* series, int count, const ReplaceHooks& hooks) {
+    // A series that does not fit the row would write over another security's prices.
+    if (!seriesFits(dataPath, number, count)) return ReplaceResult::failed;
     const SeriesExtremes e = seriesExtremes(series, count);
-    for (SecurityEntry& entry : securities)
-        if (nameOrder(entry.name, name) == 0 && nameOrder(entry.marketCode, marketCode) == 0) {
-            entry.high = e.high;
-            entry.highDate = e.highDate;
-            entry.low = e.low;
-            entry.lowDate = e.lowDate;
-            break;
-        }
-    bool ok = reader.writeSecurities(securities);
-    const int row = reader.tables().rowOf(number);
-    if (ok && row >= 0 && count == reader.dateCount()) {
-        std::vector<Price> prices(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) prices[size_t(i)] = series[i].price;
-        ok = reader.writeRow(row, prices);
-    } else if (ok) {
-        ok = false;  // a series that does not fit the row would write over another security's prices
-    }
-    if (!reader.close()) ok = false;
-    return ok ? CorrectionResult::ok : CorrectionResult::failed;
+    int seriesRow = -1;
+    DataFileChange change;
+    change.tables = [&](DataTables& tables) {
+        for (SecurityEntry& entry : tables.securities)
+            if (nameOrder(entry.name, name) == 0 && nameOrder(entry.marketCode, marketCode) == 0) {
+                entry.high = e.high;
+                entry.highDate = e.highDate;
+                entry.low = e.low;
+                entry.lowDate = e.lowDate;
+                break;
+            }
+        seriesRow = tables.rowOf(number);
+    };
+    change.row = [&](int row, std::vector<Price>& prices, RowOutput& out) {
+        if (row == seriesRow)
+            for (size_t i = 0; i < prices.size() && i < size_t(count); ++i) prices[i] = series[i].price;
+        return out.write(prices);
+    };
+    return replaceDataFile(dataPath, backupPath, change, hooks);
 }

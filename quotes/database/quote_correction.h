@@ -2,6 +2,7 @@
 // prices up to a day, and writing the series and its extremes back into the data file.
 #pragma once
 
+#include "data_file_replace.h"
 #include "quote_types.h"
 
 // Highest and lowest positive price of a series with their dates; on equal prices the later
@@ -25,9 +26,9 @@ Price splitPrice(Price price, int first, int second);
 // ("125.5" is 12550, "1.15" is 115).
 Price typedPrice(const char* text);
 
-enum class CorrectionResult { ok, notOpened, failed };
-
-// Writes the series back over the security's row (the row of its number) and its extremes
-// into its entry of the security table (found by name and market code).
-CorrectionResult saveSeries(const char* dataPath, const char* name, const char* marketCode, int16_t number,
-                            const SeriesPoint* series, int count);
+// Writes, through the backup as every rewrite of a data file, the series over the security's
+// row (the row of its number) and its extremes into its entry of the security table (found by
+// name and market code). A series that does not fit the row (one price a date) is refused as
+// failed, with nothing touched.
+ReplaceResult saveSeries(const char* dataPath, const char* backupPath, const char* name, const char* marketCode,
+                         int16_t number, const SeriesPoint* series, int count, const ReplaceHooks& hooks = {});

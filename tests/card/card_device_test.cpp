@@ -9,6 +9,8 @@
 #include "card/card_device.h"
 #include "card_test_platform.h"
 #include "cardemu/emulated_card.h"
+#include "platform/clock.h"
+#include "platform/faults.h"
 
 using cardemu::BusTransfer;
 using cardemu::EmulatedCard;
@@ -21,13 +23,17 @@ protected:
     void SetUp() override {
         portBase = 0x300;
         waitCount = 0;
-        card = std::make_unique<EmulatedCard>(nullptr, cardtest::nowMicros);
+        platform::clock::useVirtual(1000);
+        card = std::make_unique<EmulatedCard>(nullptr, platform::clock::nowMicros);
         card->monitor().enabled = true;
         cardtest::installCard(card.get());
         cardtest::messages.clear();
         std::memset(device.receiveBuffer, 0, sizeof device.receiveBuffer);
     }
-    void TearDown() override { cardtest::installCard(nullptr); }
+    void TearDown() override {
+        cardtest::installCard(nullptr);
+        platform::faults::reset();
+    }
 
     const std::vector<BusTransfer>& transfers() { return card->monitor().transfers; }
     // Every transfer as [address, written bytes...]
@@ -256,15 +262,15 @@ TEST_F(CardDeviceTest, ProgramOnAnotherBaseTalksToNothing) {
 TEST_F(CardDeviceTest, WaitsEndOnTheClockAlsoAcrossItsWrap) {
     // Milliseconds since start: an ordinary moment and one just before the 32-bit wrap.
     for (uint64_t startMs : {uint64_t(1000), uint64_t(0xFFFFFFFF) - 50}) {
-        cardtest::setMicros(startMs * 1000);
-        const uint64_t before = cardtest::nowMicros();
+        platform::clock::useVirtual(startMs);
+        const uint64_t before = platform::clock::nowMicros();
         waitTicks(100);
-        const uint64_t ticksWaited = cardtest::nowMicros() - before;
+        const uint64_t ticksWaited = platform::clock::nowMicros() - before;
         EXPECT_GE(ticksWaited, 100'000u) << startMs;
         EXPECT_LE(ticksWaited, 103'000u) << startMs;
-        cardtest::setMicros(startMs * 1000);
+        platform::clock::useVirtual(startMs);
         waitMilliseconds(140);
-        const uint64_t msWaited = cardtest::nowMicros() - startMs * 1000;
+        const uint64_t msWaited = platform::clock::nowMicros() - startMs * 1000;
         EXPECT_GE(msWaited, 140'000u) << startMs;
         EXPECT_LE(msWaited, 143'000u) << startMs;
     }
@@ -272,10 +278,11 @@ TEST_F(CardDeviceTest, WaitsEndOnTheClockAlsoAcrossItsWrap) {
 }
 
 TEST_F(CardDeviceTest, FailingTimerEndsTheWaitWithItsMessage) {
-    cardtest::setTimerFails(true);
+    // A dead timer: far more failed readings than the two calls can use up.
+    platform::faults::failNext(platform::faults::Operation::timerCount, "", 1000);
     EXPECT_EQ(elapsedMilliseconds(), 0u);
     waitMilliseconds(5000);  // must come back
-    cardtest::setTimerFails(false);
+    platform::faults::reset();
     ASSERT_EQ(cardtest::messages.size(), 2u);
     EXPECT_EQ(cardtest::messages[0], "Timer erfolglos!");
 }

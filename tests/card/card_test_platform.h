@@ -1,8 +1,7 @@
-// The platform services the card code needs, as a small test double: port input goes to
-// the card the test installs, the clock is virtual (every GetTickCount or TimerCount read
-// moves it on by one millisecond, Sleep by its length), and message boxes are recorded instead of shown.
-// Programs that use it link nothing of the platform core's clock or ports, which define the
-// same functions.
+// The card tests on the platform core: the test's own emulated card installed as the ports
+// back-end behind inp(), with every port read recorded on demand, and message boxes recorded
+// instead of shown (these programs link no window system). The clock is the core's virtual
+// clock (platform/clock.h); a failing timer is the core's fault `timerCount`.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +14,8 @@ class EmulatedCard;
 
 namespace cardtest {
 
-void installCard(cardemu::EmulatedCard* card);  // nullptr: nothing answers, reads float high
-uint64_t nowMicros();                           // read without moving the clock on
-void advanceMicros(uint64_t micros);
-void setMicros(uint64_t micros);  // sets the virtual clock, also backwards
-void setTimerFails(bool fails);
-void setRealClock(bool real);  // benchmarks: the monotonic clock
+// Installs a ports back-end that hands every read to `card`; nullptr: nothing answers, reads float high.
+void installCard(cardemu::EmulatedCard* card);
 
 extern std::vector<uint16_t> portsRead;  // every port inp() was given
 extern bool recordPorts;

@@ -18,6 +18,7 @@
 #include "demo/demo_securities.h"
 #include "demo/demo_service.h"
 #include "emulator_fixture.h"
+#include "platform/clock.h"
 
 using namespace cardemu;
 using namespace demo;
@@ -34,13 +35,13 @@ TEST_F(EmulatorTest, ExchangePageCarriesCounterDateAndUmlauts) {
     } cases[] = {{432, 2, " 2/3 "}, {442, 1, " 1/2 "}, {433, 0, "     "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
-        const uint64_t requested = cardtest::nowMicros();
+        const uint64_t requested = platform::clock::nowMicros();
         ASSERT_EQ(device.requestPage(2, WORD(c.page), WORD(c.subpage)), 1);
         ASSERT_TRUE(waitForPage(2, 30));
         // The find is dated by its packet (due at most one packet before the request was
         // written), within the last step of the wait.
         EXPECT_GT(card->foundMicros(2) + uint64_t(card->packetMicros()), requested);
-        EXPECT_GT(card->foundMicros(2) + 20'000 + uint64_t(card->packetMicros()), cardtest::nowMicros());
+        EXPECT_GT(card->foundMicros(2) + 20'000 + uint64_t(card->packetMicros()), platform::clock::nowMicros());
         waitTicks(2000);
         const std::string page = readPage(2);
         EXPECT_EQ(rowOf(page, 0).substr(8, 3), std::to_string(c.page));
@@ -60,7 +61,7 @@ TEST_F(EmulatorTest, SearchingChapterShowsTheRollingHeader) {
         std::strcpy(device.receiveBuffer, "***");
         ASSERT_EQ(device.readPageMemory(0, 0, 8, 3), 1);
         seen.insert(std::string(device.receiveBuffer, 3));
-        cardtest::advanceMicros(37'000);
+        platform::clock::advanceMicros(37'000);
     }
     EXPECT_GE(seen.size(), 5u);
     EXPECT_TRUE(seen.count("432") || seen.count("433") || seen.count("440"));
@@ -80,7 +81,7 @@ TEST_F(EmulatorTest, TtiPageWithTwoSubpagesArrivesAsBothInTurn) {
     for (int i = 0; i < 40 && order.size() < 3; ++i) {
         const std::string title = rowOf(readPage(3), 1).substr(1, 17);
         if (order.empty() || order.back() != title) order.push_back(title);
-        cardtest::advanceMicros(10'000);
+        platform::clock::advanceMicros(10'000);
     }
     ASSERT_EQ(order.size(), 3u);
     EXPECT_NE(order[0], order[1]);
@@ -129,7 +130,7 @@ TEST_F(EmulatorTest, T42CapturePassesOverDamagedPackets) {
     useSource(std::move(source));
     ASSERT_EQ(device.requestPage(0, 123, 0), 1);
     ASSERT_TRUE(waitForPage(0, 2));
-    cardtest::advanceMicros(100'000);
+    platform::clock::advanceMicros(100'000);
     const std::string page = readPage(0);
     EXPECT_EQ(rowOf(page, 1).substr(0, 7), "Zeile 1");
     EXPECT_EQ(rowOf(page, 2), std::string(40, ' '));
@@ -141,11 +142,11 @@ TEST_F(EmulatorTest, T42CapturePassesOverDamagedPackets) {
 }
 
 TEST_F(EmulatorTest, BroadcastGoesOnWhenTheClockIsSetBack) {
-    cardtest::setMicros(50'000'000);
+    platform::clock::useVirtual(50'000);
     useSource(std::make_unique<DemoService>(decemberSeventh1996));
-    cardtest::advanceMicros(20'000'000);
+    platform::clock::advanceMicros(20'000'000);
     ASSERT_EQ(device.requestPage(0, 100, 0), 1);
-    cardtest::setMicros(1'000'000);
+    platform::clock::useVirtual(1000);  // more than a minute back
     ASSERT_EQ(device.requestPage(1, 160, 0), 1);
     EXPECT_TRUE(waitForPage(1, 2));
     EXPECT_TRUE(waitForPage(0, 2));

@@ -21,6 +21,7 @@
 #include "cardemu/packet_source.h"
 #include "cardemu/ts_demux.h"
 #include "emulator_fixture.h"
+#include "platform/clock.h"
 #include "ts_writer.h"
 
 using namespace cardemu;
@@ -136,6 +137,28 @@ TEST_F(DvbSourceTest, RecordingGivesThePagesOfTheT42Capture) {
     }
 }
 
+TEST_F(DvbSourceTest, ARecordingSendsItsLastFrameInEveryPass) {
+    // Three frames of lines told apart by their rows; libzvbi gives a frame's lines once the
+    // next frame begins, and at the recording's end that is its first frame again.
+    std::vector<Packet> lines;
+    const uint8_t text[40] = {};
+    for (int n = 0; n < 3 * 16; ++n) lines.push_back(makeRowPacket(1 + n / 23, 1 + n % 23, text));
+    tstest::TsOptions options;
+    options.linesPerFrame = 16;
+    std::string error;
+    auto source = openTsSource(file("recording.ts", tstest::makeTs(lines, options).bytes), &error);
+    ASSERT_TRUE(source) << error;
+    int first = 0, last = 0;
+    Packet packet;
+    for (uint64_t now = 0; now < 2'000'000; now += 1'000) {
+        if (!source->nextPacket(packet, now)) continue;
+        first += packet == lines.front();
+        last += packet == lines.back();
+    }
+    EXPECT_GT(first, 5);
+    EXPECT_GE(last, first - 1);
+}
+
 TEST_F(DvbSourceTest, StreamsWithoutTeletextAreRefusedWithTheReason) {
     tstest::TsOptions noDescriptor;
     noDescriptor.teletextDescriptor = false;
@@ -223,7 +246,7 @@ TEST_F(DvbSourceTest, LiveTransportStreamIsSentAsItComes) {
     for (size_t frame = 0; frame + 1 < ts.frameOffsets.size() && frame < 200 && !found; ++frame) {
         const size_t from = ts.frameOffsets[frame], to = ts.frameOffsets[frame + 1];
         ASSERT_EQ(::write(ends[1], ts.bytes.data() + from, to - from), ssize_t(to - from));
-        cardtest::advanceMicros(40'000);
+        platform::clock::advanceMicros(40'000);
         found = device.isPageReceived(1);
     }
     EXPECT_TRUE(found);
@@ -267,7 +290,7 @@ TEST_F(DvbSourceTest, LiveT42PipeLosesTheTextSignalWhileTheWriterStalls) {
         bool found = false;
         for (double t = 0; t < seconds; t += 0.02) {
             if (writing) writer.send(16);
-            cardtest::advanceMicros(20'000);
+            platform::clock::advanceMicros(20'000);
             if (device.isPageReceived(1)) found = true;
         }
         return found;
@@ -364,6 +387,31 @@ TEST(TsDemux, ReadsTablesAcrossPacketsAndPassesOverDamageAndRepeats) {
         EXPECT_EQ(f.pid, c.pid);
         EXPECT_EQ(f.pes, c.pes);
         EXPECT_EQ(f.lost, 0u);
+    }
+}
+
+// The PES packets of a stream fed in pieces of `piece` bytes.
+std::vector<std::string> pesInPieces(const std::string& bytes, size_t piece) {
+    TsDemux demux(0x1F5);
+    std::vector<std::string> pes;
+    demux.onPes = [&](const uint8_t* p, size_t size) { pes.emplace_back(reinterpret_cast<const char*>(p), size); };
+    for (size_t at = 0; at < bytes.size(); at += piece)
+        demux.feed(reinterpret_cast<const uint8_t*>(bytes.data()) + at, std::min(piece, bytes.size() - at));
+    return pes;
+}
+
+TEST(TsDemux, WhereTheStreamIsCutIntoPiecesNeverChangesThePesPackets) {
+    const tstest::Ts ts = tstest::makeTs(servicePackets());
+    // Five stray bytes after a teletext packet within a PES, the second one a sync byte that
+    // no other follows a packet later.
+    const size_t strayAt = ts.frameOffsets[3] + 2 * 188;
+    const std::string damaged =
+        ts.bytes.substr(0, strayAt) + std::string("\x01\x47\x02\x03\x04", 5) + ts.bytes.substr(strayAt, 20 * 188);
+    const std::vector<std::string> whole = pesInPieces(damaged, damaged.size());
+    ASSERT_GE(whole.size(), 4u);
+    for (size_t piece = 1; piece <= 400; ++piece) {
+        SCOPED_TRACE(piece);
+        ASSERT_EQ(pesInPieces(damaged, piece), whole);
     }
 }
 

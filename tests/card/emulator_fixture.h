@@ -1,5 +1,5 @@
-// A card device driving the emulated card through the test platform, for the tests that
-// read the emulated broadcast page by page.
+// A card device driving the test's emulated card through the platform's ports, on the virtual
+// clock, for the tests that read the emulated broadcast page by page.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "card/card_device.h"
 #include "card_test_platform.h"
 #include "cardemu/emulated_card.h"
+#include "platform/clock.h"
 
 namespace cardtest {
 
@@ -36,11 +37,12 @@ protected:
     void SetUp() override {
         portBase = 0x300;
         waitCount = 0;
+        platform::clock::useVirtual(1000);
     }
     void TearDown() override { installCard(nullptr); }
 
     void useSource(std::unique_ptr<cardemu::PacketSource> source) {
-        card = std::make_unique<cardemu::EmulatedCard>(std::move(source), nowMicros);
+        card = std::make_unique<cardemu::EmulatedCard>(std::move(source), platform::clock::nowMicros);
         installCard(card.get());
         ASSERT_EQ(device.writeRegisters(0, {0x00}), 1);
         ASSERT_EQ(device.writeRegisters(1, {0x04}), 1);
@@ -48,7 +50,7 @@ protected:
     bool waitForPage(int chapter, double seconds) {
         for (double waited = 0; waited < seconds; waited += 0.02) {
             if (device.isPageReceived(WORD(chapter))) return true;
-            advanceMicros(20'000);
+            platform::clock::advanceMicros(20'000);
         }
         return false;
     }

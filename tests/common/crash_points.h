@@ -2,12 +2,20 @@
 // ends there as if it were killed, while the test process goes on to look at the files.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/drives.h"
 #include "platform/faults.h"
 
 namespace kqtest {
@@ -38,6 +46,70 @@ inline int runInChild(int step, const std::function<void()>& operation, const st
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The bytes of the host file behind a DOS path, "" when it is missing: the tests' own reader,
+// which repairs nothing.
+inline std::string hostBytes(const std::string& dosPath) {
+    std::ostringstream bytes;
+    bytes << std::ifstream(platform::drives::hostPath(dosPath), std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+// Files by their DOS paths with their bytes; "" stands for a missing file.
+using FileImages = std::map<std::string, std::string>;
+
+inline FileImages imagesOf(const std::vector<std::string>& dosPaths) {
+    FileImages images;
+    for (const std::string& path : dosPaths) images[path] = hostBytes(path);
+    return images;
+}
+
+inline void putImages(const FileImages& images) {
+    for (const auto& [path, bytes] : images) {
+        const std::string host = platform::drives::hostPath(path);
+        if (bytes.empty()) std::remove(host.c_str());
+        else std::ofstream(host, std::ios::binary | std::ios::trunc) << bytes;
+    }
+}
+
+// One operation to cut off at every step in turn. Each round starts from `restore`, runs the
+// operation in a child cut off at its step, names the state an independent reader finds
+// (`stateAfterCrash`, "" for neither previous nor new, which fails the test), runs the
+// operation once more in an ordinary child as the user would after starting the program
+// again, and has `checkSecondRun` look at the result.
+struct CrashTest {
+    std::string name;  // for the trace and the figures
+    std::function<void()> restore;
+    std::function<void()> operation;
+    std::function<void()> prepare;  // in each child (and before the counting run), optional
+    std::function<std::string()> stateAfterCrash;
+    std::function<void()> checkSecondRun;
+};
+
+// How often each state was found, with the number of steps under "steps".
+inline std::map<std::string, int> cutOffAtEveryStep(const CrashTest& test) {
+    test.restore();
+    if (test.prepare) test.prepare();
+    std::map<std::string, int> found;
+    const int steps = stepsOf(test.operation);
+    found["steps"] = steps;
+    EXPECT_GT(steps, 3) << test.name;
+    for (int step = 0; step < steps; ++step) {
+        SCOPED_TRACE(test.name + ": crash at step " + std::to_string(step) + " of " + std::to_string(steps));
+        test.restore();
+        EXPECT_EQ(runInChild(step, test.operation, test.prepare), platform::faults::crashStatus);
+        const std::string state = test.stateAfterCrash();
+        ++found[state.empty() ? "neither" : state];
+        EXPECT_FALSE(state.empty());
+        EXPECT_EQ(runInChild(-1, test.operation, test.prepare), 0);
+        test.checkSecondRun();
+    }
+    std::printf("crash test of %s: %d steps;", test.name.c_str(), steps);
+    for (const auto& [state, count] : found)
+        if (state != "steps") std::printf(" %s %d,", state.c_str(), count);
+    std::printf("\n");
+    return found;
 }
 
 }  // namespace kqtest

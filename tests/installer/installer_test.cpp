@@ -7,6 +7,7 @@
 #include "installer/progman_conversation.h"
 #include "installer/source_drive_dialog.h"
 #include "installer/target_drive_dialog.h"
+#include "text_fit.h"
 #include "win/dos.h"
 
 namespace {
@@ -21,6 +22,7 @@ TEST_F(InstallerTest, DriveDialogsOfferTheExistingDrivesAndCheckTheCurrentOne) {
         std::string caption, prompt, role;
         std::vector<bool> enabled;
         std::vector<bool> checked;
+        std::vector<std::string> clipped;  // texts that do not fit their controls
     };
     auto look = [](ScriptedUser& user, Seen& seen) {
         seen.caption = user.caption();
@@ -30,6 +32,7 @@ TEST_F(InstallerTest, DriveDialogsOfferTheExistingDrivesAndCheckTheCurrentOne) {
             seen.enabled.push_back(user.enabled(id));
             seen.checked.push_back(user.checked(id));
         }
+        seen.clipped = platform::testing::clippedTexts(user.dialog());
     };
     const std::vector<bool> existing = {true,  false, true,  true,  false, false,
                                         false, false, false, false, false, false};
@@ -48,6 +51,7 @@ TEST_F(InstallerTest, DriveDialogsOfferTheExistingDrivesAndCheckTheCurrentOne) {
     EXPECT_EQ(source.role, "( Quelle )");
     EXPECT_EQ(source.enabled, existing);  // one diskette drive: A, not B
     EXPECT_EQ(source.checked, onD);
+    EXPECT_EQ(source.clipped, std::vector<std::string>{});
 
     ScriptedUser second;
     second.then([&] {
@@ -60,6 +64,7 @@ TEST_F(InstallerTest, DriveDialogsOfferTheExistingDrivesAndCheckTheCurrentOne) {
     EXPECT_EQ(target.role, "( Ziel )");
     EXPECT_EQ(target.enabled, existing);
     EXPECT_EQ(target.checked, onD);
+    EXPECT_EQ(target.clipped, std::vector<std::string>{});
     EXPECT_EQ(dos::getdisk(), 3);
 }
 
@@ -191,6 +196,7 @@ TEST_F(InstallerTest, AnEarlierInstallationStopsTheCopyStage) {
         runInstallation(user);
         EXPECT_EQ(boxTexts(user), (std::vector<std::string>{c.message}));  // and no final message
         EXPECT_FALSE(there("D/kq_syst"));
+        EXPECT_FALSE(there("D/kq_inst.$$$"));  // another installation's tree is never taken for one to finish
         EXPECT_FALSE(there("data/applications"));
         platform::resetWindows();
         startProgramManager();

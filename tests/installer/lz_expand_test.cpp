@@ -98,17 +98,24 @@ TEST_F(LzExpand, PlainFilesPassThroughUnchanged) {
 }
 
 TEST_F(LzExpand, DamagedCompressedFilesFail) {
-    compress("data.bi_", randomBytes(40000, 11));
+    compress("data.bi_", randomBytes(40000, 11));  // 0x9C40 bytes
     std::string whole = get("A/data.bi_");
-    const std::pair<const char*, std::string> damaged[] = {
-        {"cut in the data", whole.substr(0, whole.size() / 2)},
-        {"cut in the header", whole.substr(0, 10)},
-        {"longer length in the header", whole.substr(0, 10) + '\x7F' + whole.substr(11)},
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t stated;  // the expanded length in the header, never exceeded by the copy
     };
-    for (const auto& [what, bytes] : damaged) {
-        SCOPED_TRACE(what);
-        put("A/data.bi_", bytes);
+    const Case damaged[] = {
+        {"cut in the data", whole.substr(0, whole.size() / 2), 40000},
+        {"cut in the header", whole.substr(0, 10), 0},
+        {"longer length in the header", whole.substr(0, 10) + '\x7F' + whole.substr(11), 0x9C7F},
+        {"shorter length in the header", whole.substr(0, 11) + '\0' + whole.substr(12), 0x40},
+    };
+    for (const Case& c : damaged) {
+        SCOPED_TRACE(c.what);
+        put("A/data.bi_", c.bytes);
         EXPECT_EQ(copy("A:\\data.bi_", "C:\\data.bin"), LZERROR_READ);
+        EXPECT_LE(get("C/data.bin").size(), c.stated);
     }
 }
 

@@ -23,6 +23,18 @@ TEST_F(Clock, VirtualTicksAdvanceByStep) {
     EXPECT_FALSE(TimerCount(nullptr));
 }
 
+TEST_F(Clock, InjectedTimerFaultsFailTimerCountUntilUsedUp) {
+    platform::clock::useVirtual(1000);
+    platform::faults::failNext(platform::faults::Operation::timerCount, "", 2);
+    TIMERINFO info{sizeof(TIMERINFO), 7, 7};
+    EXPECT_FALSE(TimerCount(&info));
+    EXPECT_FALSE(TimerCount(&info));
+    EXPECT_EQ(info.dwmsSinceStart, 7u);  // a failed reading leaves the block as it was
+    EXPECT_EQ(GetTickCount(), 1000u);    // and does not move the clock on
+    ASSERT_TRUE(TimerCount(&info));
+    EXPECT_EQ(info.dwmsSinceStart, 1001u);
+}
+
 TEST_F(Clock, PollingLoopEnds) {
     // A wait of the kind the card code does: poll until 2000 ms have passed.
     DWORD start = GetTickCount();

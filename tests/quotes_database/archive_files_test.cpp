@@ -176,6 +176,23 @@ TEST_F(ArchiveFiles, AStaleWorkFileIsNeverJoinedAsAYear) {
     EXPECT_FALSE(exists(archiveHost + "mn_temp.arh"));
 }
 
+TEST_F(ArchiveFiles, WhatACutOffExportLeftBesideItsArchiveIsSettledWhenTheArchivesAreListed) {
+    const DataFile year1995 = sample({security("ALPHA", 1)}, dates1995, {2});
+    const DataFile year1996 = sample({security("ALPHA", 1)}, dates1996, {2});
+    writeArchive("mn_1995.arh", year1995);
+    writeArchive("mn_1995.$rh", sample({security("BETA", 1)}, dates1995, {2}));  // before the old one went
+    writeArchive("mn_1996.$rh", year1996);                                       // the old one gone, the new one whole
+    writeArchive("mn_1997.$rh", year1996);
+    put(archiveHost + "mn_1997.$rh", bytes(archiveHost + "mn_1997.$rh").substr(0, 100));  // cut off
+    const std::string archive1995 = bytes(archiveHost + "mn_1995.arh");
+    const std::string whole1996 = bytes(archiveHost + "mn_1996.$rh");
+
+    EXPECT_EQ(archiveNames(archiveDir, "mn"), (std::vector<std::string>{"MN_1995.ARH", "MN_1996.ARH"}));
+    EXPECT_EQ(bytes(archiveHost + "mn_1995.arh"), archive1995);
+    EXPECT_EQ(bytes(archiveHost + "mn_1996.arh"), whole1996);
+    for (const char* side : {"mn_1995.$rh", "mn_1996.$rh", "mn_1997.$rh"}) EXPECT_FALSE(exists(archiveHost + side));
+}
+
 TEST_F(ArchiveFiles, MoreThanTwentyArchivesAreAllJoined) {
     for (int y = 1970; y < 1995; ++y) {
         std::string name = "mn_" + std::to_string(y) + ".arh";
@@ -189,6 +206,27 @@ TEST_F(ArchiveFiles, MoreThanTwentyArchivesAreAllJoined) {
     EXPECT_EQ(joined.tables.dates.back(), 19940102);
 }
 
+TEST_F(ArchiveFiles, AnArchiveWhoseRowsAreNotNumberedAsItsSecuritiesIsRefused) {
+    const DataFile sound = sample({security("ALPHA", 3), security("BETA", 1), security("OMEGA", 2)}, dates1995, {4});
+    const std::pair<const char*, std::vector<int16_t>> cases[] = {
+        {"a number twice", {1, 1, 3}},
+        {"a number no security has", {1, 2, 4}},
+        {"rows out of order", {1, 3, 2}},
+    };
+    writeArchive("mn_1996.arh", sample({security("ALPHA", 3), security("ZETA", 1)}, dates1996, {5, 2}));
+    for (const auto& [what, rowNumbers] : cases) {
+        SCOPED_TRACE(what);
+        DataFile damaged = sound;
+        damaged.tables.rowNumbers = rowNumbers;
+        writeArchive("mn_1995.arh", damaged);
+        put(archiveHost + "mn_daten.qxs", "das alte Ergebnis");
+        ArchiveJoinResult r = join();
+        EXPECT_EQ(r.kind, ArchiveJoinResult::notWritten);
+        EXPECT_EQ(nameOrder(r.path.c_str(), (archiveDir + "mn_1995.arh").c_str()), 0) << r.path;
+        EXPECT_EQ(bytes(archiveHost + "mn_daten.qxs"), "das alte Ergebnis");
+    }
+}
+
 TEST_F(ArchiveFiles, NoArchivesIsToldApart) {
     EXPECT_TRUE(archiveNames(archiveDir, "mn").empty());
     EXPECT_EQ(joinArchives(archiveDir, "mn", {}).kind, ArchiveJoinResult::noFiles);
@@ -199,13 +237,17 @@ TEST_F(ArchiveFiles, AnArchiveThatCannotBeCreatedIsAFailureAndNothingIsWritten) 
     DataFileReader reader;
     ASSERT_EQ(reader.open(dataPath), ReadResult::ok);
     const std::string path = archiveDir + "mn_1995.arh";
-    platform::faults::failNext(platform::faults::Operation::openWrite, path);
+    // Whichever name the archive is written under first.
+    const std::string anyName = archiveDir + "mn_1995.*";
+    platform::faults::failNext(platform::faults::Operation::openWrite, anyName);
     EXPECT_EQ(exportArchiveYear(reader, yearRanges(reader.tables().dates)[0], path.c_str()),
               ArchiveExportResult::notCreated);
     EXPECT_FALSE(exists(archiveHost + "mn_1995.arh"));
-    platform::faults::failNext(platform::faults::Operation::write, path);
+    platform::faults::failNext(platform::faults::Operation::write, anyName);
     EXPECT_EQ(exportArchiveYear(reader, yearRanges(reader.tables().dates)[0], path.c_str()),
               ArchiveExportResult::notWritten);
+    EXPECT_FALSE(exists(archiveHost + "mn_1995.arh"));
+    EXPECT_EQ(archiveNames(archiveDir, "mn"), std::vector<std::string>{});
 }
 
 TEST_F(ArchiveFiles, EachJoinFailureIsReportedAndTheDataFileIsUntouched) {

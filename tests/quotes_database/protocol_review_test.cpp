@@ -166,6 +166,29 @@ TEST_F(ProtocolReviewTest, AMissingSecurityTheFileNoLongerHasReleasesNothing) {
     EXPECT_EQ(file.tables.freeNumbers, (std::vector<int16_t>{50, 15, 25}));
 }
 
+// Settling again what a crash cut off before its protocol file was written: a new name the
+// data file holds already is not added twice, and a missing security renamed since keeps the
+// row of its number.
+TEST_F(ProtocolReviewTest, SettlingAgainChangesNothingTwice) {
+    const NewNameRecord alpha = newName("ALPHA AG", "MNVIX", 1250);
+    ASSERT_EQ(addSecurity(dataPath, backupPath, alpha, transferDay, {}), ReplaceResult::ok);
+    const std::string once = bytes("kq_daten/muenchen/mn_daten.qxs");
+    bool refused = true;
+    ASSERT_EQ(addSecurity(dataPath, backupPath, alpha, transferDay, {}, &refused), ReplaceResult::ok);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(bytes("kq_daten/muenchen/mn_daten.qxs") == once);
+
+    ASSERT_EQ(renameSecurity(dataPath, backupPath, missingRecord("GAMMA AG", "MNKM", 40),
+                             newName("GAMMA HOLDING", "MNKM", 4100), transferDay, {}),
+              ReplaceResult::ok);
+    ASSERT_EQ(deleteSecurity(dataPath, backupPath, missingRecord("GAMMA AG", "MNKM", 40), {}), ReplaceResult::ok);
+    DataFile file = checkedRead();
+    ASSERT_NE(named(file, "GAMMA HOLDING"), nullptr);
+    EXPECT_EQ(file.tables.rowNumbers, (std::vector<int16_t>{10, 20, 25, 40}));
+    EXPECT_EQ(file.rows.back(), (std::vector<Price>{4000, 4001, 4100}));
+    EXPECT_EQ(file.tables.freeNumbers, (std::vector<int16_t>{50, 15}));
+}
+
 TEST_F(ProtocolReviewTest, ARenameFollowsTheNameInEveryMarketAndMovesTheExtremes) {
     DataFile twoMarkets = sample();
     twoMarkets.tables.securities[0] = security("GAMMA AG", "MNAM", 10, 1500, 900);  // same name, other market
@@ -173,9 +196,9 @@ TEST_F(ProtocolReviewTest, ARenameFollowsTheNameInEveryMarketAndMovesTheExtremes
               [](const SecurityEntry& a, const SecurityEntry& b) { return nameOrder(a.name, b.name) < 0; });
     ASSERT_TRUE(writeDataFile(dataPath, twoMarkets));
     RenamedSecurity renamed;
-    ASSERT_EQ(renameSecurity(dataPath, missingRecord("GAMMA AG", "MNKM", 40), newName("AAA HOLDING", "MNVIX", 4400),
-                             transferDay, &renamed),
-              RenameResult::ok);
+    ASSERT_EQ(renameSecurity(dataPath, backupPath, missingRecord("GAMMA AG", "MNKM", 40),
+                             newName("AAA HOLDING", "MNVIX", 4400), transferDay, {}, &renamed),
+              ReplaceResult::ok);
     EXPECT_STREQ(renamed.marketCode, "MNVI");
     EXPECT_EQ(renamed.number, 40);
     DataFile file = checkedRead();
@@ -194,17 +217,17 @@ TEST_F(ProtocolReviewTest, ARenameFollowsTheNameInEveryMarketAndMovesTheExtremes
     EXPECT_EQ(file.rows[1], original(20));
 
     // A lowest price of 0 is none yet; a new price of 0 is no price and moves neither extreme.
-    ASSERT_EQ(renameSecurity(dataPath, missingRecord("DELTA AG", "MNVI", 20), newName("DELTA NEU", "MNVI", 1900),
-                             transferDay),
-              RenameResult::ok);
+    ASSERT_EQ(renameSecurity(dataPath, backupPath, missingRecord("DELTA AG", "MNVI", 20),
+                             newName("DELTA NEU", "MNVI", 1900), transferDay, {}),
+              ReplaceResult::ok);
     DataFile renamedOnce = checkedRead();
     const SecurityEntry* delta = named(renamedOnce, "DELTA NEU");
     ASSERT_NE(delta, nullptr);
     EXPECT_EQ(delta->low, 1900);
     EXPECT_EQ(delta->high, 2200);
-    ASSERT_EQ(
-        renameSecurity(dataPath, missingRecord("DELTA NEU", "MNVI", 20), newName("DELTA AG", "MNVI", 0), transferDay),
-        RenameResult::ok);
+    ASSERT_EQ(renameSecurity(dataPath, backupPath, missingRecord("DELTA NEU", "MNVI", 20),
+                             newName("DELTA AG", "MNVI", 0), transferDay, {}),
+              ReplaceResult::ok);
     const DataFile renamedTwice = checkedRead();
     delta = named(renamedTwice, "DELTA AG");
     ASSERT_NE(delta, nullptr);

@@ -46,6 +46,7 @@ class QuoteCorrectionFile : public QuoteDrive {};
 
 TEST_F(QuoteCorrectionFile, TheRowAndTheExtremesGoBackAndOnlyThem) {
     const char* path = "\\kq_daten\\muenchen\\mn_daten.qxs";
+    const char* backup = "\\kq_daten\\muenchen\\mn_daten.baq";
     DataFile file;
     for (auto [name, number] : {std::pair{"ALPHA", 3}, {"BETA", 7}}) {
         SecurityEntry e;
@@ -62,7 +63,7 @@ TEST_F(QuoteCorrectionFile, TheRowAndTheExtremesGoBackAndOnlyThem) {
     const SeriesPoint series[] = {{1996, 3, 14, 700}, {1996, 3, 15, 12550}};
     char name[21];
     std::snprintf(name, sizeof name, "%-20s", "BETA");
-    ASSERT_EQ(saveSeries(path, name, "MNVI", 7, series, 2), CorrectionResult::ok);
+    ASSERT_EQ(saveSeries(path, backup, name, "MNVI", 7, series, 2), ReplaceResult::ok);
     DataFile back;
     ASSERT_EQ(readDataFile(path, back), ReadResult::ok);
     EXPECT_EQ(back.rows[0], file.rows[0]);
@@ -72,8 +73,11 @@ TEST_F(QuoteCorrectionFile, TheRowAndTheExtremesGoBackAndOnlyThem) {
     EXPECT_EQ(back.tables.securities[1].low, 700);
     EXPECT_EQ(back.tables.securities[0].high, 0);
     // A series that does not fit the row is refused rather than written over the next row.
-    EXPECT_EQ(saveSeries(path, name, "MNVI", 7, series, 1), CorrectionResult::failed);
-    EXPECT_EQ(saveSeries("\\kq_daten\\fehlt.qxs", name, "MNVI", 7, series, 2), CorrectionResult::notOpened);
+    const std::string saved = bytes("kq_daten/muenchen/mn_daten.qxs");
+    EXPECT_EQ(saveSeries(path, backup, name, "MNVI", 7, series, 1), ReplaceResult::failed);
+    EXPECT_TRUE(bytes("kq_daten/muenchen/mn_daten.qxs") == saved);
+    EXPECT_EQ(saveSeries("\\kq_daten\\fehlt.qxs", "\\kq_daten\\fehlt.baq", name, "MNVI", 7, series, 2),
+              ReplaceResult::dataNotWhole);
 }
 
 TEST_F(QuoteCorrectionFile, ASplitMultipliesTheDepotQuantitiesOfTheSecurity) {

@@ -122,7 +122,8 @@ void removeCard() { platform::ports::install(nullptr); }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
 int runAcquisition(const std::function<void(AcquisitionDialog&, int row)>& during,
-                   const std::function<void(AcquisitionDialog&)>& waiting) {
+                   const std::function<void(AcquisitionDialog&)>& waiting,
+                   const std::function<void(const std::string& text)>& boxShown) {
     auto dialog = std::make_unique<AcquisitionDialog>();
     if (during) dialog->merge.rowCopied = [&](int row) { during(*dialog, row); };
     bool started = false;
@@ -137,8 +138,10 @@ int runAcquisition(const std::function<void(AcquisitionDialog&, int row)>& durin
                     MAKELPARAM(GetDlgItem(dialog->hwnd, AcquisitionDialog::startButton), BN_CLICKED));
     });
     // OK to the television reminder and the success message, Yes to the question.
-    platform::setMessageBoxHook(
-        [](const platform::MessageBoxInfo& info) { return (info.flags & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK; });
+    platform::setMessageBoxHook([&](const platform::MessageBoxInfo& info) {
+        if (boxShown) boxShown(info.text);
+        return (info.flags & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    });
     const int result = runModal(0, dialog.get());
     platform::setIdleHook({});
     platform::setMessageBoxHook({});

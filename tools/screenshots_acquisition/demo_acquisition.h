@@ -36,9 +36,11 @@ void installDemoCard();
 void removeCard();
 
 // Runs the dialog until it closes; `during` is called after every price row the merge
-// copies, with the dialog and the row, and `waiting` whenever the run drains the queue.
+// copies, with the dialog and the row, `waiting` whenever the run drains the queue, and
+// `boxShown` with each message box while it stands on the screen, before it is answered.
 // Returns the dialog's end value.
 int runAcquisition(const std::function<void(AcquisitionDialog&, int row)>& during = {},
-                   const std::function<void(AcquisitionDialog&)>& waiting = {});
+                   const std::function<void(AcquisitionDialog&)>& waiting = {},
+                   const std::function<void(const std::string& text)>& boxShown = {});
 
 }  // namespace demoacquisition

@@ -22,6 +22,12 @@ bool save(HWND window, const QString& folder, const char* name);
 bool photograph(DialogBase& dialog, const QString& folder, const char* name,
                 const std::function<void(HWND)>& prepare = {});
 
+// The message box in front (the newest one shown), or 0.
+HWND messageBoxInFront();
+// Saves the window behind a message box with the box standing over it, both with their
+// caption bars, as folder/name; false when it cannot be written.
+bool saveOverOwner(HWND box, const QString& folder, const char* name);
+
 void click(HWND dialog, int id);       // at once
 void clickLater(HWND dialog, int id);  // through the queue, for a button that ends the dialog
 void chooseLine(HWND dialog, int list, int line);
@@ -29,9 +35,11 @@ void chooseText(HWND dialog, int list, const char* text);  // the first line sta
 
 using Step = std::function<void(HWND dialog)>;
 
-// From now on each time a dialog waits for input the next of `steps` is carried out on it;
-// the list must outlive the program's dialogs. stopSteps() ends it.
+// From now on each time a dialog or message box waits for input the next of `steps` is carried
+// out on it (a step answers a box with clickLater); the list must outlive the program's
+// dialogs. A window that waits when no step is left is closed with Cancel and counts as a
+// failure. stopSteps() ends it and tells whether every window that waited had its step.
 void runSteps(std::deque<Step>& steps);
-void stopSteps();
+bool stopSteps();
 
 }  // namespace shots

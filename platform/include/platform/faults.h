@@ -23,6 +23,7 @@ enum class Operation {
     commit,       // commit of an open stream of that path, or commitdir of a file in that folder
                   // (the folder's own path)
     stockObject,  // GetStockObject, which then has no object to give (no path)
+    timerCount,   // TOOLHELP's TimerCount, which then reports failure (no path)
 };
 
 void failNext(Operation operation, const std::string& dosPath = "", int count = 1);

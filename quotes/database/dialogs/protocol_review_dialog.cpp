@@ -4,6 +4,7 @@
 
 #include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
+#include "app/state/data_file_rewrite.h"
 #include "app/state/handover.h"
 #include "depot/security_positions.h"
 #include "quotes/database/protocol_review.h"
@@ -201,46 +202,13 @@ void ProtocolReviewDialog::perform() {
 
 // Tells the outcome of a rewrite through the backup; true when the data file was rewritten.
 bool ProtocolReviewDialog::rewritten(ReplaceResult result) {
-    const std::string& data = paths.dataFile;
-    const std::string& backup = paths.backupFile;
-    switch (result) {
-    case ReplaceResult::ok: return true;
-    case ReplaceResult::dataNotWhole:
-        // The backup may then be the only complete copy: it is never overwritten; the user may
-        // have it copied back and settle the entry again.
-        if (checkDataFile(backup.c_str()) == ReadResult::ok &&
-            showMessage((data + "\nist unvollständig.\n\nVollständige Sicherung\n" + backup + "\nzurückholen?").c_str(),
-                        notWholeCaption, MB_ICONSTOP | MB_YESNO) == IDYES) {
-            if (!restoreFromBackup(data.c_str(), backup.c_str())) showMessage(data.c_str(), missingFileCaption, MB_OK);
-        } else {
-            showMessage(data.c_str(), notWholeCaption, MB_ICONSTOP);
-        }
-        return false;
-    case ReplaceResult::backupNotDeleted:  // the hook said go on, so the rename failed after it
-    case ReplaceResult::notRenamed: showMessage(data.c_str(), notRenamedCaption, MB_OK); return false;
-    case ReplaceResult::failed: showMessage(data.c_str(), missingFileCaption, MB_OK); return false;
-    case ReplaceResult::backupNotOpened:
-    case ReplaceResult::notCreated:
-        // The previous data goes back under its own name before the program ends.
-        showMessage(data.c_str(), missingFileCaption, MB_OK);
-        if (renameBackupBack(data.c_str(), backup.c_str())) dos::exit(protocolReviewExitStatus);
-        [[fallthrough]];
-    case ReplaceResult::notRestored:
-        showMessage((backup + "\nenthält jetzt die Kurse!").c_str(), notRenamedCaption, MB_ICONSTOP);
-        dos::exit(protocolReviewExitStatus);
-    }
-    return false;
+    return toldRewrite(result, paths.dataFile, paths.backupFile, protocolReviewExitStatus);
 }
 
 void ProtocolReviewDialog::addChosen() {
-    ReplaceHooks hooks;
-    hooks.backupNotDeleted = [&] {
-        showMessage(paths.backupFile.c_str(), notDeletedCaption, MB_OK);
-        return true;
-    };
     bool refused = false;
     const ReplaceResult result = addSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenNewRecord,
-                                             newNames.transferDate, hooks, &refused);
+                                             newNames.transferDate, backupHooks(paths.backupFile), &refused);
     if (refused) {
         showMessage("Keine Wertpapiernummer mehr frei!", defaultCaption, MB_ICONSTOP);
         return;
@@ -249,28 +217,26 @@ void ProtocolReviewDialog::addChosen() {
 }
 
 void ProtocolReviewDialog::deleteChosen() {
-    ReplaceHooks hooks;
-    hooks.backupNotDeleted = [&] {
-        showMessage(paths.backupFile.c_str(), notDeletedCaption, MB_OK);
-        return true;
-    };
-    if (rewritten(deleteSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenMissingRecord, hooks)))
+    if (rewritten(deleteSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenMissingRecord,
+                                 backupHooks(paths.backupFile))))
         settleMissing();
 }
 
 void ProtocolReviewDialog::renameChosen() {
     RenamedSecurity renamed;
-    if (renameSecurity(paths.dataFile.c_str(), chosenMissingRecord, chosenNewRecord, newNames.transferDate, &renamed) !=
-        RenameResult::ok)
-        endWithMissingFile(paths.dataFile);
+    if (!rewritten(renameSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenMissingRecord,
+                                  chosenNewRecord, newNames.transferDate, backupHooks(paths.backupFile), &renamed)))
+        return;
     kq::bytes::setText(currentSecurity.name, chosenMissingRecord.name);
     kq::bytes::setText(currentSecurity.marketCode, renamed.marketCode);
     currentSecurity.number = renamed.number;
-    settleNew();
-    settleMissing();
-    // A depot that cannot be read or written keeps its old names; the rest stay renamed.
+    // A depot that cannot be read or written keeps its old names; the rest stay renamed. The
+    // depots come before the protocol lets go of the entries, so that after a crash in between
+    // the user can settle them again and the depots left are renamed then.
     renameDepotPositions(depotFolder, currentSecurity.name, currentSecurity.marketCode, currentSecurity.number,
                          chosenNewRecord.name);
+    settleMissing();
+    settleNew();
 }
 
 void ProtocolReviewDialog::settleNew() {

@@ -6,6 +6,7 @@
 
 #include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
+#include "app/state/data_file_rewrite.h"
 #include "app/state/handover.h"
 #include "app/state/last_day.h"
 #include "depot/security_positions.h"
@@ -18,6 +19,8 @@ constexpr const char* depotFolder = "\\kq_daten\\depot\\";
 constexpr const char* badPriceMessage = "Nur Zahlen von 0.00 bis n.nn\nzulässig!";
 constexpr const char* badRatioMessage = "Nur Zahlen von 1 bis n\nzulässig!";
 constexpr int priceLength = 11, ratioLength = 3;
+// Where the previous prices are left only in the backup the program cannot go on.
+constexpr int correctionExitStatus = 1;
 
 void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE); }
 void emptyList(HWND dialog, int id) { SendDlgItemMessage(dialog, id, LB_RESETCONTENT, 0, 0); }
@@ -48,6 +51,11 @@ bool digitsAndPoints(const std::string& text) { return text.find_first_not_of("0
 // The last-day file beside the data file: "...\mn_daten.qxs" gives "...\mn_lday.qld".
 std::string lastDayPathOf(const std::string& dataPath) {
     return dataPath.size() < 9 ? std::string() : dataPath.substr(0, dataPath.size() - 9) + "lday.qld";
+}
+
+// The backup beside the data file: "...\mn_daten.qxs" gives "...\mn_daten.baq".
+std::string backupPathOf(const std::string& dataPath) {
+    return dataPath.size() < 3 ? dataPath : dataPath.substr(0, dataPath.size() - 3) + "baq";
 }
 
 // True when the data file is the one of the exchange with this prefix ("mn_daten.qxs").
@@ -223,13 +231,11 @@ void QuoteCorrectionDialog::split() {
 }
 
 bool QuoteCorrectionDialog::save() {
-    const CorrectionResult result =
-        saveSeries(currentSecurity.dataFilePath, currentSecurity.name, currentSecurity.marketCode,
-                   currentSecurity.number, currentSecurity.series, currentSecurity.seriesCount);
-    if (result != CorrectionResult::ok) {
-        showMessage(currentSecurity.dataFilePath, missingFileCaption, MB_OK | MB_ICONSTOP);
-        return false;
-    }
+    const std::string data = currentSecurity.dataFilePath, backup = backupPathOf(data);
+    const ReplaceResult result =
+        saveSeries(data.c_str(), backup.c_str(), currentSecurity.name, currentSecurity.marketCode,
+                   currentSecurity.number, currentSecurity.series, currentSecurity.seriesCount, backupHooks(backup));
+    if (!toldRewrite(result, data, backup, correctionExitStatus)) return false;
     updateLastDay();
     fillDateList();
     enable(hwnd, IDOK, false);

@@ -43,10 +43,10 @@ const DialogTemplate quoteCorrectionTemplate{
         {"LISTBOX", D::splitDay, "", oneLine, 130, 120, 176, 11},
         {"STATIC", D::splitLabels[3], "( letzter Tag mit altem Kurs )", SS_LEFT, 130, 134, 150, 8},
         {"BorShade", 0xFFFF, "", BSS_HDIP, 128, 150, 190, 2},
-        {"BorBtn", D::lockButton, "Sperre aus", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 128, 160, 56, 22},
-        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP, 188, 160, 48, 22},
-        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 240, 160, 48, 22},
-        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 292, 160, 44, 22},
+        {"BorBtn", D::lockButton, "Sperre aus", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 128, 160, 52, 22},
+        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP, 182, 160, 50, 22},
+        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 234, 160, 50, 22},
+        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 286, 160, 50, 22},
     }};
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "text_fit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include "user_control.h"
+
+namespace platform::testing {
+namespace {
+
+// The face's text keeps this far from the bevel on either side.
+constexpr int faceRoom = 2;
+
+// The style puts the glyph this far before the text.
+constexpr int glyphGap = 4;
+
+struct Fit {
+    int needed = 0;
+    int width = 0;
+    int neededHeight = 0;
+    int height = 0;
+    bool fits() const { return needed <= width && neededHeight <= height; }
+};
+
+Fit pushButtonFit(QPushButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    if (button->isDefault()) option.features |= QStyleOptionButton::DefaultButton;
+    const QRect face = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    const QFontMetrics metrics(button->font());
+    int label = metrics.horizontalAdvance(button->text());
+    if (!button->icon().isNull()) label += button->iconSize().width() + glyphGap;
+    return Fit{label + 2 * faceRoom, face.width(), metrics.height(), face.height()};
+}
+
+Fit markedButtonFit(QAbstractButton* button) {
+    // The size the style asks for the mark, its spacing and the text.
+    const QSize needed = button->sizeHint();
+    return Fit{needed.width(), button->width(), QFontMetrics(button->font()).ascent(), button->height()};
+}
+
+// A text wrapped into its rectangle fits when its widest line does and the last line stands
+// inside down to its baseline (a descender may touch the edge, as on the old desktop).
+Fit labelFit(QLabel* label) {
+    const QRect room = label->contentsRect();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QFontMetrics metrics(label->font());
+    const QRect laidOut = metrics.boundingRect(QRect(0, 0, room.width(), 10000), flags, label->text());
+    return Fit{laidOut.width(), room.width(), laidOut.height() - metrics.descent(), room.height()};
+}
+
+std::string describe(HWND control, const QString& text, const Fit& fit) {
+    return windowClassName(control) + " " + std::to_string(GetDlgCtrlID(control)) + " \"" + text.toStdString() +
+           "\": needs " + std::to_string(fit.needed) + " x " + std::to_string(fit.neededHeight) + " pixels, has " +
+           std::to_string(fit.width) + " x " + std::to_string(fit.height);
+}
+
+}  // namespace
+
+std::vector<std::string> clippedTexts(HWND dialog) {
+    std::vector<std::string> clipped;
+    for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+        QWidget* widget = widgetOf(control);
+        QString text;
+        Fit fit;
+        if (auto* push = qobject_cast<QPushButton*>(widget)) {
+            text = push->text();
+            fit = pushButtonFit(push);
+        } else if (auto* marked = qobject_cast<QAbstractButton*>(widget);
+                   qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+            text = marked->text();
+            fit = markedButtonFit(marked);
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+            fit = labelFit(label);
+        }
+        if (!text.isEmpty() && !fit.fits()) clipped.push_back(describe(control, text, fit));
+    }
+    return clipped;
+}
+
+}  // namespace platform::testing

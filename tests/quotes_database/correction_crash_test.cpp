@@ -1,0 +1,233 @@
+// The quote correction and the split cut off by a crash at every step of the file layer, then
+// run once more as the user would after starting the program again: the series read from the
+// data file (its whole backup taken back where the crash left it not whole), the price changed (or, where the prices are not split yet, the split done), the
+// data file, the last-day file and (after a split) the depots written as the dialog writes them.
+//
+// After the crash every file is whole in its previous or its new form (the data file under its
+// name or, while it is not whole, in its backup; a depot under its name or beside it); the
+// last-day file is written in place and may be cut short. After the second run the data file
+// holds the new prices.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "crash_points.h"
+#include "depot/depot_files.h"
+#include "depot/security_positions.h"
+#include "quote_drive.h"
+#include "quotes/database/data_file.h"
+#include "quotes/database/last_day_file.h"
+#include "quotes/database/quote_correction.h"
+
+namespace {
+
+using kqtest::hostBytes;
+using kqtest::imagesOf;
+using kqtest::putImages;
+
+const char* dataPath = "\\kq_daten\\muenchen\\mn_daten.qxs";
+const char* backupPath = "\\kq_daten\\muenchen\\mn_daten.baq";
+const char* lastDayPath = "\\kq_daten\\muenchen\\mn_lday.qld";
+const char* depotFolder = "\\kq_daten\\depot\\";
+const std::vector<std::string> depots = {"\\kq_daten\\depot\\erstes.qxd", "\\kq_daten\\depot\\zweites.qxd"};
+const std::vector<PackedDate> dates = {19960313, 19960314, 19960315, 19960318};
+constexpr int16_t beta = 7;
+constexpr int chosenDay = 2;
+
+void setName(char* field, size_t size, const char* name) { std::snprintf(field, size, "%-20s", name); }
+
+// ALPHA (3) and BETA (7) over four dates; both depots hold BETA, the second ALPHA too.
+class CorrectionCrash : public QuoteDrive {
+protected:
+    void SetUp() override {
+        QuoteDrive::SetUp();
+        DataFile file;
+        for (int16_t number : {3, 7}) {
+            SecurityEntry e;
+            setName(e.name, sizeof e.name, number == beta ? "BETA AG" : "ALPHA AG");
+            std::strcpy(e.marketCode, "MNVI");
+            e.number = number;
+            file.tables.securities.push_back(e);
+            file.tables.rowNumbers.push_back(number);
+            file.rows.push_back({1000 * number, 1000 * number + 10, 1000 * number + 20, 1000 * number + 30});
+        }
+        file.tables.freeNumbers = {8};
+        file.tables.dates = dates;
+        ASSERT_TRUE(writeDataFile(dataPath, file));
+        LastDayTable lastDay;
+        lastDay.entries = {{3, 3030}, {7, 7030}};
+        ASSERT_TRUE(writeLastDayFile(lastDayPath, lastDay));
+        ASSERT_TRUE(rewriteDepot(depots[0].c_str(), DepotFileHeader{}, CostSettings{}, {position("BETA AG", beta)}));
+        ASSERT_TRUE(rewriteDepot(depots[1].c_str(), DepotFileHeader{}, CostSettings{},
+                                 {position("ALPHA AG", 3), position("BETA AG", beta)}));
+        previous = imagesOf(files());
+    }
+
+    static DepotPosition position(const char* name, int16_t number) {
+        DepotPosition p;
+        setName(p.name, sizeof p.name, name);
+        std::strcpy(p.marketCode, "MN");
+        p.securityNumber = number;
+        p.quantity = 50;
+        return p;
+    }
+
+    static std::vector<std::string> files() {
+        std::vector<std::string> all = {dataPath, lastDayPath};
+        all.insert(all.end(), depots.begin(), depots.end());
+        return all;
+    }
+
+    static std::string beside(const std::string& path, char mark) {
+        std::string side = path;
+        side[side.size() - 3] = mark;
+        return side;
+    }
+
+    void restore() {
+        putImages(previous);
+        putImages({{backupPath, ""}});
+        for (const std::string& depot : depots) putImages({{beside(depot, '~'), ""}, {beside(depot, '$'), ""}});
+    }
+
+    // 'P' previous, 'N' new, 'C' cut short (only the last-day file, written in place), 'X' neither.
+    char fileState(const std::string& path) const {
+        const std::string now = hostBytes(path);
+        if (now == previous.at(path)) return 'P';
+        if (now == next.at(path)) return 'N';
+        if (path == dataPath)
+            return checkDataFile(dataPath) != ReadResult::ok && hostBytes(backupPath) == previous.at(path) ? 'P' : 'X';
+        if (path == lastDayPath) return 'C';
+        if (hostBytes(beside(path, '~')) == previous.at(path)) return 'P';
+        return hostBytes(beside(path, '$')) == next.at(path) ? 'N' : 'X';
+    }
+
+    std::string stateAfterCrash() const {
+        std::string states;
+        for (const std::string& path : files()) states += fileState(path);
+        if (states.find('X') != std::string::npos) {
+            ADD_FAILURE() << "files found (data, last day, depots): " << states;
+            return "";
+        }
+        if (states.find('C') != std::string::npos) return "last-day file cut short";
+        if (states.find('N') == std::string::npos) return "previous";
+        return states.find('P') == std::string::npos ? "new" : "part done";
+    }
+
+    // The series of BETA as the selection box builds it, one point a date, after it has
+    // offered the whole backup of a data file left not whole back (the answer Yes).
+    static std::vector<SeriesPoint> betaSeries() {
+        if (checkDataFile(dataPath) != ReadResult::ok) restoreFromBackup(dataPath, backupPath);
+        DataFile file;
+        std::vector<SeriesPoint> series;
+        if (readDataFile(dataPath, file) != ReadResult::ok) return series;
+        const std::vector<Price>& row = file.rows[size_t(file.tables.rowOf(beta))];
+        for (size_t i = 0; i < row.size(); ++i) {
+            const PackedDate d = file.tables.dates[i];
+            series.push_back({int16_t(d / 10000), int16_t(d / 100 % 100), int16_t(d % 100), row[i]});
+        }
+        return series;
+    }
+
+    // As the dialog saves: the data file through its backup (a data file left not whole taken
+    // back from the backup first, the answer Yes), then the last-day file with the latest price.
+    static bool save(std::vector<SeriesPoint>& series) {
+        char name[21];
+        setName(name, sizeof name, "BETA AG");
+        auto write = [&] {
+            return saveSeries(dataPath, backupPath, name, "MNVI", beta, series.data(), int(series.size()));
+        };
+        ReplaceResult result = write();
+        if (result == ReplaceResult::dataNotWhole && restoreFromBackup(dataPath, backupPath)) result = write();
+        if (result != ReplaceResult::ok) return false;
+        LastDayTable lastDay;
+        readLastDayFile(lastDayPath, lastDay);
+        for (LastDayEntry& entry : lastDay.entries)
+            if (entry.number == beta) entry.price = series.back().price;
+        return writeLastDayFile(lastDayPath, lastDay);
+    }
+
+    std::map<std::string, int> cutOffEverywhere(const std::string& name, const std::function<void()>& action,
+                                                const std::function<void()>& checkSecondRun) {
+        restore();
+        action();
+        next = imagesOf(files());
+        EXPECT_NE(next, previous);
+        return kqtest::cutOffAtEveryStep({
+            name,
+            [&] { restore(); },
+            action,
+            {},
+            [&] { return stateAfterCrash(); },
+            [&] {
+                EXPECT_TRUE(hostBytes(dataPath) == next.at(dataPath)) << "data file";
+                checkSecondRun();
+            },
+        });
+    }
+
+    kqtest::FileImages previous, next;
+};
+
+// After the second run the last-day file reads whole, or (where the second run had nothing
+// to write) is still the beginning of one that the crash cut short. Entries lost with a cut
+// stay lost until the next transfer writes the file anew; `shortened` counts those runs.
+bool lastDayWholeOrCutShort(const kqtest::FileImages& previous, const kqtest::FileImages& next, int& shortened) {
+    LastDayTable lastDay;
+    const std::string now = hostBytes(lastDayPath);
+    if (readLastDayFile(lastDayPath, lastDay) != ReadResult::ok) {
+        ++shortened;
+        return previous.at(lastDayPath).starts_with(now) || next.at(lastDayPath).starts_with(now);
+    }
+    if (lastDay.entries.size() < 2) ++shortened;
+    return true;
+}
+
+TEST_F(CorrectionCrash, AChangedPrice) {
+    int shortened = 0;
+    const auto found = cutOffEverywhere(
+        "the correction of a price",
+        [] {
+            std::vector<SeriesPoint> series = betaSeries();
+            if (series.size() != dates.size()) return;
+            series[1].price = 12550;
+            save(series);
+        },
+        [&] { EXPECT_TRUE(lastDayWholeOrCutShort(previous, next, shortened)); });
+    EXPECT_EQ(found.count("neither"), 0u);
+    std::printf("correction: last-day file shorter after the second run %d times\n", shortened);
+}
+
+// The user splits once more only where the prices are not split yet. The depots are adjusted
+// after the prices: a crash in between leaves them to be adjusted by hand, which the second run
+// cannot tell from done; each stays whole.
+TEST_F(CorrectionCrash, ASplit) {
+    int depotsLeft = 0, shortened = 0;
+    const auto found = cutOffEverywhere(
+        "the split",
+        [] {
+            std::vector<SeriesPoint> series = betaSeries();
+            if (series.size() != dates.size() || series[chosenDay].price != 7020) return;
+            splitPrices(series.data(), chosenDay, 1, 10);
+            if (save(series)) splitDepotQuantities(depotFolder, "BETA AG             ", "MNVI", beta, 1, 10);
+        },
+        [&] {
+            EXPECT_TRUE(lastDayWholeOrCutShort(previous, next, shortened));
+            bool allNew = true;
+            for (const std::string& depot : depots) {
+                DepotFileHeader header;
+                CostSettings costs;
+                std::vector<DepotPosition> positions;
+                EXPECT_TRUE(loadDepot(depot.c_str(), header, costs, positions));  // takes a "~" file back
+                const std::string now = hostBytes(depot);
+                EXPECT_TRUE(now == next.at(depot) || now == previous.at(depot)) << depot;
+                allNew = allNew && now == next.at(depot);
+            }
+            if (!allNew) ++depotsLeft;
+        });
+    EXPECT_EQ(found.count("neither"), 0u);
+    std::printf("split: depots left to adjust after the second run %d times, last-day file shorter %d times\n",
+                depotsLeft, shortened);
+}
+
+}  // namespace

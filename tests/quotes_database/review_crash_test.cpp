@@ -1,0 +1,252 @@
+// Settling the transfer protocol ("neu", "löschen", "ändern") cut off by a crash at every step
+// of the file layer, then settled once more as the user would after starting the program again:
+// the protocol read, the entry settled if it is still listed, a data file left not whole taken
+// back from its backup (the answer Yes to the review's question) and the entry settled again.
+//
+// After the crash every file is whole in its previous or its new form: the data file under its
+// name or (while it is not whole) in the backup, a depot under its name or beside it. The
+// protocol files are written in place and may be cut short. After the second run the data file
+// and the depots hold the new state.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "crash_points.h"
+#include "depot/depot_files.h"
+#include "depot/security_positions.h"
+#include "quote_drive.h"
+#include "quotes/database/data_file.h"
+#include "quotes/database/missing_file.h"
+#include "quotes/database/new_names_file.h"
+#include "quotes/database/protocol_review.h"
+
+namespace {
+
+using kqtest::hostBytes;
+using kqtest::imagesOf;
+using kqtest::putImages;
+
+const char* dataPath = "\\kq_daten\\muenchen\\mn_daten.qxs";
+const char* backupPath = "\\kq_daten\\muenchen\\mn_daten.baq";
+const char* missingPath = "\\kq_daten\\muenchen\\protokol\\mn_miss.qxs";
+const char* newNamesPath = "\\kq_daten\\muenchen\\protokol\\mn_new.qxs";
+const char* depotFolder = "\\kq_daten\\depot\\";
+const std::vector<std::string> depots = {"\\kq_daten\\depot\\erstes.qxd", "\\kq_daten\\depot\\zweites.qxd"};
+constexpr PackedDate transferDay = 19961220;
+
+void setName(char* field, size_t size, const char* name) { std::snprintf(field, size, "%-20s", name); }
+
+SecurityEntry security(const char* name, const char* code, int16_t number) {
+    SecurityEntry e;
+    setName(e.name, sizeof e.name, name);
+    std::strcpy(e.marketCode, code);
+    e.number = number;
+    e.high = 100 * number + 50;
+    e.low = 100 * number - 50;
+    std::strcpy(e.currency, "DM ");
+    return e;
+}
+
+// BETA (10), DELTA (20) and GAMMA (40) over three dates; BETA and GAMMA missing from the
+// transfer, ALPHA and GAMMA HOLDING new in it; both depots hold GAMMA, the second BETA too.
+class ReviewCrash : public QuoteDrive {
+protected:
+    void SetUp() override {
+        QuoteDrive::SetUp();
+        DataFile file;
+        MarketEntry market;
+        std::strcpy(market.name, "Amtlich");
+        file.tables.markets.push_back(market);
+        file.tables.securities = {security("BETA AG", "MNAM", 10), security("DELTA AG", "MNVI", 20),
+                                  security("GAMMA AG", "MNKM", 40)};
+        file.tables.rowNumbers = {10, 20, 40};
+        file.tables.freeNumbers = {50, 15};
+        file.tables.dates = {19961218, 19961219, transferDay};
+        for (int16_t n : file.tables.rowNumbers) file.rows.push_back({100 * n, 100 * n + 1, 100 * n + 2});
+        ASSERT_TRUE(writeDataFile(dataPath, file));
+
+        MissingFile missing;
+        for (auto [name, code, number] : {std::tuple{"BETA AG", "MNAM", 10}, {"GAMMA AG", "MNKM", 40}}) {
+            MissingRecord r;
+            setName(r.name, sizeof r.name, name);
+            std::strcpy(r.marketCode, code);
+            r.number = int16_t(number);
+            missing.records.push_back(r);
+        }
+        ASSERT_TRUE(writeMissingFile(missingPath, missing));
+        NewNamesFile fresh;
+        fresh.transferDate = transferDay;
+        for (auto [name, price] : {std::pair{"ALPHA AG", 1250}, {"GAMMA HOLDING", 4100}}) {
+            NewNameRecord r;
+            setName(r.name, sizeof r.name, name);
+            std::strcpy(r.marketCode, "MNVI");
+            r.price = price;
+            fresh.records.push_back(r);
+        }
+        ASSERT_TRUE(writeNewNamesFile(newNamesPath, fresh));
+
+        ASSERT_TRUE(rewriteDepot(depots[0].c_str(), DepotFileHeader{}, CostSettings{}, {position("GAMMA AG", 40)}));
+        ASSERT_TRUE(rewriteDepot(depots[1].c_str(), DepotFileHeader{}, CostSettings{},
+                                 {position("BETA AG", 10), position("GAMMA AG", 40)}));
+        previous = imagesOf(files());
+    }
+
+    static DepotPosition position(const char* name, int16_t number) {
+        DepotPosition p;
+        setName(p.name, sizeof p.name, name);
+        std::strcpy(p.marketCode, "MN");
+        p.securityNumber = number;
+        p.quantity = number;
+        return p;
+    }
+
+    static std::vector<std::string> files() {
+        std::vector<std::string> all = {dataPath, missingPath, newNamesPath};
+        all.insert(all.end(), depots.begin(), depots.end());
+        return all;
+    }
+
+    // The depot's side files of its safe replace (depot_files.h).
+    static std::string beside(const std::string& path, char mark) {
+        std::string side = path;
+        side[side.size() - 3] = mark;
+        return side;
+    }
+
+    void restore() {
+        putImages(previous);
+        putImages({{backupPath, ""}});
+        for (const std::string& depot : depots) putImages({{beside(depot, '~'), ""}, {beside(depot, '$'), ""}});
+    }
+
+    // How an independent reader finds one file: 'P' previous, 'N' new, 'C' cut short (only
+    // for the protocol files, written in place), 'X' neither.
+    char fileState(const std::string& path) const {
+        const std::string now = hostBytes(path);
+        if (now == previous.at(path)) return 'P';
+        if (now == next.at(path)) return 'N';
+        if (path == dataPath)
+            return checkDataFile(dataPath) != ReadResult::ok && hostBytes(backupPath) == previous.at(path) ? 'P' : 'X';
+        if (path == missingPath || path == newNamesPath) return 'C';
+        if (hostBytes(beside(path, '~')) == previous.at(path)) return 'P';
+        return hostBytes(beside(path, '$')) == next.at(path) ? 'N' : 'X';
+    }
+
+    std::string stateAfterCrash() const {
+        std::string states;
+        for (const std::string& path : files()) states += fileState(path);
+        if (states.find('X') != std::string::npos) {
+            ADD_FAILURE() << "files found (data, missing, new names, depots): " << states;
+            return "";
+        }
+        if (states.find('C') != std::string::npos) return "protocol cut short";
+        if (states.find('N') == std::string::npos) return "previous";
+        return states.find('P') == std::string::npos ? "new" : "part done";
+    }
+
+    // The second run leaves the data file and the depots new; a protocol file keeps a
+    // settled entry only where the crash cut the action off after the other file.
+    void checkSecondRun() const {
+        EXPECT_TRUE(hostBytes(dataPath) == next.at(dataPath)) << "data file";
+        EXPECT_EQ(checkDataFile(dataPath), ReadResult::ok);
+        for (const std::string& depot : depots) {
+            DepotFileHeader header;
+            CostSettings costs;
+            std::vector<DepotPosition> positions;
+            EXPECT_TRUE(loadDepot(depot.c_str(), header, costs, positions));
+            EXPECT_TRUE(hostBytes(depot) == next.at(depot)) << depot;
+        }
+    }
+
+    // The review's answer Yes to taking back the whole backup of a data file left not whole,
+    // and the user's OK once more.
+    static ReplaceResult rewrite(const std::function<ReplaceResult()>& action) {
+        ReplaceResult result = action();
+        if (result == ReplaceResult::dataNotWhole && restoreFromBackup(dataPath, backupPath)) result = action();
+        return result;
+    }
+
+    template <class Record, class File>
+    static const Record* listed(const File& file, const char* name) {
+        for (const Record& r : file.records)
+            if (std::strcmp(r.name, name) == 0) return &r;
+        return nullptr;
+    }
+
+    static void settleNew(NewNamesFile& fresh, const char* name) {
+        removeSettled(fresh.records, name);
+        writeNewNamesFile(newNamesPath, fresh);
+    }
+    static void settleMissing(MissingFile& missing, const char* name) {
+        removeSettled(missing.records, name);
+        writeMissingFile(missingPath, missing);
+    }
+
+    void cutOffEverywhere(const std::string& name, const std::function<void()>& action) {
+        restore();
+        action();
+        next = imagesOf(files());
+        ASSERT_NE(next, previous);
+        std::map<std::string, int> found = kqtest::cutOffAtEveryStep({
+            name,
+            [&] { restore(); },
+            action,
+            {},
+            [&] { return stateAfterCrash(); },
+            [&] { checkSecondRun(); },
+        });
+        EXPECT_EQ(found["neither"], 0);
+    }
+
+    kqtest::FileImages previous, next;
+};
+
+TEST_F(ReviewCrash, NewSecurity) {
+    cutOffEverywhere("\"neu\"", [] {
+        NewNamesFile fresh;
+        if (readNewNamesFile(newNamesPath, fresh) != ReadResult::ok) return;
+        const NewNameRecord* alpha = listed<NewNameRecord>(fresh, "ALPHA AG            ");
+        if (!alpha) return;
+        const NewNameRecord record = *alpha;
+        if (rewrite([&] { return addSecurity(dataPath, backupPath, record, transferDay, {}); }) == ReplaceResult::ok)
+            settleNew(fresh, record.name);
+    });
+}
+
+TEST_F(ReviewCrash, DeletedSecurity) {
+    cutOffEverywhere("\"löschen\"", [] {
+        MissingFile missing;
+        if (readMissingFile(missingPath, missing) != ReadResult::ok) return;
+        const MissingRecord* beta = listed<MissingRecord>(missing, "BETA AG             ");
+        if (!beta) return;
+        const MissingRecord record = *beta;
+        if (rewrite([&] { return deleteSecurity(dataPath, backupPath, record, {}); }) == ReplaceResult::ok)
+            settleMissing(missing, record.name);
+    });
+}
+
+// The depots follow the renamed security before the protocol lets go of the entries, so that
+// a crash in between leaves them listed for the user to settle again.
+TEST_F(ReviewCrash, RenamedSecurity) {
+    cutOffEverywhere("\"ändern\"", [] {
+        MissingFile missing;
+        NewNamesFile fresh;
+        if (readMissingFile(missingPath, missing) != ReadResult::ok) return;
+        if (readNewNamesFile(newNamesPath, fresh) != ReadResult::ok) return;
+        const MissingRecord* gamma = listed<MissingRecord>(missing, "GAMMA AG            ");
+        const NewNameRecord* holding = listed<NewNameRecord>(fresh, "GAMMA HOLDING       ");
+        if (!gamma || !holding) return;
+        const MissingRecord old = *gamma;
+        const NewNameRecord renamedTo = *holding;
+        RenamedSecurity renamed;
+        if (rewrite([&] {
+                return renameSecurity(dataPath, backupPath, old, renamedTo, fresh.transferDate, {}, &renamed);
+            }) != ReplaceResult::ok)
+            return;
+        renameDepotPositions(depotFolder, old.name, renamed.marketCode, renamed.number, renamedTo.name);
+        settleMissing(missing, old.name);
+        settleNew(fresh, renamedTo.name);
+    });
+}
+
+}  // namespace
