@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "heap_count.h"
+#include "large_data_file.h"
 #include "platform/drives.h"
 #include "quotes/database/archive_files.h"
 #include "tools/starter/starter_set.h"
@@ -27,28 +28,11 @@ constexpr int largeSecurities = 5000;
 constexpr int largeYears = 10;
 constexpr int daysAYear = 250;
 
-void writeLargeDataFile() {
-    DataTables t;
-    t.markets.resize(6);
-    t.freeNumbers = {int16_t(largeSecurities)};
-    for (int s = 0; s < largeSecurities; ++s) {
-        SecurityEntry e;
-        std::snprintf(e.name, sizeof e.name, "WERT %05d          ", s);
-        e.number = int16_t(s);
-        t.securities.push_back(e);
-        t.rowNumbers.push_back(int16_t(s));
-    }
+void writeLargeExchange() {
+    std::vector<PackedDate> dates;
     for (int y = 0; y < largeYears; ++y)
-        for (int k = 0; k < daysAYear; ++k) t.dates.push_back(packDate(1987 + y, 1 + k / 21, 1 + k % 21));
-    DataFileWriter w;
-    w.create(dataPath.c_str());
-    w.writeTables(t);
-    std::vector<Price> row(t.dates.size());
-    for (int s = 0; s < largeSecurities; ++s) {
-        for (size_t k = 0; k < row.size(); ++k) row[k] = Price(1000 + (s * 7 + k) % 500);
-        w.writeRow(row);
-    }
-    if (!w.finish()) std::abort();
+        for (int k = 0; k < daysAYear; ++k) dates.push_back(packDate(1987 + y, 1 + k / 21, 1 + k % 21));
+    writeLargeDataFile(dataPath.c_str(), largeSecurities, dates);
 }
 
 // Drive C in a scratch folder with the starter set, or with the large exchange in its place.
@@ -59,7 +43,7 @@ struct Drive {
         root = ::mkdtemp(templ);
         platform::drives::setMap({{'C', root.string()}});
         if (!starter::writeStarterSet('C')) std::abort();
-        if (large) writeLargeDataFile();
+        if (large) writeLargeExchange();
     }
     ~Drive() { std::filesystem::remove_all(root); }
 };
