@@ -14,6 +14,19 @@ void insert(HWND dialog, int id, const std::string& text) {
     SendDlgItemMessage(dialog, id, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+// What the drawing shows, for assistive technology: the security and the chart mode, named as
+// the menu names it.
+void describeChart(HWND dialog) {
+    const char* mode = chartMode == chart::weekly     ? "Wochenkurse"
+                       : chartMode == chart::combined ? "Kombigrafik"
+                                                      : "Tageskurse";
+    std::string text = currentSecurity.name;
+    text.erase(text.find_last_not_of(' ') + 1);  // the name fills its field with blanks
+    text += std::string(": ") + mode;
+    SetHwndPropStr(GetDlgItem(dialog, ChartWindow::chartControl), OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+                   text.c_str());
+}
+
 }  // namespace
 
 ChartWindow::ChartWindow() : DialogBase(chartWindowTemplateId) {}
@@ -29,6 +42,7 @@ int16_t ChartWindow::InitDialog() {
     insert(hwnd, firstDaysField, analysis::dayCountField(averageDaysX));
     insert(hwnd, secondDaysField, analysis::dayCountField(averageDaysY));
     chartId = chartControl;
+    describeChart(hwnd);
     return 1;
 }
 
@@ -43,6 +57,7 @@ int16_t ChartWindow::DrawItem(DRAWITEMSTRUCT* item) {
 
 int16_t ChartWindow::RButtonDown(LPARAM) {
     chartMode = int16_t(chartMode >= chart::combined ? chart::daily : chartMode + 1);
+    describeChart(hwnd);
     InvalidateRect(hwnd, nullptr, TRUE);
     UpdateWindow(hwnd);
     return 1;

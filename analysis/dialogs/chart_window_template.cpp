@@ -37,7 +37,9 @@ const DialogTemplate chartWindowTemplate{
         {"LISTBOX", ChartWindow::lastDateField, "", valueLine, 114, 262, 52, 12},
         {"STATIC", 0xFFFF, "Gleitende Durchschnitte", SS_LEFT, 170, 228, 86, 8},
         {"LISTBOX", ChartWindow::firstDaysField, "", valueLine, 258, 226, 22, 12},
-        {"BorBtn", ChartWindow::legendButton, "", BS_PUSHBUTTON | BBS_BITMAP, 170, 242, 20, 16},
+        // The picture button's text is not drawn; it says what the picture means.
+        {"BorBtn", ChartWindow::legendButton, "Legende der gleitenden Durchschnitte", BS_PUSHBUTTON | BBS_BITMAP, 170,
+         242, 20, 16},
         {"STATIC", 0xFFFF, "Tage", SS_RIGHT, 230, 246, 24, 8},
         {"LISTBOX", ChartWindow::secondDaysField, "", valueLine, 258, 244, 22, 12},
         {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 282, 238, 50, 24},

@@ -44,6 +44,7 @@ public:
 
 private:
     void open();
+    void describeTable();
     void drawTable(HDC hdc, const RECT& area);
     void drawTotals(HDC hdc, const RECT& area);
     void printStatement();

@@ -2,13 +2,17 @@
 // beside or above them.
 #include "accessibility.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QTimer>
 
 #include "ansi.h"
+#include "controls.h"
 #include "text/text.h"
 #include "user_control.h"
 #include "win/bwcc.h"
+#include "win/oleacc.h"
 
 namespace platform::qt {
 namespace {
@@ -30,6 +34,69 @@ std::string frameCaptionAround(const DialogTemplate& t, const DialogItem& item) 
     return inner ? withoutMnemonics(inner->text) : std::string();
 }
 
+bool isCaptionedFrame(const Window* w) {
+    bool framedArea = (w->kind == Kind::Shade && (w->style & 0x0F) == BSS_GROUP) || w->kind == Kind::GroupBox;
+    return framedArea && !withoutMnemonics(w->text).empty();
+}
+
+// Radio buttons and check boxes inside a framed area with a caption belong to it in the
+// accessible tree, so that a screen reader announces the choice under its caption: the
+// innermost such frame of their dialog that holds their whole rectangle.
+Window* groupingOf(const Window* control) {
+    if (control->kind != Kind::RadioButton && control->kind != Kind::CheckBox) return nullptr;
+    Window* parent = windowOf(control->parent);
+    if (!parent || parent->kind != Kind::Dialog || !control->widget) return nullptr;
+    const QRect area = control->widget->geometry();
+    Window* inner = nullptr;
+    for (HWND h : parent->children) {
+        Window* o = windowOf(h);
+        if (!o || !o->widget || !isCaptionedFrame(o) || !o->widget->geometry().contains(area)) continue;
+        const QRect frame = o->widget->geometry();
+        if (!inner || frame.width() * frame.height() < inner->widget->width() * inner->widget->height()) inner = o;
+    }
+    return inner;
+}
+
+QAccessibleInterface* interfaceOf(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); }
+
+// A frame's members, or a dialog's controls that belong to no frame, in tab order.
+std::vector<QWidget*> treeChildren(const Window* w) {
+    std::vector<QWidget*> list;
+    const Window* dialog = w->kind == Kind::Dialog ? w : windowOf(w->parent);
+    if (!dialog) return list;
+    for (HWND h : dialog->children) {
+        Window* c = windowOf(h);
+        if (!c || !c->widget) continue;
+        Window* grouping = groupingOf(c);
+        if (w->kind == Kind::Dialog ? grouping == nullptr : grouping == w) list.push_back(c->widget);
+    }
+    return list;
+}
+
+// The accessible tree of a dialog and its frames follows treeChildren rather than the widgets.
+template <class Base>
+class GroupedTree : public Base {
+public:
+    using Base::Base;
+    int childCount() const override { return int(members().size()); }
+    QAccessibleInterface* child(int index) const override {
+        auto list = members();
+        return index >= 0 && index < int(list.size()) ? interfaceOf(list[size_t(index)]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        auto list = members();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (child && child->object() == list[i]) return int(i);
+        return -1;
+    }
+
+private:
+    std::vector<QWidget*> members() const {
+        Window* w = windowOf(handleOf(this->widget()));
+        return w && w->widget == this->widget() ? treeChildren(w) : std::vector<QWidget*>();
+    }
+};
+
 // Top-level windows tell assistive technology what they are: the main window a frame, a dialog
 // a dialog, a message box an alert; Qt alone would call each a plain client area. The role is
 // looked up when asked, since the interface may be made before the window is complete.
@@ -43,14 +110,95 @@ public:
         return platform::isMessageBox(w->hwnd) ? QAccessible::AlertMessage : QAccessible::Dialog;
     }
 };
+using DialogAccessible = GroupedTree<WindowAccessible>;
 
-QAccessibleInterface* windowRole(const QString&, QObject* object) {
+// A framed area with a caption is a grouping named by it; one without, and the separating
+// lines, are what they look like.
+class ShadeAccessible : public GroupedTree<QAccessibleWidget> {
+public:
+    explicit ShadeAccessible(QWidget* widget) : GroupedTree(widget, QAccessible::Grouping) {}
+    QAccessible::Role role() const override {
+        Window* w = windowOf(handleOf(widget()));
+        return w && w->kind == Kind::Shade && (w->style & 0x0F) != BSS_GROUP ? QAccessible::Separator
+                                                                             : QAccessible::Grouping;
+    }
+};
+
+// Activating a control from assistive technology acts as a click does; the click comes from the
+// queue, so that a modal loop it starts does not hold the caller's request.
+void clickLater(QWidget* widget) {
+    HWND h = handleOf(widget);
+    QTimer::singleShot(0, widget, [h] {
+        Window* w = windowOf(h);
+        if (!w || !w->widget || !w->widget->isEnabled()) return;
+        if (auto* button = as<QAbstractButton>(w)) button->click();
+        else notifyParent(w, BN_CLICKED);
+    });
+}
+
+// Radio buttons and check boxes: their kind, their checked state and their place in their frame.
+// Qt would call a radio button that is not exclusive among its siblings a check box, and the
+// radio buttons here keep the group rule of the old dialogs instead.
+class ChoiceAccessible : public QAccessibleWidget {
+public:
+    ChoiceAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget())) s.checked = button->isChecked();
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            if (auto* button = qobject_cast<QAbstractButton*>(widget())) text = button->text();
+        return text;
+    }
+    QAccessibleInterface* parent() const override {
+        Window* w = windowOf(handleOf(widget()));
+        Window* grouping = w ? groupingOf(w) : nullptr;
+        return grouping ? interfaceOf(grouping->widget) : QAccessibleWidget::parent();
+    }
+    QStringList actionNames() const override {
+        return widget()->isEnabled() ? QStringList{toggleAction(), setFocusAction()} : QStringList{setFocusAction()};
+    }
+    void doAction(const QString& name) override {
+        if (name == toggleAction() || name == pressAction()) clickLater(widget());
+        else QAccessibleWidget::doAction(name);
+    }
+};
+
+// Owner-drawn buttons are push buttons to assistive technology, whatever their parent draws on
+// them; what the drawing shows is their description.
+class OwnerDrawnAccessible : public QAccessibleWidget {
+public:
+    explicit OwnerDrawnAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled()) names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) clickLater(widget());
+        else QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* controlInterface(const QString&, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
-    if (!widget->isWindow()) return nullptr;
     Window* w = windowOf(handleOf(widget));
-    if (!w || w->widget != widget || (w->kind != Kind::Frame && w->kind != Kind::Dialog)) return nullptr;
-    return new WindowAccessible(widget);
+    if (!w || w->widget != widget) return nullptr;
+    switch (w->kind) {
+    case Kind::Frame: return widget->isWindow() ? new WindowAccessible(widget) : nullptr;
+    case Kind::Dialog: return widget->isWindow() ? new DialogAccessible(widget) : nullptr;
+    case Kind::RadioButton: return new ChoiceAccessible(widget, QAccessible::RadioButton);
+    case Kind::CheckBox: return new ChoiceAccessible(widget, QAccessible::CheckBox);
+    case Kind::Shade:
+    case Kind::GroupBox: return new ShadeAccessible(widget);
+    case Kind::OwnerDraw: return new OwnerDrawnAccessible(widget);
+    default: return nullptr;  // Qt's own interfaces tell push buttons, fields, lists and labels right
+    }
 }
 
 }  // namespace
@@ -59,7 +207,7 @@ void initAccessibility() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    QAccessible::installFactory(&windowRole);
+    QAccessible::installFactory(&controlInterface);
 }
 
 void nameAfter(Window* w, const std::string& text) {
@@ -99,3 +247,13 @@ void labelFromTemplate(Window* control, const DialogTemplate& t, const DialogIte
 }
 
 }  // namespace platform::qt
+
+using namespace platform::qt;
+
+HRESULT SetHwndPropStr(HWND hwnd, LONG idObject, LONG idChild, MSAAPROPID idProp, LPCSTR str) {
+    Window* w = windowOf(hwnd);
+    if (!w || !w->widget || idObject != OBJID_CLIENT || idChild != CHILDID_SELF || idProp != PROPID_ACC_DESCRIPTION)
+        return E_INVALIDARG;
+    w->widget->setAccessibleDescription(fromAnsi(str ? str : ""));
+    return S_OK;
+}

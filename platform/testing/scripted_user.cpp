@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -344,6 +345,12 @@ int ScriptedUser::focusId() const {
 std::string ScriptedUser::accessibleName(int id) const {
     QWidget* w = widget(item(id));
     return w ? toAnsi(w->accessibleName()) : std::string();
+}
+
+std::string ScriptedUser::accessibleDescription(int id) const {
+    QWidget* w = widget(item(id));
+    QAccessibleInterface* control = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    return control ? toAnsi(control->text(QAccessible::Description)) : std::string();
 }
 
 QImage ScriptedUser::picture(int id) const {

@@ -103,7 +103,8 @@ public:
     bool visible(int id) const;
     int focusId() const;  // id of the control with the focus, -1 for none in the dialog
     std::string accessibleName(int id) const;
-    QImage picture(int id) const;  // the surface of an owner-drawn control
+    std::string accessibleDescription(int id) const;  // what assistive technology says the control shows
+    QImage picture(int id) const;                     // the surface of an owner-drawn control
     COLORREF pixel(int id, int x, int y) const;
 
     const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }

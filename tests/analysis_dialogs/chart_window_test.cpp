@@ -184,6 +184,7 @@ TEST_F(ChartWindowTest, RightButtonTurnsWeeklyIntoCombinedIntoDailyIntoWeekly) {
     chartMode = 1;
     std::vector<std::pair<int, QImage>> seen;
     std::vector<std::vector<QRect>> plots;
+    std::vector<std::string> described;  // what assistive technology hears the chart shows
     ScriptedUser user;
     auto record = [&] {
         const Geometry g = geometry(user);
@@ -193,6 +194,7 @@ TEST_F(ChartWindowTest, RightButtonTurnsWeeklyIntoCombinedIntoDailyIntoWeekly) {
         plots.push_back(chartMode == 2 ? std::vector<QRect>{whole, QRect(g.left + 1, 6, whole.width(), upper.base - 7)}
                                        : std::vector<QRect>{whole});
         seen.push_back({chartMode, user.picture(600)});
+        described.push_back(user.accessibleDescription(600));
     };
     user.then(record);
     for (int i = 0; i < 3; ++i) user.then([&] { user.rightClick({2, 2}); }).then(record);
@@ -202,6 +204,8 @@ TEST_F(ChartWindowTest, RightButtonTurnsWeeklyIntoCombinedIntoDailyIntoWeekly) {
     ASSERT_EQ(seen.size(), 4u);
     const std::vector<int> modes = {seen[0].first, seen[1].first, seen[2].first, seen[3].first};
     EXPECT_EQ(modes, (std::vector<int>{1, 2, 0, 1}));
+    EXPECT_EQ(described, (std::vector<std::string>{"ISARWERKE: Wochenkurse", "ISARWERKE: Kombigrafik",
+                                                   "ISARWERKE: Tageskurse", "ISARWERKE: Wochenkurse"}));
     EXPECT_EQ(seen[3].second, seen[0].second);  // the same weekly chart again
     const char* names[] = {"daily", "weekly", "combined"};
     for (size_t i = 0; i < 3; ++i) {

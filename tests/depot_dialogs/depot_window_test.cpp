@@ -49,11 +49,10 @@ TEST_F(DepotWindows, ScrollBarAndBuyButtonFollowTheNumberOfPositions) {
         bool scrollBar;
         int rangeEnd;
         bool buy, sell;
-    } cases[] = {{0, false, 0, true, false},
-                 {15, false, 0, true, true},
-                 {16, true, 1, true, true},
-                 {98, true, 83, true, true},
-                 {99, true, 84, false, true}};
+        const char* described;  // what assistive technology hears the table holds
+    } cases[] = {{0, false, 0, true, false, "keine Position"}, {1, false, 0, true, true, "1 Position"},
+                 {15, false, 0, true, true, "15 Positionen"},  {16, true, 1, true, true, "16 Positionen"},
+                 {98, true, 83, true, true, "98 Positionen"},  {99, true, 84, false, true, "99 Positionen"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.positions);
         makeDepot(depotPath, costs, c.positions);
@@ -71,6 +70,7 @@ TEST_F(DepotWindows, ScrollBarAndBuyButtonFollowTheNumberOfPositions) {
             EXPECT_EQ(user.enabled(DepotWindow::sellButton), c.sell);
             EXPECT_EQ(IsWindowEnabled(window.printButtonWindow()) != 0, c.sell);
             EXPECT_EQ(window.visibleRows, std::min(15, c.positions));
+            EXPECT_EQ(user.accessibleDescription(DepotWindow::positionTable), c.described);
             // Rows are drawn for the positions only, 15 at most.
             QImage table = user.picture(DepotWindow::positionTable);
             for (int k = 1; k <= 16; ++k)

@@ -1,9 +1,12 @@
 // The analysis windows on the starter set's ten-year history, photographed into the folder
 // given as first argument:
+//   selection_missing_file.png  "wo ist die Datei?" over the selection box, for an exchange
+//                               whose quote file is gone
 //   selection_box.png  chart_daily.png  chart_weekly.png  chart_combined.png  average_settings.png
 // The program runs on a scratch drive C holding the starter set; the user's drives stay untouched.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <deque>
@@ -43,10 +46,17 @@ int main(int argc, char** argv) {
     platform::registerPrinterDrivers();
     demo::registerDemoCard();
     if (!starter::writeStarterSet('C')) return 1;
+    QFile::remove(scratch.path() + "/C/kq_daten/berlin/bn_daten.qxs");
     startUp(1, 0, SW_SHOWNORMAL);
 
     shots::runSteps(steps);
     steps = {
+        [](HWND d) { shots::chooseLine(d, 100, 1); },  // Berlin
+        [](HWND box) {
+            ok = shots::saveOverOwner(box, folder, "selection_missing_file.png") && ok;
+            press(box, IDOK);
+        },
+        [](HWND d) { shots::chooseLine(d, 100, 0); },
         [](HWND d) { selectLine(d, 104, "DONAUM\xDCHLE"); },
         [](HWND d) {
             shoot(d, "selection_box.png");
@@ -71,7 +81,7 @@ int main(int argc, char** argv) {
         press(d, IDCANCEL);
     }};
     SendMessage(mainWindow, WM_COMMAND, 415, 0);
-    platform::setIdleHook({});
+    ok = shots::stopSteps() && steps.empty() && ok;
     DestroyWindow(mainWindow);
     return ok ? 0 : 1;
 }

@@ -8,5 +8,6 @@
 #endif
 #include "bwcc.h"
 #include "kernel.h"
+#include "oleacc.h"
 #include "ports.h"
 #include "resources.h"
