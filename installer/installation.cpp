@@ -29,6 +29,10 @@ namespace {
 constexpr int pathSlot = 50;
 constexpr const char* configPath = "\\kq_syst\\kq_card.ini";
 constexpr int programRow = 0;
+// Lies at the target's root while an installation runs: one that was cut off (killed, or the
+// machine switched off) is finished by the next over the directories and files it left, while
+// an existing directory without it is still another installation's and stops the copy stage.
+constexpr const char* unfinishedMarker = "\\kq_inst.$$$";
 
 void stageMessage(const char* text) { showMessage(text, rejectCaption, MB_OK); }
 
@@ -54,17 +58,27 @@ bool changeDirectory(const char* path) {
     return false;
 }
 
-bool makeDirectory(const char* name) {
-    if (dos::mkdir(name) == 0) return true;
+bool makeDirectory(const char* name, bool resuming) {
+    if (dos::mkdir(name) == 0 || (resuming && dos::access(name, 0) == 0)) return true;
     stageMessage("kann Verzeichnis nicht anlegen");
     return false;
 }
 
-bool makeTree() {
-    return makeDirectory("kq_daten") && changeDirectory("\\kq_daten") && makeDirectory("depot") &&
-           makeDirectory("muenchen") && makeDirectory("kq_seite") && makeDirectory("kq_text") &&
-           changeDirectory("\\kq_daten\\muenchen") && makeDirectory("archiv") && makeDirectory("protokol") &&
-           changeDirectory("\\") && makeDirectory("kq_syst") && changeDirectory("\\");
+bool makeTree(bool resuming) {
+    auto make = [resuming](const char* name) { return makeDirectory(name, resuming); };
+    return make("kq_daten") && changeDirectory("\\kq_daten") && make("depot") && make("muenchen") && make("kq_seite") &&
+           make("kq_text") && changeDirectory("\\kq_daten\\muenchen") && make("archiv") && make("protokol") &&
+           changeDirectory("\\") && make("kq_syst") && changeDirectory("\\");
+}
+
+// Only a tree the installation makes itself is marked; without the marker (a drive that takes
+// no file) it goes on as one that cannot be resumed.
+void markUnfinished() {
+    if (dos::access("\\kq_daten", 0) == 0 || dos::access("\\kq_syst", 0) == 0) return;
+    if (dos::FILE* marker = dos::fopen(unfinishedMarker, "wb")) {
+        dos::fclose(marker);
+        dos::commitdir(unfinishedMarker);
+    }
 }
 
 // One row: false when the source cannot be opened or copied; a half-written target is removed.
@@ -125,12 +139,15 @@ bool copyStage(int targetDrive) {
         stageMessage("Verzeichnis\n'kq_daten'\nlöschen!");
         return false;
     }
-    if (!makeTree()) return false;
+    const bool resuming = dos::access(unfinishedMarker, 0) == 0;
+    if (!resuming) markUnfinished();
+    if (!makeTree(resuming)) return false;
 
     std::string missing;
     bool programCopied;
     copyFiles(missing, programCopied);
     writeConfiguration(targetDrive);
+    dos::unlink(unfinishedMarker);
     dos::setdisk(targetDrive);
     // A file that could not be copied is named, and without the program there is nothing to start.
     if (!missing.empty()) stageMessage(("Folgende Dateien konnten nicht kopiert werden:" + missing).c_str());

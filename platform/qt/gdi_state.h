@@ -3,6 +3,7 @@
 // drawing call goes through. Internal to platform/qt.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,6 +95,7 @@ GdiEntry* gdiEntry(HANDLE handle);
 GdiEntry* gdiEntryOf(HANDLE handle, GdiKind kind);
 HANDLE gdiAllocate(GdiKind kind, GdiEntry** entry);
 void gdiRelease(HANDLE handle);
+uint64_t gdiGeneration();  // changes whenever a handle is made or freed
 DeviceContext* contextOf(HDC hdc);
 HDC newContext(DcKind kind, DeviceContext** context);
 HGDIOBJ stockObject(int index);  // creates the stock objects on first use

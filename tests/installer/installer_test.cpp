@@ -196,6 +196,7 @@ TEST_F(InstallerTest, AnEarlierInstallationStopsTheCopyStage) {
         runInstallation(user);
         EXPECT_EQ(boxTexts(user), (std::vector<std::string>{c.message}));  // and no final message
         EXPECT_FALSE(there("D/kq_syst"));
+        EXPECT_FALSE(there("D/kq_inst.$$$"));  // another installation's tree is never taken for one to finish
         EXPECT_FALSE(there("data/applications"));
         platform::resetWindows();
         startProgramManager();
