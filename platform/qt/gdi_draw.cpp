@@ -330,6 +330,8 @@ struct PixelTarget {
     QImage* image = nullptr;
     QSize size;
     bool plain = false;
+    uchar* bits = nullptr;  // of a plain image, taken for writing
+    qsizetype stride = 0;
 };
 
 // Dotted grids set thousands of pixels in a row on one context, and looking up the context and
@@ -352,6 +354,10 @@ PixelTarget pixelTarget(HDC hdc) {
     if (target.image) {
         target.size = target.image->size();
         target.plain = !target.dc->printer && plainWords(*target.image);
+        if (target.plain) {
+            target.bits = target.image->bits();
+            target.stride = target.image->bytesPerLine();
+        }
     }
     if (target.dc && target.dc->kind == DcKind::Memory)
         last = {gdiGeneration(), hdc, target.dc->attributes.bitmap, target};
@@ -371,7 +377,10 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
     if (target.plain) {
         if (uint(p.x()) >= uint(target.size.width()) || uint(p.y()) >= uint(target.size.height())) return COLORREF(-1);
         if (dc->attributes.clip && !dc->attributes.clip->contains(p)) return COLORREF(-1);
-        reinterpret_cast<QRgb*>(image->scanLine(p.y()))[p.x()] = opaqueWord(colour);
+        // The bits taken earlier are still the image's own unless it was shared meanwhile.
+        uchar* bits = target.bits;
+        if (!image->isDetached() || image->constBits() != bits) bits = image->bits();
+        reinterpret_cast<QRgb*>(bits + p.y() * target.stride)[p.x()] = opaqueWord(colour);
         if (dc->kind == DcKind::Display) touchDevice(*dc, QRect(p, QSize(1, 1)));
         return colour & 0xFFFFFFu;
     }
