@@ -1,6 +1,8 @@
 // The GDI handle table, coordinate mapping and the painting scope.
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <queue>
 
 #include "gdi_state.h"
 #include "print_driver.h"
@@ -19,7 +21,21 @@ std::vector<GdiEntry>& table() {
     return entries;
 }
 
+// The live contexts, so that the question whether an object is selected somewhere looks at
+// the few contexts instead of the whole table.
+std::vector<HANDLE>& contextHandles() {
+    static std::vector<HANDLE> handles;
+    return handles;
+}
+
+// Freed places of the table, the lowest first.
+std::priority_queue<size_t, std::vector<size_t>, std::greater<>>& freedPlaces() {
+    static std::priority_queue<size_t, std::vector<size_t>, std::greater<>> places;
+    return places;
+}
+
 GdiEntry stockEntries[stockCount];
+uint64_t generation = 0;
 bool stockMade = false;
 
 void setFace(LOGFONT& font, const char* face) {
@@ -103,24 +119,32 @@ HANDLE gdiAllocate(GdiKind kind, GdiEntry** out) {
     // handle rarely names a new object.
     size_t index = entries.size();
     if (index >= size_t(0xFFF0 - firstHandle)) {
-        for (index = 0; index < entries.size(); ++index)
-            if (entries[index].kind == GdiKind::Free) break;
-        if (index == entries.size()) return 0;
+        if (freedPlaces().empty()) return 0;
+        index = freedPlaces().top();
+        freedPlaces().pop();
     } else {
         entries.emplace_back();
     }
     GdiEntry& entry = entries[index];
     entry = GdiEntry{};
     entry.kind = kind;
+    ++generation;
     if (out) *out = &entry;
-    return static_cast<HANDLE>(firstHandle + index);
+    const HANDLE handle = static_cast<HANDLE>(firstHandle + index);
+    if (kind == GdiKind::Context) contextHandles().push_back(handle);
+    return handle;
 }
 
 void gdiRelease(HANDLE handle) {
     GdiEntry* entry = gdiEntry(handle);
     if (!entry || entry->stock) return;
+    if (entry->kind == GdiKind::Context) std::erase(contextHandles(), handle);
     *entry = GdiEntry{};
+    freedPlaces().push(size_t(handle - firstHandle));
+    ++generation;
 }
+
+uint64_t gdiGeneration() { return generation; }
 
 int liveObjectCount() {
     int count = 0;
@@ -131,8 +155,7 @@ int liveObjectCount() {
 
 std::vector<DeviceContext*> liveContexts() {
     std::vector<DeviceContext*> result;
-    for (auto& entry : table())
-        if (entry.kind == GdiKind::Context) result.push_back(entry.context.get());
+    for (HANDLE handle : contextHandles()) result.push_back(gdiEntry(handle)->context.get());
     return result;
 }
 
@@ -210,7 +233,7 @@ double scaleY(const DeviceContext& dc) {
     return units == 0.0 ? 1.0 : -dc.dpiY / units;
 }
 
-QPoint toDevice(const DeviceContext& dc, int x, int y) {
+QPoint toDeviceScaled(const DeviceContext& dc, int x, int y) {
     const DcAttributes& a = dc.attributes;
     return {int(std::lround((x - a.windowOrg.x()) * scaleX(dc))) + a.viewportOrg.x(),
             int(std::lround((y - a.windowOrg.y()) * scaleY(dc))) + a.viewportOrg.y()};
@@ -287,7 +310,8 @@ PaintScope::PaintScope(DeviceContext& dc) : dc_(dc) {
         if (shared_) painter_->save();
     }
     if (!painter_) return;
-    painter_->setClipRegion(effectiveClip(dc));
+    // A painter clips to its image by itself; a region is set only when there is more to it.
+    if (!own_ || dc.attributes.clip || dc.printer) painter_->setClipRegion(effectiveClip(dc));
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
 }

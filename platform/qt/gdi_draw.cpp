@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <span>
+
+#include <QVarLengthArray>
 
 #include "gdi_state.h"
 #include "print_driver.h"
@@ -37,6 +41,14 @@ const std::vector<int>& patternOf(int style) {
     }
 }
 
+// The 32-bit formats whose pixels are plain words in the scan lines, written without QPainter.
+bool plainWords(const QImage& image) {
+    const QImage::Format format = image.format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+}
+
+QRgb opaqueWord(COLORREF colour) { return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
+
 int penPixels(const DeviceContext& dc, const PenObject& pen) {
     return pen.width <= 0 ? 1 : std::max(1, lengthToDevice(dc, pen.width, false));
 }
@@ -44,11 +56,18 @@ int penPixels(const DeviceContext& dc, const PenObject& pen) {
 class Plotter {
 public:
     Plotter(DeviceContext& dc, QImage& image) : dc_(dc), image_(image) {
-        QRegion clip = effectiveClip(dc);
-        rects_.assign(clip.begin(), clip.end());
+        // A clip of at most one rectangle is known without building a region.
+        const std::optional<QRegion>& clip = dc.attributes.clip;
+        if (!dc.printer && (!clip || clip->rectCount() <= 1)) {
+            const QRect inside = clip ? clip->boundingRect() & image.rect() : image.rect();
+            if (!inside.isEmpty()) rects_.append(inside);
+        } else {
+            QRegion region = effectiveClip(dc);
+            rects_.append(region.begin(), region.rectCount());
+        }
         // Lines are set pixel by pixel, so the formats stored as plain 32-bit words are written
         // straight into the scan lines instead of through QImage::setPixel for each of them.
-        if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
+        if (plainWords(image)) {
             opaqueWords_ = image.format() == QImage::Format_RGB32;
             bits_ = image.bits();
             stride_ = image.bytesPerLine();
@@ -119,7 +138,7 @@ public:
 private:
     DeviceContext& dc_;
     QImage& image_;
-    std::vector<QRect> rects_;
+    QVarLengthArray<QRect, 4> rects_;
     uchar* bits_ = nullptr;
     qsizetype stride_ = 0;
     bool opaqueWords_ = false;
@@ -128,7 +147,7 @@ private:
 };
 
 // Joins device points with the context's pen.
-void drawPath(DeviceContext& dc, const std::vector<QPoint>& points, const PenObject& pen) {
+void drawPath(DeviceContext& dc, std::span<const QPoint> points, const PenObject& pen) {
     if (pen.style == PS_NULL || points.size() < 2) return;
     int width = penPixels(dc, pen);
     QImage* image = targetImage(dc);
@@ -157,12 +176,44 @@ void drawPath(DeviceContext& dc, const std::vector<QPoint>& points, const PenObj
     scope.touched(polygon.boundingRect().adjusted(-width, -width, width, width));
 }
 
+// Sets every pixel of `area` (inside the image) to one word: the first row word by word, the
+// others as copies of it, which the library copies in wide stores.
+void fillWords(QImage& image, const QRect& area, QRgb word) {
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine(), offset = qsizetype(area.left()) * 4,
+                    bytes = qsizetype(area.width()) * 4;
+    uchar* first = bits + area.top() * stride + offset;
+    std::fill_n(reinterpret_cast<QRgb*>(first), area.width(), word);
+    for (int y = area.top() + 1; y <= area.bottom(); ++y) std::memcpy(bits + y * stride + offset, first, size_t(bytes));
+}
+
 void fillDevice(DeviceContext& dc, const QRect& area, COLORREF colour) {
     if (area.isEmpty()) return;
+    QImage* image = targetImage(dc);
+    if (image && plainWords(*image)) {
+        const QRegion inside = effectiveClip(dc) & area;
+        for (const QRect& r : inside) fillWords(*image, r, opaqueWord(colour));
+        touchDevice(dc, area);
+        return;
+    }
     PaintScope scope(dc);
     if (!scope.ok()) return;
     scope.painter().fillRect(area, toQColor(colour));
     scope.touched(area);
+}
+
+// A ring of a rectangle's frame in a solid pen on a plain image, as four runs filled at once:
+// the pixels of the closed path around `r`, which for a single pixel sets none. False when the
+// ring needs the path (styled pens, other targets).
+bool solidRing(DeviceContext& dc, const QRect& r, const PenObject& pen) {
+    QImage* image = targetImage(dc);
+    if (!image || !plainWords(*image) || (pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME)) return false;
+    if (r.width() == 1 && r.height() == 1) return true;
+    fillDevice(dc, QRect(r.left(), r.top(), r.width(), 1), pen.colour);
+    fillDevice(dc, QRect(r.left(), r.bottom(), r.width(), 1), pen.colour);
+    fillDevice(dc, QRect(r.left(), r.top(), 1, r.height()), pen.colour);
+    fillDevice(dc, QRect(r.right(), r.top(), 1, r.height()), pen.colour);
+    return true;
 }
 
 }  // namespace
@@ -195,7 +246,8 @@ BOOL LineTo(HDC hdc, int x, int y) {
     if (!dc) return FALSE;
     QPoint from = dc->attributes.position;
     if (dc->printer) dc->printer->note("LineTo", {from.x(), from.y(), x, y});
-    drawPath(*dc, {toDevice(*dc, from.x(), from.y()), toDevice(*dc, x, y)}, penOf(*dc));
+    const QPoint ends[2] = {toDevice(*dc, from.x(), from.y()), toDevice(*dc, x, y)};
+    drawPath(*dc, ends, penOf(*dc));
     dc->attributes.position = {x, y};
     return TRUE;
 }
@@ -239,8 +291,10 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         PenObject thin = pen;
         thin.width = 0;
         if (width > 1) thin.style = PS_SOLID;
+        if (solidRing(*dc, r, thin)) continue;
         // Closed path: the last segment ends where the first began, so every corner is set once.
-        drawPath(*dc, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}, thin);
+        const QPoint corners[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+        drawPath(*dc, corners, thin);
     }
     return TRUE;
 }
@@ -268,13 +322,71 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     return 1;
 }
 
+namespace {
+
+// Where single pixels go: the context, its image, and whether that image takes plain words.
+struct PixelTarget {
+    DeviceContext* dc = nullptr;
+    QImage* image = nullptr;
+    QSize size;
+    bool plain = false;
+    uchar* bits = nullptr;  // of a plain image, taken for writing
+    qsizetype stride = 0;
+};
+
+// Dotted grids set thousands of pixels in a row on one context, and looking up the context and
+// its bitmap is most of the cost of each: the target of the last pixel on a memory context is
+// kept while no handle was made or freed and the context keeps its bitmap (a bitmap keeps its
+// image from its creation on).
+PixelTarget pixelTarget(HDC hdc) {
+    static struct {
+        uint64_t generation;
+        HDC hdc;
+        HBITMAP bitmap;
+        PixelTarget target;
+    } last{};
+    if (last.target.dc && last.hdc == hdc && last.generation == gdiGeneration() &&
+        last.target.dc->attributes.bitmap == last.bitmap)
+        return last.target;
+    PixelTarget target;
+    target.dc = contextOf(hdc);
+    target.image = target.dc ? targetImage(*target.dc) : nullptr;
+    if (target.image) {
+        target.size = target.image->size();
+        target.plain = !target.dc->printer && plainWords(*target.image);
+        if (target.plain) {
+            target.bits = target.image->bits();
+            target.stride = target.image->bytesPerLine();
+        }
+    }
+    if (target.dc && target.dc->kind == DcKind::Memory)
+        last = {gdiGeneration(), hdc, target.dc->attributes.bitmap, target};
+    return target;
+}
+
+}  // namespace
+
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
-    DeviceContext* dc = contextOf(hdc);
+    const PixelTarget target = pixelTarget(hdc);
+    DeviceContext* dc = target.dc;
+    QImage* image = target.image;
     if (!dc) return COLORREF(-1);
     QPoint p = toDevice(*dc, x, y);
+    // A plain bitmap or surface takes the word directly, tested against the clip without
+    // building a region.
+    if (target.plain) {
+        if (uint(p.x()) >= uint(target.size.width()) || uint(p.y()) >= uint(target.size.height())) return COLORREF(-1);
+        if (dc->attributes.clip && !dc->attributes.clip->contains(p)) return COLORREF(-1);
+        // The bits taken earlier are still the image's own unless it was shared meanwhile.
+        uchar* bits = target.bits;
+        if (!image->isDetached() || image->constBits() != bits) bits = image->bits();
+        reinterpret_cast<QRgb*>(bits + p.y() * target.stride)[p.x()] = opaqueWord(colour);
+        if (dc->kind == DcKind::Display) touchDevice(*dc, QRect(p, QSize(1, 1)));
+        return colour & 0xFFFFFFu;
+    }
     if (!insideClip(*dc, p)) return COLORREF(-1);
-    if (QImage* image = targetImage(*dc)) {
-        image->setPixel(p, toQColor(colour).rgb());
+    if (image) {
+        image->setPixel(p, opaqueWord(colour));
         touchDevice(*dc, QRect(p, QSize(1, 1)));
         return fromQColor(QColor(image->pixel(p)));
     }

@@ -5,8 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QTextLayout>
+#include <unordered_map>
 
 #include "ansi.h"
 #include "font_mapper.h"
@@ -17,19 +21,94 @@ using namespace platform::qt;
 
 namespace platform::qt {
 
-QFont realiseFont(DeviceContext& dc) {
+namespace {
+
+// A font as realised for a context, with a number that names it in the text cache.
+struct RealisedFont {
+    QFont font;
+    unsigned serial = 0;
+};
+
+RealisedFont realised(DeviceContext& dc) {
     FontRequest request;
     request.pixelsPerUnit = std::abs(scaleY(dc));
     request.pixelsPerUnitX = std::abs(scaleX(dc));
     request.screen = dc.kind != DcKind::Printer;
-    return mapFont(selectedFontDescription(dc), request);
+    const LOGFONT& description = selectedFontDescription(dc);
+    // Drawings ask for the same few fonts again and again; a kept QFont also keeps the font
+    // engine Qt looked up for it.
+    struct Known {
+        LOGFONT description;
+        FontRequest request;
+        RealisedFont font;
+    };
+    static std::vector<Known> known;
+    static unsigned serials = 0;
+    for (const Known& k : known)
+        if (std::memcmp(&k.description, &description, sizeof description) == 0 &&
+            k.request.pixelsPerUnit == request.pixelsPerUnit && k.request.pixelsPerUnitX == request.pixelsPerUnitX &&
+            k.request.screen == request.screen)
+            return k.font;
+    if (known.size() >= 64) known.erase(known.begin());
+    known.push_back({description, request, {mapFont(description, request), ++serials}});
+    return known.back().font;
 }
+
+}  // namespace
+
+QFont realiseFont(DeviceContext& dc) { return realised(dc).font; }
 
 }  // namespace platform::qt
 
 namespace {
 
 int16_t clamp16(long value) { return static_cast<int16_t>(std::clamp<long>(value, -32768, 32767)); }
+
+// A text shaped once in a font: its advance and, for drawing on images, its laid-out line.
+// Labels and cells are drawn with the same few strings over and over, and shaping them is the
+// larger part of drawing them.
+struct ShapedText {
+    int width = 0;
+    std::unique_ptr<QTextLayout> layout;  // laid out for the image's resolution; none when only measured
+    qreal ascent = 0;                     // of the line: the layout draws from the line's top
+};
+
+struct ShapedKey {
+    unsigned font;
+    int dpiX, dpiY;  // 0 when only measured
+    QString text;
+    bool operator==(const ShapedKey&) const = default;
+};
+
+struct ShapedKeyHash {
+    size_t operator()(const ShapedKey& k) const noexcept { return qHashMulti(0, k.font, k.dpiX, k.dpiY, k.text); }
+};
+
+ShapedText& shaped(const RealisedFont& font, const QString& text, const QPaintDevice* device) {
+    static std::unordered_map<ShapedKey, ShapedText, ShapedKeyHash> known;
+    ShapedKey key{font.serial, device ? device->logicalDpiX() : 0, device ? device->logicalDpiY() : 0, text};
+    auto found = known.find(key);
+    if (found != known.end()) return found->second;
+    if (known.size() >= 2048) known.clear();
+    ShapedText& entry = known[key];
+    entry.width = QFontMetrics(font.font).horizontalAdvance(text);
+    if (device) {
+        // The painter's font for this device, laid out as one line from the left, as drawText does.
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setAlignment(Qt::AlignLeft);
+        option.setTextDirection(QGuiApplication::layoutDirection());
+        entry.layout = std::make_unique<QTextLayout>(text, font.font, device);
+        entry.layout->setTextOption(option);
+        entry.layout->setCacheEnabled(true);
+        entry.layout->beginLayout();
+        QTextLine line = entry.layout->createLine();
+        if (line.isValid()) line.setLineWidth(1e6);
+        entry.layout->endLayout();
+        entry.ascent = line.isValid() ? line.ascent() : 0;
+    }
+    return entry;
+}
 
 }  // namespace
 
@@ -42,10 +121,11 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
     bool updateCp = (a.textAlign & TA_UPDATECP) != 0;
     QPoint reference = updateCp ? toDevice(*dc, a.position.x(), a.position.y()) : toDevice(*dc, x, y);
 
-    QFont font = realiseFont(*dc);
-    QFontMetrics metrics(font);
-    QString string = fromAnsi(bytes);
-    int width = metrics.horizontalAdvance(string);
+    const RealisedFont font = realised(*dc);
+    QFontMetrics metrics(font.font);
+    QImage* image = targetImage(*dc);
+    const ShapedText& shape = shaped(font, fromAnsi(bytes), image);
+    int width = shape.width;
     int ascent = metrics.ascent(), height = metrics.ascent() + metrics.descent();
 
     int left = reference.x();
@@ -74,9 +154,11 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
     QRect cell(left, top, width, height);
     if (a.bkMode == OPAQUE) painter.fillRect(cell, toQColor(a.bkColour));
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setFont(font);
+    painter.setFont(font.font);
     painter.setPen(toQColor(a.textColour));
-    painter.drawText(QPoint(left, top + ascent), string);
+    // The shaped line puts its baseline where drawText would, on the same whole pixel.
+    if (shape.layout) shape.layout->draw(&painter, QPointF(left, top + ascent - shape.ascent));
+    else painter.drawText(QPoint(left, top + ascent), fromAnsi(bytes));
     scope.touched(cell.adjusted(-2, 0, 2, 0));
     return TRUE;
 }
@@ -84,8 +166,9 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size) {
     DeviceContext* dc = contextOf(hdc);
     if (!dc || count < 0 || (!text && count > 0) || !size) return FALSE;
-    QFontMetrics metrics(realiseFont(*dc));
-    int width = metrics.horizontalAdvance(fromAnsi(std::string_view(text ? text : "", size_t(count))));
+    const RealisedFont font = realised(*dc);
+    QFontMetrics metrics(font.font);
+    int width = shaped(font, fromAnsi(std::string_view(text ? text : "", size_t(count))), nullptr).width;
     int height = metrics.ascent() + metrics.descent();
     size->cx = lengthToLogical(*dc, width, false);
     size->cy = lengthToLogical(*dc, height, true);

@@ -30,7 +30,8 @@ QString folder;
 bool ok = true;
 std::deque<shots::Step> steps;
 
-void shoot(HWND window, const char* name) { ok = shots::save(window, folder, name) && ok; }
+// The file dialogs' captions name what they do with the file.
+void shoot(HWND window, const char* name) { ok = shots::saveWithCaption(window, folder, name) && ok; }
 void shootBox(HWND box, const char* name) { ok = shots::saveOverOwner(box, folder, name) && ok; }
 
 }  // namespace

@@ -24,6 +24,12 @@ bool save(HWND window, const QString& folder, const char* name) {
     return widget && widget->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
 }
 
+bool saveWithCaption(HWND window, const QString& folder, const char* name) {
+    QApplication::processEvents();
+    const QImage picture = platform::windowPicture(window);
+    return !picture.isNull() && picture.save(folder + QLatin1Char('/') + QLatin1String(name));
+}
+
 bool photograph(DialogBase& dialog, const QString& folder, const char* name, const std::function<void(HWND)>& prepare) {
     bool saved = false, done = false;
     platform::setIdleHook([&](bool) {

@@ -16,6 +16,8 @@ QString outputFolder(int argc, char** argv);
 
 // Saves the picture of a window as folder/name; false when it cannot be written.
 bool save(HWND window, const QString& folder, const char* name);
+// The same with the caption bar above it, for a window whose caption tells what it does.
+bool saveWithCaption(HWND window, const QString& folder, const char* name);
 
 // Runs `dialog`; once it waits for input, `prepare` sets the scene, the picture is taken and
 // the dialog is closed.
