@@ -3,22 +3,17 @@
 // and hold no more than the tables and two rows in memory, however large the matrix.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <vector>
 
+#include "heap_count.h"
 #include "platform/drives.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/data_file_replace.h"
 
 namespace {
-
-// Heap use of the whole program, to show what the save holds at its peak.
-std::atomic<long long> liveBytes{0};
-std::atomic<long long> peakBytes{0};
 
 constexpr int securities = 5000;
 constexpr int dates = 2500;
@@ -95,11 +90,11 @@ void BM_SaveVersusCopy(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         if (!plainCopy(dataPath, copyPath)) state.SkipWithError("copy failed");
         auto t1 = std::chrono::steady_clock::now();
-        long long base = liveBytes.load();
-        peakBytes = base;
+        long long base = heapcount::live();
+        heapcount::resetPeak();
         if (saveOneColumn() != ReplaceResult::ok) state.SkipWithError("save failed");
         auto t2 = std::chrono::steady_clock::now();
-        heapAbove = std::max(heapAbove, peakBytes.load() - base);
+        heapAbove = std::max(heapAbove, heapcount::peak() - base);
         copyTime += seconds(t1 - t0);
         saveTime += seconds(t2 - t1);
         state.SetIterationTime(seconds(t2 - t1));
@@ -124,29 +119,5 @@ void BM_SaveVersusCopy(benchmark::State& state) {
 BENCHMARK(BM_SaveVersusCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-// The counting allocator keeps each block's size in 16 bytes in front of it.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#pragma GCC diagnostic ignored "-Warray-bounds"
-
-void* operator new(std::size_t size) {
-    void* p = std::malloc(size + 16);
-    if (!p) throw std::bad_alloc();
-    *static_cast<std::size_t*>(p) = size;
-    long long now = liveBytes += (long long)size;
-    long long peak = peakBytes.load();
-    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-    }
-    return static_cast<char*>(p) + 16;
-}
-
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    void* base = static_cast<char*>(p) - 16;
-    liveBytes -= (long long)*static_cast<std::size_t*>(base);
-    std::free(base);
-}
-
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 BENCHMARK_MAIN();

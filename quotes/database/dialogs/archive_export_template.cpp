@@ -29,9 +29,9 @@ const DialogTemplate archiveExportTemplate{
         {"LISTBOX", D::chosenYear, "", LBS_NOINTEGRALHEIGHT | WS_BORDER, 166, 18, 42, 11},
         {"BUTTON", D::progressBar, "Fortschritt", BS_OWNERDRAW | WS_BORDER, 6, 82, 208, 10},
         {"BorShade", 0xFFFF, "", BSS_HDIP, 6, 96, 208, 2},
-        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 14, 100, 56, 22},
-        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 82, 100, 56, 22},
-        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 150, 100, 56, 22},
+        {"BorBtn", IDOK, "", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 10, 100, 60, 22},
+        {"BorBtn", IDCANCEL, "", BS_PUSHBUTTON | WS_TABSTOP, 80, 100, 60, 22},
+        {"BorBtn", IDHELP, "", BS_PUSHBUTTON | WS_TABSTOP, 150, 100, 60, 22},
     }};
 
 }  // namespace

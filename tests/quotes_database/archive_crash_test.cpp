@@ -1,0 +1,139 @@
+// The export of a yearly archive and the join of an exchange's archives cut off by a crash at
+// every step of the file layer (crash_points.h), each in a child process that ends there as if
+// killed; then the same operation run once more as the user would after starting again.
+//
+// After the crash an independent reader finds the previous or the new file whole: under its
+// name, or (between removing the previous file and renaming the new one) the new one beside
+// it, in the export's side file or the join's work file. The archives a join reads and the
+// exchange's own data file never change. The second run leaves the new file under its name.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "crash_points.h"
+#include "quote_drive.h"
+#include "quotes/database/archive_files.h"
+
+namespace {
+
+const char* dataPath = "\\kq_daten\\muenchen\\mn_daten.qxs";
+const std::string archiveDir = "\\kq_daten\\muenchen\\archiv\\";
+const std::string archiveHost = "kq_daten/muenchen/archiv/";
+
+// `count` securities over `dates`, each price telling security, date and `seed` apart.
+DataFile sample(int count, const std::vector<PackedDate>& dates, int seed) {
+    DataFile f;
+    f.tables.markets.resize(1);
+    for (int n = 0; n < count; ++n) {
+        SecurityEntry e;
+        std::snprintf(e.name, sizeof e.name, "WERT %02d             ", n);
+        std::strcpy(e.marketCode, "MNVI");
+        e.number = int16_t(n);
+        f.tables.securities.push_back(e);
+        f.tables.rowNumbers.push_back(int16_t(n));
+        std::vector<Price> row;
+        for (PackedDate d : dates) row.push_back(seed * 1000000 + n * 10000 + d % 10000);
+        f.rows.push_back(row);
+    }
+    f.tables.freeNumbers = {int16_t(count)};
+    f.tables.dates = dates;
+    return f;
+}
+
+const std::vector<PackedDate> dates1995 = {19951227, 19951228, 19951229};
+const std::vector<PackedDate> dates1996 = {19960102, 19960103, 19960104, 19960105};
+
+std::vector<PackedDate> bothYears() {
+    std::vector<PackedDate> all = dates1995;
+    all.insert(all.end(), dates1996.begin(), dates1996.end());
+    return all;
+}
+
+class ArchiveCrash : public kqtest::ScratchDrive {
+protected:
+    ArchiveCrash() : ScratchDrive("kq-archive-crash", {"kq_daten/muenchen/archiv"}) {}
+
+    // Where the previous or the new file is found whole after a crash.
+    enum class Found { previous, fresh, besideIt, neither };
+
+    // What the reader finds where there is no file (an empty file is not that).
+    static inline const std::string missing = "(no file)";
+
+    // `operation` replaces the file `file` (below the archive directory), whose new content
+    // may wait whole in `beside` first; `previous` is its content before (or `missing`).
+    // `untouched` are files no run may change.
+    void runEveryCrashPoint(const char* label, const std::string& file, const std::string& beside,
+                            const std::string& previous, const std::vector<std::string>& untouched,
+                            const std::function<void()>& operation) {
+        std::vector<std::string> kept;
+        for (const std::string& f : untouched) kept.push_back(bytes(f));
+        auto restore = [&] {
+            std::filesystem::remove(driveC() / archiveHost / beside);
+            if (previous == missing) std::filesystem::remove(driveC() / archiveHost / file);
+            else put(archiveHost + file, previous);
+        };
+        restore();
+        const int steps = kqtest::stepsOf(operation);
+        const std::string fresh = bytes(archiveHost + file);
+        ASSERT_NE(fresh, previous);
+        ASSERT_GT(steps, 5);
+        int found[4] = {};
+        for (int step = 0; step < steps; ++step) {
+            SCOPED_TRACE(std::string(label) + ": crash at step " + std::to_string(step) + " of " +
+                         std::to_string(steps));
+            restore();
+            ASSERT_EQ(kqtest::runInChild(step, operation), platform::faults::crashStatus);
+            const std::string now = exists(archiveHost + file) ? bytes(archiveHost + file) : missing;
+            const Found where = now == previous ? Found::previous
+                                : now == fresh  ? Found::fresh
+                                : now == missing && exists(archiveHost + beside) && bytes(archiveHost + beside) == fresh
+                                    ? Found::besideIt
+                                    : Found::neither;
+            ++found[int(where)];
+            EXPECT_NE(where, Found::neither);
+            for (size_t i = 0; i < untouched.size(); ++i) EXPECT_EQ(bytes(untouched[i]), kept[i]) << untouched[i];
+
+            ASSERT_EQ(kqtest::runInChild(-1, operation), 0);
+            EXPECT_EQ(bytes(archiveHost + file), fresh);
+            EXPECT_FALSE(exists(archiveHost + beside));
+        }
+        std::printf(
+            "%s: %d steps; after the crash the previous file %d times, the new one %d times, "
+            "the new one only beside its name %d times, neither %d times\n",
+            label, steps, found[0], found[1], found[2], found[3]);
+    }
+};
+
+TEST_F(ArchiveCrash, AnExportCutOffAnywhereKeepsTheYearsArchiveWhole) {
+    ASSERT_TRUE(writeDataFile(dataPath, sample(6, bothYears(), 2)));
+    auto exportLatestYear = [] {
+        // The next run starts as the program does: the archives are listed first.
+        archiveNames(archiveDir, "mn");
+        DataFileReader data;
+        if (data.open(dataPath) != ReadResult::ok) return;
+        exportArchiveYear(data, yearRanges(data.tables().dates).back(), (archiveDir + "mn_1996.arh").c_str());
+    };
+    // A year archived before from an older data file, and a year archived for the first time.
+    ASSERT_TRUE(writeDataFile((archiveDir + "mn_1996.arh").c_str(), sample(4, dates1996, 1)));
+    const std::string older = bytes(archiveHost + "mn_1996.arh");
+    for (const std::string& previous : {older, missing})
+        runEveryCrashPoint(previous == missing ? "first export of a year" : "export over the year's archive",
+                           "mn_1996.arh", "mn_1996.$rh", previous, {"kq_daten/muenchen/mn_daten.qxs"},
+                           exportLatestYear);
+}
+
+TEST_F(ArchiveCrash, AJoinCutOffAnywhereKeepsTheJoinedFileWhole) {
+    ASSERT_TRUE(writeDataFile(dataPath, sample(6, bothYears(), 2)));
+    ASSERT_TRUE(writeDataFile((archiveDir + "mn_1995.arh").c_str(), sample(5, dates1995, 1)));
+    ASSERT_TRUE(writeDataFile((archiveDir + "mn_1996.arh").c_str(), sample(6, dates1996, 2)));
+    // The file an earlier join of 1995 alone left.
+    ASSERT_TRUE(writeDataFile((archiveDir + "mn_daten.qxs").c_str(), sample(5, dates1995, 1)));
+    const std::string previous = bytes(archiveHost + "mn_daten.qxs");
+    runEveryCrashPoint("join", "mn_daten.qxs", "mn_temp.arh", previous,
+                       {"kq_daten/muenchen/mn_daten.qxs", archiveHost + "mn_1995.arh", archiveHost + "mn_1996.arh"},
+                       [] { joinArchives(archiveDir, "mn", archiveNames(archiveDir, "mn")); });
+}
+
+}  // namespace
