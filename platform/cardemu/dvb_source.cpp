@@ -24,6 +24,7 @@ namespace {
 constexpr int64_t ptsWrap = int64_t(1) << 33;  // the 90 kHz presentation clock has 33 bits
 constexpr size_t readChunk = TsDemux::packetSize * 64;
 constexpr size_t maxProbeBytes = 64 << 20;  // where a recording must show its teletext
+constexpr uint8_t privateStream1 = 0xBD;    // the stream id of teletext PES packets
 
 // One stream's teletext lines as libzvbi takes them out of its PES packets, each with the
 // presentation time of its PES.
@@ -56,7 +57,11 @@ public:
     std::deque<Line> lines;
 
 private:
+    // libzvbi reads a stream of PES bytes and finds its packets by start code and length. Only
+    // teletext PES packets with their length (private stream 1, EN 300 472) go to it whole:
+    // within any other it may take stray bytes for a start code and skip the packets behind.
     void takePes(const uint8_t* pes, size_t size) {
+        if (pes[3] != privateStream1 || (pes[4] << 8 | pes[5]) == 0) return;
         const uint8_t* rest = pes;
         unsigned int left = unsigned(size);
         while (left > 0) {

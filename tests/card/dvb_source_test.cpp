@@ -159,6 +159,31 @@ TEST_F(DvbSourceTest, ARecordingSendsItsLastFrameInEveryPass) {
     EXPECT_GE(last, first - 1);
 }
 
+TEST_F(DvbSourceTest, AStrayPesOnTheTeletextPidCostsNoFrameBehindIt) {
+    std::vector<Packet> lines;
+    const uint8_t text[40] = {};
+    for (int n = 0; n < 3 * 16; ++n) lines.push_back(makeRowPacket(1 + n / 23, 1 + n % 23, text));
+    tstest::TsOptions options;
+    options.linesPerFrame = 16;
+    const tstest::Ts ts = tstest::makeTs(lines, options);
+    // A PES of another stream without a length, holding what looks like the start of a
+    // teletext PES 64 KB long; its packet's counter is the one before the first frame's.
+    std::string stray(188, '\xFF');
+    const char head[] = {0x47, 0x41, char(0xF5), 0x1F, 0, 0,          1,          0x2E,
+                         0,    0,    0,          0,    1, char(0xBD), char(0xFF), char(0xFF)};
+    stray.replace(0, sizeof head, head, sizeof head);
+    const size_t first = ts.frameOffsets[0];
+    ASSERT_EQ(ts.bytes[first + 3] & 0x0F, 0);
+    const std::string path = file("stray.ts", ts.bytes.substr(0, first) + stray + ts.bytes.substr(first));
+    auto source = openTsStream(::open(path.c_str(), O_RDONLY), options.pid, true);
+    std::vector<Packet> sent;
+    Packet packet;
+    for (uint64_t now = 1'000'000; source->nextPacket(packet, now); now += 2'000) sent.push_back(packet);
+    // The last frame waits for a next one.
+    ASSERT_EQ(sent.size(), 32u);
+    EXPECT_TRUE(std::equal(sent.begin(), sent.end(), lines.begin()));
+}
+
 TEST_F(DvbSourceTest, StreamsWithoutTeletextAreRefusedWithTheReason) {
     tstest::TsOptions noDescriptor;
     noDescriptor.teletextDescriptor = false;
