@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "heap_count.h"
-#include "large_data_file.h"
 #include "platform/drives.h"
 #include "quotes/database/archive_files.h"
 #include "tools/starter/starter_set.h"
@@ -48,26 +48,12 @@ struct Drive {
     ~Drive() { std::filesystem::remove_all(root); }
 };
 
-// A copy of the file `from` as the new file `to`, committed to the disk as every file the
+// Each of the files `written` copied beside itself, committed to the disk as every file the
 // program writes is.
-bool plainCopy(const std::string& from, const std::string& to) {
-    dos::FILE* in = dos::fopen(from.c_str(), "rb");
-    dos::FILE* out = dos::fopen(to.c_str(), "wb");
-    std::vector<char> buffer(1 << 16);
-    size_t n;
-    bool ok = in && out;
-    while (ok && (n = dos::fread(buffer.data(), 1, buffer.size(), in)) > 0)
-        ok = dos::fwrite(buffer.data(), 1, n, out) == n;
-    if (in) dos::fclose(in);
-    if (out) ok = dos::commit(out) == 0 && dos::fclose(out) == 0 && ok;
-    return ok;
-}
-
-// Each of the files `written` copied beside itself.
 bool plainCopies(const std::vector<std::string>& written) {
     bool ok = true;
     for (size_t i = 0; i < written.size(); ++i)
-        ok = plainCopy(written[i], munich + "copy" + std::to_string(i) + ".arh") && ok;
+        ok = plainCopy(written[i].c_str(), (munich + "copy" + std::to_string(i) + ".arh").c_str(), true) && ok;
     return ok;
 }
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench_files.h"
 #include "heap_count.h"
-#include "large_data_file.h"
 #include "platform/drives.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/data_file_replace.h"
@@ -41,19 +41,6 @@ Drive& drive() {
     return d;
 }
 
-bool plainCopy(const char* from, const char* to) {
-    dos::FILE* in = dos::fopen(from, "rb");
-    dos::FILE* out = dos::fopen(to, "wb");
-    std::vector<char> buffer(1 << 16);
-    size_t n;
-    bool ok = in && out;
-    while (ok && (n = dos::fread(buffer.data(), 1, buffer.size(), in)) > 0)
-        ok = dos::fwrite(buffer.data(), 1, n, out) == n;
-    if (in) dos::fclose(in);
-    if (out) ok = dos::fclose(out) == 0 && ok;
-    return ok;
-}
-
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 ReplaceResult saveOneColumn() {
@@ -72,7 +59,7 @@ void BM_SaveVersusCopy(benchmark::State& state) {
     long long heapAbove = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        if (!plainCopy(dataPath, copyPath)) state.SkipWithError("copy failed");
+        if (!plainCopy(dataPath, copyPath, false)) state.SkipWithError("copy failed");
         auto t1 = std::chrono::steady_clock::now();
         long long base = heapcount::live();
         heapcount::resetPeak();

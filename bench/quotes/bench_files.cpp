@@ -1,9 +1,10 @@
-#include "large_data_file.h"
+#include "bench_files.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "quotes/database/data_file.h"
+#include "win/dos.h"
 
 void writeLargeDataFile(const char* path, int securities, const std::vector<PackedDate>& dates) {
     DataTables t;
@@ -26,4 +27,17 @@ void writeLargeDataFile(const char* path, int securities, const std::vector<Pack
         w.writeRow(row);
     }
     if (!w.finish()) std::abort();
+}
+
+bool plainCopy(const char* from, const char* to, bool commit) {
+    dos::FILE* in = dos::fopen(from, "rb");
+    dos::FILE* out = dos::fopen(to, "wb");
+    std::vector<char> buffer(1 << 16);
+    size_t n;
+    bool ok = in && out;
+    while (ok && (n = dos::fread(buffer.data(), 1, buffer.size(), in)) > 0)
+        ok = dos::fwrite(buffer.data(), 1, n, out) == n;
+    if (in) dos::fclose(in);
+    if (out) ok = (!commit || dos::commit(out) == 0) && dos::fclose(out) == 0 && ok;
+    return ok;
 }
