@@ -27,6 +27,7 @@ int16_t ArchiveWindow::InitDialog() {
     firstVisibleRow = 0;
     visibleRows = std::min<int>(visibleTableRows, int(records.size()));
     setUpScrollBar(GetDlgItem(hwnd, scrollBar), int(records.size()));
+    describeTable(GetDlgItem(hwnd, recordTable), records.size());
     return 1;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
@@ -52,19 +51,10 @@ void DepotWindow::open() {
         valuation = valueDepot(positions, currentCosts, lastDayPrices());
     }
     const bool held = !positions.empty();
-    describeTable();
+    describeTable(GetDlgItem(hwnd, positionTable), positions.size());
     EnableWindow(GetDlgItem(hwnd, buyButton), buying && positions.size() < size_t(maxPositions));
     EnableWindow(GetDlgItem(hwnd, sellButton), held);
     EnableWindow(printButtonWindow(), held);
-}
-
-// The table is a drawing; assistive technology hears how many positions it holds.
-void DepotWindow::describeTable() {
-    const size_t count = positions.size();
-    const std::string text = count == 0   ? std::string("keine Position")
-                             : count == 1 ? std::string("1 Position")
-                                          : std::to_string(count) + " Positionen";
-    SetHwndPropStr(GetDlgItem(hwnd, positionTable), OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION, text.c_str());
 }
 
 int16_t DepotWindow::Ok() {

@@ -44,7 +44,6 @@ public:
 
 private:
     void open();
-    void describeTable();
     void drawTable(HDC hdc, const RECT& area);
     void drawTotals(HDC hdc, const RECT& area);
     void printStatement();

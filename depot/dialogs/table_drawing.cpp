@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 void fillBand(HDC hdc, const RECT& area, int top, int height, COLORREF colour) {
     HBRUSH brush = CreateSolidBrush(colour);
@@ -65,4 +66,11 @@ void setUpScrollBar(HWND bar, int count) {
     } else {
         ShowWindow(bar, SW_HIDE);
     }
+}
+
+void describeTable(HWND table, size_t positions) {
+    const std::string text = positions == 0   ? std::string("keine Position")
+                             : positions == 1 ? std::string("1 Position")
+                                              : std::to_string(positions) + " Positionen";
+    SetHwndPropStr(table, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION, text.c_str());
 }

@@ -2,6 +2,7 @@
 // totals boxes, and scrolling 15 rows over the records.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -36,3 +37,7 @@ int scrolledRow(WORD code, int thumb, int first, int count);
 // Shows the scroll bar with the range 0 to count - 15 when there are more than 15 rows,
 // hides it otherwise.
 void setUpScrollBar(HWND bar, int count);
+
+// The table is a drawing: assistive technology hears how many positions it holds ("keine
+// Position", "1 Position", "12 Positionen") as its description.
+void describeTable(HWND table, size_t positions);

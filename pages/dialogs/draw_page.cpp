@@ -1,5 +1,7 @@
 #include "draw_page.h"
 
+#include <string>
+
 void drawPage(HWND control, const PageCell* cells, HFONT font) {
     HDC dc = GetDC(control);
     if (!dc) return;
@@ -7,6 +9,20 @@ void drawPage(HWND control, const PageCell* cells, HFONT font) {
     GetClientRect(control, &client);
     drawPageCells(dc, client, cells, font);
     ReleaseDC(control, dc);
+    // A screen reader reads the page that is drawn.
+    SetHwndPropStr(control, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION, pageLines(cells).c_str());
+}
+
+std::string pageLines(const PageCell* cells) {
+    std::string text;
+    for (int row = 0; row < pageRows; ++row) {
+        std::string line;
+        for (int column = 0; column < pageColumns; ++column) line += char(cells[row * pageColumns + column].character);
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line + '\n';
+    }
+    text.erase(text.find_last_not_of('\n') + 1);
+    return text;
 }
 
 SIZE pageDisplaySize(HFONT font) {

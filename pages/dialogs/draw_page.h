@@ -2,13 +2,20 @@
 // one character in its colours, in the font given (the fixed screen font), 16 pixels a row.
 #pragma once
 
+#include <string>
+
 #include "pages/convert.h"
 #include "win/windows.h"
 
 constexpr int pageRowHeight = 16;
 
-// Draws into the display control's own device context.
+// Draws into the display control's own device context; the page's text becomes the display's
+// accessible description.
 void drawPage(HWND control, const PageCell* cells, HFONT font);
+
+// The page's 24 rows as text lines, each without the blanks that end it, without the empty rows
+// at the end.
+std::string pageLines(const PageCell* cells);
 
 // The pixels the 40 × 24 cells of a page take in the font: the size the page display is made.
 SIZE pageDisplaySize(HFONT font);

@@ -1,5 +1,6 @@
 // Accessible names: a window's text, or for fields and lists the label the template stands
-// beside or above them.
+// beside or above them. Roles and states where Qt's own interfaces tell them wrong, and the
+// accessible tree of dialogs and their captioned frames.
 #include "accessibility.h"
 
 #include <QAbstractButton>
@@ -254,6 +255,8 @@ HRESULT SetHwndPropStr(HWND hwnd, LONG idObject, LONG idChild, MSAAPROPID idProp
     Window* w = windowOf(hwnd);
     if (!w || !w->widget || idObject != OBJID_CLIENT || idChild != CHILDID_SELF || idProp != PROPID_ACC_DESCRIPTION)
         return E_INVALIDARG;
-    w->widget->setAccessibleDescription(fromAnsi(str ? str : ""));
+    // Redrawing the same picture tells assistive technology of no change.
+    const QString description = fromAnsi(str ? str : "");
+    if (w->widget->accessibleDescription() != description) w->widget->setAccessibleDescription(description);
     return S_OK;
 }

@@ -47,6 +47,7 @@ TEST_F(Archives, TheWindowShowsGainsLossesInRedAndTotalsOverAllRecords) {
     ScriptedUser user;
     user.then([&] {
             EXPECT_EQ(user.caption(), archivePath);
+            EXPECT_EQ(user.accessibleDescription(ArchiveWindow::recordTable), "16 Positionen");
             EXPECT_TRUE(user.visible(ArchiveWindow::scrollBar));
             int low = -1, high = -1;
             GetScrollRange(user.item(ArchiveWindow::scrollBar), SB_CTL, &low, &high);
@@ -76,6 +77,8 @@ TEST_F(Archives, AnArchiveOfLossesHasARedTotalAndAMissingOneIsEmpty) {
             EXPECT_FALSE(user.visible(ArchiveWindow::scrollBar));
             EXPECT_EQ(holds(user.picture(ArchiveWindow::totalsBox), QRect(66, 20, 78, 16), qRgb(255, 0, 0)), true);
             EXPECT_EQ(window.totals.proceeds, missing ? 0 : 1900);
+            EXPECT_EQ(user.accessibleDescription(ArchiveWindow::recordTable),
+                      missing ? "keine Position" : "2 Positionen");
             user.click(ArchiveWindow::printButton);
         });
         EXPECT_EQ(user.run([&] { return runModal(0, &window); }), ArchiveWindow::printButton);

@@ -1,6 +1,9 @@
 // Requesting pages from the emulated card: what is sent, shown and stored, the field checks,
 // the check-box rules and Cancel.
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "pages/page_buffers.h"
@@ -75,6 +78,7 @@ TEST_F(PageDialogTest, PageIsShownStoredAndWrittenAsText) {
     COLORREF redCell = 0, blackCell = 0;
     bool startEnabled = true;
     int focus = 0;
+    std::string described;  // what a screen reader reads of the display
     script.then([&] { user.click(PageDialog::storeBox); }).then([&] { user.click(PageDialog::textBox); });
     request(script, user, "100");
     script.then([&] {
@@ -83,6 +87,7 @@ TEST_F(PageDialogTest, PageIsShownStoredAndWrittenAsText) {
         blackCell = user.pixel(PageDialog::display, 300, 32 + 8);
         startEnabled = user.enabled(PageDialog::startButton);
         focus = user.focusId();
+        described = user.accessibleDescription(PageDialog::display);
         user.click(IDCANCEL);
     });
     EXPECT_EQ(script.run(), 2);
@@ -94,6 +99,15 @@ TEST_F(PageDialogTest, PageIsShownStoredAndWrittenAsText) {
     const std::string pageText = bytes(text("1000000.txt"));
     ASSERT_EQ(pageText.size(), size_t(1032));
     EXPECT_EQ(pageText.substr(3 * 43, 18), " Grüße aus München");
+    // The display's description holds the same rows, without their closing blanks.
+    std::vector<std::string> rows;
+    for (size_t start = 0, end; start <= described.size(); start = end + 1) {
+        end = std::min(described.find('\n', start), described.size());
+        rows.push_back(described.substr(start, end - start));
+    }
+    ASSERT_GT(rows.size(), 3u);
+    EXPECT_EQ(rows[3].substr(0, 18), " Grüße aus München");
+    for (const std::string& row : rows) EXPECT_TRUE(row.empty() || row.back() != ' ') << row;
     const std::string file = bytes(seite("1000000.pag"));
     ASSERT_EQ(file.size(), size_t(4808));
     // The cell of row 3, column 3 holds the converted "}" (ü) in yellow on black.
