@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "heap_count.h"
+#include "large_data_file.h"
 #include "platform/drives.h"
 #include "quotes/database/archive_files.h"
 #include "tools/starter/starter_set.h"
@@ -27,28 +28,11 @@ constexpr int largeSecurities = 5000;
 constexpr int largeYears = 10;
 constexpr int daysAYear = 250;
 
-void writeLargeDataFile() {
-    DataTables t;
-    t.markets.resize(6);
-    t.freeNumbers = {int16_t(largeSecurities)};
-    for (int s = 0; s < largeSecurities; ++s) {
-        SecurityEntry e;
-        std::snprintf(e.name, sizeof e.name, "WERT %05d          ", s);
-        e.number = int16_t(s);
-        t.securities.push_back(e);
-        t.rowNumbers.push_back(int16_t(s));
-    }
+void writeLargeExchange() {
+    std::vector<PackedDate> dates;
     for (int y = 0; y < largeYears; ++y)
-        for (int k = 0; k < daysAYear; ++k) t.dates.push_back(packDate(1987 + y, 1 + k / 21, 1 + k % 21));
-    DataFileWriter w;
-    w.create(dataPath.c_str());
-    w.writeTables(t);
-    std::vector<Price> row(t.dates.size());
-    for (int s = 0; s < largeSecurities; ++s) {
-        for (size_t k = 0; k < row.size(); ++k) row[k] = Price(1000 + (s * 7 + k) % 500);
-        w.writeRow(row);
-    }
-    if (!w.finish()) std::abort();
+        for (int k = 0; k < daysAYear; ++k) dates.push_back(packDate(1987 + y, 1 + k / 21, 1 + k % 21));
+    writeLargeDataFile(dataPath.c_str(), largeSecurities, dates);
 }
 
 // Drive C in a scratch folder with the starter set, or with the large exchange in its place.
@@ -59,29 +43,31 @@ struct Drive {
         root = ::mkdtemp(templ);
         platform::drives::setMap({{'C', root.string()}});
         if (!starter::writeStarterSet('C')) std::abort();
-        if (large) writeLargeDataFile();
+        if (large) writeLargeExchange();
     }
     ~Drive() { std::filesystem::remove_all(root); }
 };
 
-// Appends the bytes of `from` to the open file `out`.
-bool appendCopy(const std::string& from, dos::FILE* out) {
+// A copy of the file `from` as the new file `to`, committed to the disk as every file the
+// program writes is.
+bool plainCopy(const std::string& from, const std::string& to) {
     dos::FILE* in = dos::fopen(from.c_str(), "rb");
+    dos::FILE* out = dos::fopen(to.c_str(), "wb");
     std::vector<char> buffer(1 << 16);
     size_t n;
     bool ok = in && out;
     while (ok && (n = dos::fread(buffer.data(), 1, buffer.size(), in)) > 0)
         ok = dos::fwrite(buffer.data(), 1, n, out) == n;
     if (in) dos::fclose(in);
+    if (out) ok = dos::commit(out) == 0 && dos::fclose(out) == 0 && ok;
     return ok;
 }
 
-// The files `from`, one after the other, copied into one new file.
-bool plainCopy(const std::vector<std::string>& from, const std::string& to) {
-    dos::FILE* out = dos::fopen(to.c_str(), "wb");
-    bool ok = out != nullptr;
-    for (const std::string& f : from) ok = ok && appendCopy(f, out);
-    if (out) ok = dos::fclose(out) == 0 && ok;
+// Each of the files `written` copied beside itself.
+bool plainCopies(const std::vector<std::string>& written) {
+    bool ok = true;
+    for (size_t i = 0; i < written.size(); ++i)
+        ok = plainCopy(written[i], munich + "copy" + std::to_string(i) + ".arh") && ok;
     return ok;
 }
 
@@ -113,8 +99,8 @@ long long tablesAndTwoRows() {
            2 * 4LL * r.dateCount();
 }
 
-// Times `operation` against the copy of the files it writes (`written` after a first run), and
-// records its heap peak.
+// Times `operation` against copying the files it writes (`written` after a first run) one by
+// one, and records its heap peak.
 void versusCopy(benchmark::State& state, const std::function<std::vector<std::string>()>& operation) {
     std::vector<std::string> written = operation();
     double copyTime = 0, operationTime = 0;
@@ -122,7 +108,7 @@ void versusCopy(benchmark::State& state, const std::function<std::vector<std::st
     for (const std::string& f : written) bytes += std::filesystem::file_size(platform::drives::hostPath(f));
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        if (!plainCopy(written, munich + "copy.arh")) state.SkipWithError("copy failed");
+        if (!plainCopies(written)) state.SkipWithError("copy failed");
         auto t1 = std::chrono::steady_clock::now();
         long long base = heapcount::live();
         heapcount::resetPeak();

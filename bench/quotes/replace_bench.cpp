@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "heap_count.h"
+#include "large_data_file.h"
 #include "platform/drives.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/data_file_replace.h"
@@ -28,26 +29,9 @@ struct Drive {
         root = ::mkdtemp(templ);
         std::filesystem::create_directories(root / "kq_daten" / "muenchen");
         platform::drives::setMap({{'C', root.string()}});
-        DataTables t;
-        t.markets.resize(6);
-        t.freeNumbers = {int16_t(securities)};
-        for (int s = 0; s < securities; ++s) {
-            SecurityEntry e;
-            std::snprintf(e.name, sizeof e.name, "WERT %05d          ", s);
-            e.number = int16_t(s);
-            t.securities.push_back(e);
-            t.rowNumbers.push_back(int16_t(s));
-        }
-        for (int k = 0; k < dates; ++k) t.dates.push_back(19900101 + k);
-        DataFileWriter w;
-        w.create(dataPath);
-        w.writeTables(t);
-        std::vector<Price> row(dates);
-        for (int s = 0; s < securities; ++s) {
-            for (int k = 0; k < dates; ++k) row[k] = 1000 + (s * 7 + k) % 500;
-            w.writeRow(row);
-        }
-        if (!w.finish()) std::abort();
+        std::vector<PackedDate> days;
+        for (int k = 0; k < dates; ++k) days.push_back(19900101 + k);
+        writeLargeDataFile(dataPath, securities, days);
     }
     ~Drive() { std::filesystem::remove_all(root); }
 };

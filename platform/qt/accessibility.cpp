@@ -1,5 +1,6 @@
 // Accessible names: a window's text, or for fields and lists the label the template stands
-// beside or above them.
+// beside or above them. Roles and states where Qt's own interfaces tell them wrong, and the
+// accessible tree of dialogs and their captioned frames.
 #include "accessibility.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,6 @@
-// What assistive technology learns of a window: its accessible name from its text, or for a
-// control without text of its own from the label beside or above it in its dialog's template.
+// What assistive technology learns of a window: its role and state, its accessible name from its
+// text, or for a control without text of its own from the label beside or above it in its
+// dialog's template.
 // Internal to platform/qt.
 #pragma once
 
@@ -10,7 +11,7 @@
 
 namespace platform::qt {
 
-void initAccessibility();  // the roles of top-level windows, once per process
+void initAccessibility();  // the roles of windows and controls, once per process
 
 void nameAfter(Window* w, const std::string& text);  // accessible name (Windows-1252 text)
 

@@ -233,12 +233,8 @@ double scaleY(const DeviceContext& dc) {
     return units == 0.0 ? 1.0 : -dc.dpiY / units;
 }
 
-QPoint toDevice(const DeviceContext& dc, int x, int y) {
+QPoint toDeviceScaled(const DeviceContext& dc, int x, int y) {
     const DcAttributes& a = dc.attributes;
-    // Pixels map to pixels: the rounding below would give the same, at a cost paid per pixel.
-    if (a.mapMode == MM_TEXT)
-        return {int(int64_t(x) - a.windowOrg.x() + a.viewportOrg.x()),
-                int(int64_t(y) - a.windowOrg.y() + a.viewportOrg.y())};
     return {int(std::lround((x - a.windowOrg.x()) * scaleX(dc))) + a.viewportOrg.x(),
             int(std::lround((y - a.windowOrg.y()) * scaleY(dc))) + a.viewportOrg.y()};
 }

@@ -324,42 +324,63 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 
 namespace {
 
-// The context and bitmap image of the last single pixel on a memory context, valid while no
-// handle was made or freed and the context keeps its bitmap: dotted grids set thousands of
-// pixels in a row on one context, and looking both up is most of the cost of each.
+// Where single pixels go: the context, its image, and whether that image takes plain words.
 struct PixelTarget {
-    uint64_t generation = 0;
-    HDC hdc = 0;
     DeviceContext* dc = nullptr;
-    HBITMAP bitmap = 0;
     QImage* image = nullptr;
+    QSize size;
+    bool plain = false;
+    uchar* bits = nullptr;  // of a plain image, taken for writing
+    qsizetype stride = 0;
 };
 
-DeviceContext* pixelTarget(HDC hdc, QImage*& image) {
-    static PixelTarget last;
-    if (last.dc && last.hdc == hdc && last.generation == gdiGeneration() && last.dc->attributes.bitmap == last.bitmap) {
-        image = last.image;
-        return last.dc;
+// Dotted grids set thousands of pixels in a row on one context, and looking up the context and
+// its bitmap is most of the cost of each: the target of the last pixel on a memory context is
+// kept while no handle was made or freed and the context keeps its bitmap (a bitmap keeps its
+// image from its creation on).
+PixelTarget pixelTarget(HDC hdc) {
+    static struct {
+        uint64_t generation;
+        HDC hdc;
+        HBITMAP bitmap;
+        PixelTarget target;
+    } last{};
+    if (last.target.dc && last.hdc == hdc && last.generation == gdiGeneration() &&
+        last.target.dc->attributes.bitmap == last.bitmap)
+        return last.target;
+    PixelTarget target;
+    target.dc = contextOf(hdc);
+    target.image = target.dc ? targetImage(*target.dc) : nullptr;
+    if (target.image) {
+        target.size = target.image->size();
+        target.plain = !target.dc->printer && plainWords(*target.image);
+        if (target.plain) {
+            target.bits = target.image->bits();
+            target.stride = target.image->bytesPerLine();
+        }
     }
-    DeviceContext* dc = contextOf(hdc);
-    image = dc ? targetImage(*dc) : nullptr;
-    if (dc && dc->kind == DcKind::Memory) last = {gdiGeneration(), hdc, dc, dc->attributes.bitmap, image};
-    return dc;
+    if (target.dc && target.dc->kind == DcKind::Memory)
+        last = {gdiGeneration(), hdc, target.dc->attributes.bitmap, target};
+    return target;
 }
 
 }  // namespace
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
-    QImage* image = nullptr;
-    DeviceContext* dc = pixelTarget(hdc, image);
+    const PixelTarget target = pixelTarget(hdc);
+    DeviceContext* dc = target.dc;
+    QImage* image = target.image;
     if (!dc) return COLORREF(-1);
     QPoint p = toDevice(*dc, x, y);
-    // Dotted grids set thousands of single pixels: a plain bitmap or surface takes the word
-    // directly, tested against the clip without building a region.
-    if (image && !dc->printer && plainWords(*image)) {
-        if (uint(p.x()) >= uint(image->width()) || uint(p.y()) >= uint(image->height())) return COLORREF(-1);
+    // A plain bitmap or surface takes the word directly, tested against the clip without
+    // building a region.
+    if (target.plain) {
+        if (uint(p.x()) >= uint(target.size.width()) || uint(p.y()) >= uint(target.size.height())) return COLORREF(-1);
         if (dc->attributes.clip && !dc->attributes.clip->contains(p)) return COLORREF(-1);
-        reinterpret_cast<QRgb*>(image->scanLine(p.y()))[p.x()] = opaqueWord(colour);
+        // The bits taken earlier are still the image's own unless it was shared meanwhile.
+        uchar* bits = target.bits;
+        if (!image->isDetached() || image->constBits() != bits) bits = image->bits();
+        reinterpret_cast<QRgb*>(bits + p.y() * target.stride)[p.x()] = opaqueWord(colour);
         if (dc->kind == DcKind::Display) touchDevice(*dc, QRect(p, QSize(1, 1)));
         return colour & 0xFFFFFFu;
     }

@@ -107,7 +107,15 @@ void collectDoomed(const DcAttributes& released);  // frees the doomed objects t
 // Mapping.
 double scaleX(const DeviceContext& dc);  // device units per logical unit (signed)
 double scaleY(const DeviceContext& dc);
-QPoint toDevice(const DeviceContext& dc, int x, int y);
+QPoint toDeviceScaled(const DeviceContext& dc, int x, int y);  // the mapping modes other than MM_TEXT
+inline QPoint toDevice(const DeviceContext& dc, int x, int y) {
+    const DcAttributes& a = dc.attributes;
+    // Pixels map to pixels: the rounding of the other modes would give the same, at a cost paid per pixel.
+    if (a.mapMode == MM_TEXT)
+        return {int(int64_t(x) - a.windowOrg.x() + a.viewportOrg.x()),
+                int(int64_t(y) - a.windowOrg.y() + a.viewportOrg.y())};
+    return toDeviceScaled(dc, x, y);
+}
 QPoint toLogical(const DeviceContext& dc, QPoint device);
 QRect toDeviceRect(const DeviceContext& dc, int left, int top, int right, int bottom);  // normalised
 int lengthToDevice(const DeviceContext& dc, int logical, bool vertical);                // magnitude

@@ -61,7 +61,7 @@ ArchiveExportResult exportArchiveYear(DataFileReader& data, const YearRange& ran
     const int rows = int(source.securities.size());
     std::vector<Price> row;
     for (int r = 0; ok && r < rows; ++r) {
-        ok = data.readRow(r, row) && writer.writeRow(row.data() + range.first, archive.dates.size());
+        ok = data.readRowPart(r, range.first, int(archive.dates.size()), row) && writer.writeRow(row);
         if (ok && progress) progress(r + 1, rows);
     }
     if (!writer.finish() || !ok) {

@@ -164,24 +164,48 @@ bool DataFileReader::writePrice(int row, int column, Price price) {
     return writeAt(matrixOffset_ + (long long)(priceSize * dates_) * row + priceSize * column, b, sizeof b);
 }
 
-bool DataFileReader::readRow(int row, std::vector<Price>& prices) {
+// Row `row` whole in chunk_, with the whole rows after it that fit the block (at least this one).
+bool DataFileReader::holdRow(int row) {
     const long long rowBytes = (long long)(priceSize * dates_);
-    prices.resize(dates_);
-    if (row < 0 || row >= rows_ || !file_) return false;
     const long long offset = matrixOffset_ + rowBytes * row;
-    if (offset < chunkStart_ || offset + rowBytes > chunkEnd_) {
-        // Whole rows from this one on, as many as fit the block (at least this one).
-        long long rowsThere = rows_ - row;
-        long long count = std::min<long long>(
-            rowsThere, std::max<long long>(1, rowBytes ? (long long)DataFileWriter::blockSize / rowBytes : rowsThere));
-        chunk_.resize(size_t(count * rowBytes));
+    if (offset >= chunkStart_ && offset + rowBytes <= chunkEnd_) return true;
+    long long rowsThere = rows_ - row;
+    long long count = std::min<long long>(
+        rowsThere, std::max<long long>(1, rowBytes ? (long long)DataFileWriter::blockSize / rowBytes : rowsThere));
+    chunk_.resize(size_t(count * rowBytes));
+    chunkStart_ = chunkEnd_ = 0;
+    if (!file_.seek(long(offset)) || !file_.read(chunk_.data(), chunk_.size())) return false;
+    chunkStart_ = offset;
+    chunkEnd_ = offset + (long long)chunk_.size();
+    return true;
+}
+
+bool DataFileReader::readRow(int row, std::vector<Price>& prices) {
+    prices.resize(dates_);
+    if (row < 0 || row >= rows_ || !file_ || !holdRow(row)) return false;
+    const uint8_t* p = chunk_.data() + (matrixOffset_ + (long long)(priceSize * dates_) * row - chunkStart_);
+    for (size_t k = 0; k < dates_; ++k) prices[k] = get32(p + priceSize * k);
+    return true;
+}
+
+bool DataFileReader::readRowPart(int row, int first, int count, std::vector<Price>& prices) {
+    prices.resize(size_t(std::max(count, 0)));
+    if (row < 0 || row >= rows_ || first < 0 || count < 0 || size_t(first) + size_t(count) > dates_ || !file_)
+        return false;
+    const long long offset = matrixOffset_ + (long long)(priceSize * dates_) * row + (long long)priceSize * first;
+    const uint8_t* p = nullptr;
+    if (priceSize * dates_ <= DataFileWriter::blockSize / 4) {
+        // Short rows: several at a time in the block, as readRow takes them.
+        if (!holdRow(row)) return false;
+        p = chunk_.data() + (offset - chunkStart_);
+    } else {
+        // Long rows: only the part, one seek and one read each.
+        chunk_.resize(priceSize * size_t(count));
         chunkStart_ = chunkEnd_ = 0;
         if (!file_.seek(long(offset)) || !file_.read(chunk_.data(), chunk_.size())) return false;
-        chunkStart_ = offset;
-        chunkEnd_ = offset + (long long)chunk_.size();
+        p = chunk_.data();
     }
-    const uint8_t* p = chunk_.data() + (offset - chunkStart_);
-    for (size_t k = 0; k < dates_; ++k) prices[k] = get32(p + priceSize * k);
+    for (int k = 0; k < count; ++k) prices[size_t(k)] = get32(p + priceSize * size_t(k));
     return true;
 }
 

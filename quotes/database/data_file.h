@@ -201,6 +201,9 @@ public:
 
     // Reads row r (d prices) into `prices`; false past the end or on a read failure.
     bool readRow(int row, std::vector<Price>& prices);
+    // Reads `count` prices of row r from column `first` on into `prices`. Of a long row only
+    // the part is read, with one seek and one read; short rows come in blocks as for readRow.
+    bool readRowPart(int row, int first, int count, std::vector<Price>& prices);
     // Reads price k of row r alone.
     bool readPrice(int row, int column, Price& price);
 
@@ -216,6 +219,7 @@ public:
 
 private:
     bool writeAt(long long offset, const uint8_t* bytes, size_t size);
+    bool holdRow(int row);
 
     kq::bytes::File file_;
     bool update_ = false;

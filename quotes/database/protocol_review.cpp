@@ -59,10 +59,11 @@ enum class Addition { possible, noNumberLeft, alreadyHeld };
 // Whether the data file takes the record as one more security: a security number left, a
 // security count below the 16-bit limit, and no security of its name and market code yet (a
 // "neu" cut off before its protocol file was written is not added twice). A data file that
-// cannot be read is left to the rewrite, which reports it.
+// cannot be read whole (a crash may have cut off the new one) is left to the rewrite, which
+// reports it.
 Addition additionOf(const char* dataPath, const NewNameRecord& record) {
     DataFileReader reader;
-    if (reader.open(dataPath) == ReadResult::notOpened) return Addition::possible;
+    if (reader.open(dataPath) != ReadResult::ok) return Addition::possible;
     const DataTables& tables = reader.tables();
     const SecurityEntry entry = newSecurityEntry(record, 0, 0);
     const bool held = std::any_of(tables.securities.begin(), tables.securities.end(), [&](const SecurityEntry& e) {

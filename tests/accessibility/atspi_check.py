@@ -63,7 +63,7 @@ class Session:
     def __init__(self, scratch):
         self.scratch = scratch
         self.processes = []
-        self.env = dict(os.environ)
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=scratch)  # the buses' sockets stay in the scratch folder
         self.log = open(os.path.join(scratch, "session.log"), "w+")  # what the processes said
 
     def start(self, args, env=None, **kwargs):
@@ -108,7 +108,7 @@ class Session:
     def start_program(self, program, prepare):
         home = os.path.join(self.scratch, "home")
         env = dict(self.env, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config",
-                   XDG_RUNTIME_DIR=self.scratch, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
+                   QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         os.makedirs(home)
         subprocess.run([prepare], env=env, check=True, stdout=subprocess.DEVNULL)

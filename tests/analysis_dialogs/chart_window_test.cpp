@@ -271,12 +271,49 @@ TEST(ChartLine, MoreThanAPointBufferIsOneUnbrokenLine) {
     EXPECT_EQ(GetPixel(canvas.dc, 2500, 1), RGB(255, 255, 255));
 }
 
+// At, below and one past the point buffer and twice its size: the pieces meet, nothing is lost.
+TEST(ChartLine, LinesAroundThePointBufferSizeStayWhole) {
+    for (int n : {chart::pointBufferSize - 1, chart::pointBufferSize, chart::pointBufferSize + 1,
+                  2 * chart::pointBufferSize - 1, 2 * chart::pointBufferSize, 2 * chart::pointBufferSize + 1}) {
+        SCOPED_TRACE(n);
+        Canvas canvas(n + 10, 4);
+        std::vector<POINT> points;
+        for (int x = 0; x < n; ++x) points.push_back({x, 1});
+        chart::polyline(canvas.dc, points);
+        int drawn = 0;
+        for (int x = 0; x < n - 1; ++x) drawn += GetPixel(canvas.dc, x, 1) == RGB(0, 0, 0);
+        EXPECT_EQ(drawn, n - 1);
+        EXPECT_EQ(GetPixel(canvas.dc, n, 1), RGB(255, 255, 255));
+    }
+}
+
 TEST(ChartLine, ASecurityWithoutAnyPriceDrawsAnEmptyPlotInEveryMode) {
     createFonts();
     for (int mode : {0, 1, 2}) {
         Canvas canvas(640, 300);
         chart::draw(canvas.dc, {640, 300}, mode, {}, {200, 99});
         EXPECT_EQ(GetPixel(canvas.dc, 320, 220), RGB(0, 255, 255)) << mode;
+    }
+    deleteFonts();
+}
+
+// The year list's old room of 50 and one past it: every year gets its band and its label.
+TEST(ChartLine, FiftyAndFiftyOneYearsShareTheWidth) {
+    createFonts();
+    for (int years : {50, 51}) {
+        SCOPED_TRACE(years);
+        std::vector<SeriesPoint> series;
+        for (int year = 1930; year < 1930 + years; ++year)
+            for (int month : {3, 9}) series.push_back({int16_t(year), int16_t(month), 10, Price(1000 + year)});
+        const auto range = analysis::weeklyRange(series);
+        ASSERT_EQ(range.years.size(), size_t(years));
+        EXPECT_EQ(range.years.back(), std::to_string(1929 + years));
+        Canvas canvas(1240, 400);
+        chart::draw(canvas.dc, {1240, 400}, chart::weekly, series, {200, 99});
+        int black = 0;
+        for (int y = 6; y < 360; ++y)
+            for (int x = 1200; x < 1230; ++x) black += GetPixel(canvas.dc, x, y) == RGB(0, 0, 0);
+        EXPECT_GT(black, 0);  // the last year's bars in the last band, inside the plot
     }
     deleteFonts();
 }

@@ -107,3 +107,40 @@ TEST_F(QuoteCorrectionMenuTest, ASplitDividesTheDaysUpToTheChosenOneAndAZeroRati
     const size_t last = size_t(first + chosen);
     for (size_t k = 0; k < after.size(); ++k) ASSERT_EQ(after[k], k <= last ? before[k] / 10 : before[k]) << k;
 }
+
+// A data file gone since the choice is told and the change stays unsaved; one that a crash
+// left not whole is offered back from its whole backup when its exchange is chosen.
+TEST_F(QuoteCorrectionMenuTest, AMissingDataFileIsToldAndOneCutOffIsOfferedBackFromItsBackup) {
+    const std::filesystem::path data = driveC / "kq_daten/muenchen/mn_daten.qxs";
+    const std::filesystem::path backup = driveC / "kq_daten/muenchen/mn_daten.baq";
+    std::filesystem::copy_file(data, backup);
+    std::filesystem::resize_file(data, std::filesystem::file_size(data) - 4);
+    ScriptedUser user;
+    user.answer(IDYES)  // "... zurückholen?"
+        .then([&] { user.selectLine(104, 0); })
+        .then([&] {
+            EXPECT_EQ(checkDataFile(currentSecurity.dataFilePath), ReadResult::ok);
+            user.click(IDOK);
+        })
+        .then([&] { user.click(Correction::lockButton); })
+        .then([&] { user.click(Correction::changeMode); })
+        .then([&] { user.selectLine(Correction::dateList, int(user.lines(Correction::dateList).size()) - 1); })
+        .then([&] {
+            std::filesystem::remove(data);
+            std::filesystem::remove(backup);
+            user.replaceText(Correction::priceField, "125.5");
+        })
+        .then([&] { user.click(IDOK); })
+        .answer(IDOK)
+        .then([&] { user.click(IDCANCEL); });
+    user.run([] { SendMessage(mainWindow, WM_COMMAND, 102, 0); });
+    const std::string path = "\\kq_daten\\muenchen\\mn_daten.qxs";
+    ASSERT_EQ(user.messageBoxes().size(), 2u);
+    EXPECT_EQ(user.messageBoxes()[0].text, path +
+                                               "\nist unvollständig.\n\nVollständige Sicherung\n"
+                                               "\\kq_daten\\muenchen\\mn_daten.baq\nzurückholen?");
+    EXPECT_EQ(user.messageBoxes()[0].caption, "Datei unvollständig!");
+    EXPECT_EQ(user.messageBoxes()[1].text, path);
+    EXPECT_EQ(user.messageBoxes()[1].caption, "wo ist die Datei?");
+    EXPECT_FALSE(std::filesystem::exists(data));
+}

@@ -6,18 +6,12 @@
 // run starts from the previous file taken back and leaves the new one under its name.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "crash_points.h"
 #include "depot/depot_files.h"
-#include "platform/drives.h"
 #include "scratch_drive.h"
-#include "win/dos.h"
 
 namespace {
 
@@ -38,16 +32,6 @@ DepotPosition position(const char* name, int quantity) {
     return p;
 }
 
-// Where the previous or the new file is found whole after a crash.
-enum class Found { underItsName, besideIt, nowhere };
-
-// The bytes of a host file, "" when it is missing.
-std::string hostBytes(const std::string& dosPath) {
-    std::ostringstream bytes;
-    bytes << std::ifstream(platform::drives::hostPath(dosPath), std::ios::binary).rdbuf();
-    return bytes.str();
-}
-
 // The replace's side file of a path: the extension's first character replaced.
 std::string sideFile(const std::string& path, char first) {
     std::string side = path;
@@ -58,39 +42,34 @@ std::string sideFile(const std::string& path, char first) {
 // `operation` rewrites the file at `path`; the files are compared as bytes, so the reader
 // is the test's own and repairs nothing.
 void runEveryCrashPoint(const std::string& path, const std::function<void()>& operation) {
+    using kqtest::hostBytes;
     const std::string backup = sideFile(path, '~'), fresh = sideFile(path, '$');
-    const std::string previous = hostBytes(path);
-    auto restore = [&] {
-        dos::unlink(backup.c_str());
-        dos::unlink(fresh.c_str());
-        std::ofstream(platform::drives::hostPath(path), std::ios::binary | std::ios::trunc) << previous;
-    };
-    const int steps = kqtest::stepsOf(operation);
+    const kqtest::FileImages previous = kqtest::imagesOf({path});
+    auto restore = [&] { kqtest::putImages({{backup, ""}, {fresh, ""}, *previous.begin()}); };
+    operation();
     const std::string next = hostBytes(path);
     operation();
     const std::string twice = hostBytes(path);  // an append adds once more
-    ASSERT_NE(next, previous);
-    ASSERT_GT(steps, 3);
-    int found[3] = {};
-    for (int step = 0; step < steps; ++step) {
-        SCOPED_TRACE(path + ": crash at step " + std::to_string(step) + " of " + std::to_string(steps));
-        restore();
-        ASSERT_EQ(kqtest::runInChild(step, operation), platform::faults::crashStatus);
-        const std::string now = hostBytes(path);
-        Found where = now == previous || now == next                              ? Found::underItsName
-                      : hostBytes(backup) == previous || hostBytes(fresh) == next ? Found::besideIt
-                                                                                  : Found::nowhere;
-        ++found[int(where)];
-        EXPECT_NE(where, Found::nowhere);
-
+    ASSERT_NE(next, previous.at(path));
+    std::string afterCrash;
+    const auto found = kqtest::cutOffAtEveryStep({
+        path,
+        restore,
+        operation,
+        {},
+        [&]() -> std::string {
+            afterCrash = hostBytes(path);
+            if (afterCrash == previous.at(path) || afterCrash == next) return "whole under its name";
+            if (hostBytes(backup) == previous.at(path) || hostBytes(fresh) == next) return "only beside it";
+            return "";
+        },
         // The next ordinary run starts from what the crash left, never from nothing.
-        ASSERT_EQ(kqtest::runInChild(-1, operation), 0);
-        EXPECT_EQ(hostBytes(path), now == next ? twice : next);
-        EXPECT_EQ(hostBytes(backup), "");
-    }
-    std::printf(
-        "%s: %d steps; after the crash whole under its name %d times, only beside it %d times, nowhere %d times\n",
-        path.c_str(), steps, found[0], found[1], found[2]);
+        [&] {
+            EXPECT_EQ(hostBytes(path), afterCrash == next ? twice : next);
+            EXPECT_EQ(hostBytes(backup), "");
+        },
+    });
+    EXPECT_EQ(found.count("neither"), 0u);
 }
 
 TEST_F(DepotCrash, ADepotRewriteCutOffAnywhere) {

@@ -175,6 +175,28 @@ TEST_F(Trading, SellingPartThenAllGrowsTheArchiveAndShrinksTheDepot) {
     EXPECT_NEAR(a[1].bought.purchaseSum, partCostBasis(30, 125.5, costs), 1e-9);
 }
 
+// The archive holds as many records as its 16-bit count tells: the sale that fills it is
+// archived, the one past it refused before any file is touched (the dialog says the archive
+// is full).
+TEST_F(Trading, TheArchiveTakesSalesUpToItsLimitAndNotOnePast) {
+    ASSERT_TRUE(createDepot(depotPath, costs));
+    ASSERT_EQ(appendPosition(depotPath, order("A", 50, 125.5)), BuyResult::bought);
+    ArchiveRecord earlier;
+    std::strcpy(earlier.saleDate, "01.03.1996");
+    ASSERT_TRUE(rewriteArchive(archivePath, DepotFileHeader{},
+                               std::vector<ArchiveRecord>(size_t(maxArchiveRecords) - 1, earlier)));
+    Depot d = load();
+    ASSERT_EQ(sellPosition(depotPath, d.header, d.costs, d.positions, sale(0, 10)), SaleResult::sold);
+    EXPECT_EQ(size("erstes.qxa"), 16 + 168LL * maxArchiveRecords);
+    d = load();
+    EXPECT_EQ(d.positions[0].quantity, 40);
+    const std::string depotBefore = get("kq_daten/depot/erstes.qxd"), archiveBefore = get("kq_daten/depot/erstes.qxa");
+    EXPECT_EQ(sellPosition(depotPath, d.header, d.costs, d.positions, sale(0, 10)), SaleResult::archiveFull);
+    EXPECT_FALSE(appendArchive(archivePath, earlier));
+    EXPECT_TRUE(get("kq_daten/depot/erstes.qxd") == depotBefore);
+    EXPECT_TRUE(get("kq_daten/depot/erstes.qxa") == archiveBefore);
+}
+
 TEST_F(Trading, SellingMoreThanHeldNoneOrNothingTouchesNoFile) {
     ASSERT_TRUE(createDepot(depotPath, costs));
     ASSERT_EQ(appendPosition(depotPath, order("A", 50, 125.5)), BuyResult::bought);

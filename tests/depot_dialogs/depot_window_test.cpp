@@ -50,9 +50,10 @@ TEST_F(DepotWindows, ScrollBarAndBuyButtonFollowTheNumberOfPositions) {
         int rangeEnd;
         bool buy, sell;
         const char* described;  // what assistive technology hears the table holds
-    } cases[] = {{0, false, 0, true, false, "keine Position"}, {1, false, 0, true, true, "1 Position"},
-                 {15, false, 0, true, true, "15 Positionen"},  {16, true, 1, true, true, "16 Positionen"},
-                 {98, true, 83, true, true, "98 Positionen"},  {99, true, 84, false, true, "99 Positionen"}};
+    } cases[] = {{0, false, 0, true, false, "keine Position"},  {1, false, 0, true, true, "1 Position"},
+                 {15, false, 0, true, true, "15 Positionen"},   {16, true, 1, true, true, "16 Positionen"},
+                 {98, true, 83, true, true, "98 Positionen"},   {99, true, 84, false, true, "99 Positionen"},
+                 {100, true, 85, false, true, "100 Positionen"}};  // one past, written elsewhere: no buying
     for (const Case& c : cases) {
         SCOPED_TRACE(c.positions);
         makeDepot(depotPath, costs, c.positions);

@@ -2,6 +2,7 @@
 // messages, the configuration and the registration with Program Manager.
 #include "installer_fixture.h"
 
+#include "accessible_walk.h"
 #include "installer/drive_dialog.h"
 #include "installer/frame_window.h"
 #include "installer/progman_conversation.h"
@@ -11,6 +12,12 @@
 #include "win/dos.h"
 
 namespace {
+
+// The installer's dialogs tell assistive technology what each control is, as the program's do.
+TEST_F(InstallerTest, EveryControlOfEveryTemplateTellsItsRoleNameAndState) {
+    registerInstallerResources(1);
+    EXPECT_GE(platform::testing::checkAccessibleTemplates(1, 1, 999), 1);
+}
 
 TEST_F(InstallerTest, DriveDialogsOfferTheExistingDrivesAndCheckTheCurrentOne) {
     registerInstallerResources(1);

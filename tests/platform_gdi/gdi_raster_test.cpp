@@ -146,6 +146,15 @@ TEST(GdiRaster, PixelsInARowFollowTheBitmapAndTheContextTheyAreSetOn) {
     SelectObject(dc, first);
     EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(dc, 2, 2), RGB(0, 0, 0));
+    // A picture taken of the bitmap stays as it was when pixels follow.
+    const QImage picture = gdiEntryOf(second, GdiKind::Bitmap)->bitmap->image;
+    SelectObject(dc, second);
+    SetPixel(dc, 0, 0, RGB(0, 0, 255));
+    SetPixel(dc, 0, 1, RGB(0, 0, 255));
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(picture.pixel(0, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 0, 1), RGB(0, 0, 255));
     SelectObject(dc, old);
     DeleteDC(dc);
     // A pixel on a deleted context is refused, also right after one was set on it.

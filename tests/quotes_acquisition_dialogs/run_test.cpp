@@ -430,7 +430,9 @@ TEST_F(RunTest, WithoutAnyPageReceivedNothingIsOfferedForSaving) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, RunSubpageTest,
-                         ::testing::Values(SubpageCase{"MoreThanTheTables", 55, 50}, SubpageCase{"OneOfOne", 1, 1},
+                         ::testing::Values(SubpageCase{"MoreThanTheTables", 55, 50},
+                                           SubpageCase{"AsManyAsTheTables", 50, 50},
+                                           SubpageCase{"OnePastTheTables", 51, 50}, SubpageCase{"OneOfOne", 1, 1},
                                            SubpageCase{"Five", 5, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 

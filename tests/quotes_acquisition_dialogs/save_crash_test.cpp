@@ -5,7 +5,6 @@
 // After the crash an independent reader finds the previous day or the new one whole: in the
 // data file, or (while the data file is not whole) in its backup. After the second run the
 // new day is saved whole and no earlier price is lost.
-#include <map>
 
 #include "acquisition_fixture.h"
 #include "crash_points.h"
@@ -49,8 +48,6 @@ protected:
         auto t = todaysTable();
         QuoteMerge(0).mergeQuotes(*t);
     }
-    // The same in a child process, cut off at `crashStep` (none with -1).
-    static int saveInChild(int crashStep) { return kqtest::runInChild(crashStep, save, startProgram); }
 
     static std::unique_ptr<QuoteTable> todaysTable() {
         return table({entry("ALPHA AG", "MNVI1", "11250"), entry("BETA BANK", "MNVA2", "4600"),
@@ -72,43 +69,43 @@ protected:
 };
 
 TEST_F(SaveCrash, EveryStepCutOffLeavesADayWholeAndTheNextSaveSavesIt) {
-    // An ordinary save gives the new day and the number of steps it takes.
+    // An ordinary save gives the new day.
     startProgram();
-    const int steps = kqtest::stepsOf(save);
+    save();
     platform::setMessageBoxHook({});
     const std::string newDay = get(dataFile);
-    ASSERT_GT(steps, 10);
     ASSERT_NE(newDay, previous);
 
-    std::map<State, int> afterCrash;
     int lastDayCutShort = 0;
-    for (int step = 0; step < steps; ++step) {
-        SCOPED_TRACE("crash at step " + std::to_string(step) + " of " + std::to_string(steps));
-        restoreDrive();
-        ASSERT_EQ(saveInChild(step), platform::faults::crashStatus);
-        State state = dataState(newDay);
-        ++afterCrash[state];
-        EXPECT_NE(state, State::neither);
-        LastDayTable lastDay;
-        if (readLastDayFile(lastDayPath, lastDay) != ReadResult::ok) ++lastDayCutShort;
-
-        ASSERT_EQ(saveInChild(-1), 0);
-        DataFile file;
-        ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
-        EXPECT_EQ(file.tables.dates.front(), day1);
-        EXPECT_EQ(file.tables.dates.back(), day2);
-        // Rows in number order: ALPHA, BETA, GAMMA (DELTA is only listed as new).
-        ASSERT_EQ(file.rows.size(), 3u);
-        EXPECT_EQ(file.rows[0].front(), 10000);
-        EXPECT_EQ(file.rows[1].front(), 4500);
-        EXPECT_EQ(file.rows[0].back(), 11250);
-        EXPECT_EQ(file.rows[2].back(), 310);
-        EXPECT_EQ(readLastDayFile(lastDayPath, lastDay), ReadResult::ok);
-    }
-    std::printf(
-        "save crash test: %d steps; after the crash the previous day %d times, the new day %d times, "
-        "neither %d times; last-day file cut short %d times\n",
-        steps, afterCrash[State::previous], afterCrash[State::saved], afterCrash[State::neither], lastDayCutShort);
+    const auto found = kqtest::cutOffAtEveryStep({
+        "the transfer's save",
+        [&] { restoreDrive(); },
+        save,
+        startProgram,
+        [&]() -> std::string {
+            LastDayTable lastDay;
+            if (readLastDayFile(lastDayPath, lastDay) != ReadResult::ok) ++lastDayCutShort;
+            const State state = dataState(newDay);
+            return state == State::previous ? "previous day" : state == State::saved ? "new day" : "";
+        },
+        [&] {
+            DataFile file;
+            ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
+            EXPECT_EQ(file.tables.dates.front(), day1);
+            EXPECT_EQ(file.tables.dates.back(), day2);
+            // Rows in number order: ALPHA, BETA, GAMMA (DELTA is only listed as new).
+            ASSERT_EQ(file.rows.size(), 3u);
+            EXPECT_EQ(file.rows[0].front(), 10000);
+            EXPECT_EQ(file.rows[1].front(), 4500);
+            EXPECT_EQ(file.rows[0].back(), 11250);
+            EXPECT_EQ(file.rows[2].back(), 310);
+            LastDayTable lastDay;
+            EXPECT_EQ(readLastDayFile(lastDayPath, lastDay), ReadResult::ok);
+        },
+    });
+    EXPECT_GT(found.at("steps"), 10);
+    EXPECT_EQ(found.count("neither"), 0u);
+    std::printf("save crash test: last-day file cut short %d times\n", lastDayCutShort);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "crash_points.h"
+#include "crash_files.h"
 #include "depot/depot_files.h"
 #include "depot/security_positions.h"
 #include "quote_drive.h"
@@ -23,7 +23,6 @@ namespace {
 
 using kqtest::hostBytes;
 using kqtest::imagesOf;
-using kqtest::putImages;
 
 const char* dataPath = "\\kq_daten\\muenchen\\mn_daten.qxs";
 const char* backupPath = "\\kq_daten\\muenchen\\mn_daten.baq";
@@ -60,7 +59,7 @@ protected:
         ASSERT_TRUE(rewriteDepot(depots[0].c_str(), DepotFileHeader{}, CostSettings{}, {position("BETA AG", beta)}));
         ASSERT_TRUE(rewriteDepot(depots[1].c_str(), DepotFileHeader{}, CostSettings{},
                                  {position("ALPHA AG", 3), position("BETA AG", beta)}));
-        previous = imagesOf(files());
+        files.previous = imagesOf(files.all());
     }
 
     static DepotPosition position(const char* name, int16_t number) {
@@ -70,48 +69,6 @@ protected:
         p.securityNumber = number;
         p.quantity = 50;
         return p;
-    }
-
-    static std::vector<std::string> files() {
-        std::vector<std::string> all = {dataPath, lastDayPath};
-        all.insert(all.end(), depots.begin(), depots.end());
-        return all;
-    }
-
-    static std::string beside(const std::string& path, char mark) {
-        std::string side = path;
-        side[side.size() - 3] = mark;
-        return side;
-    }
-
-    void restore() {
-        putImages(previous);
-        putImages({{backupPath, ""}});
-        for (const std::string& depot : depots) putImages({{beside(depot, '~'), ""}, {beside(depot, '$'), ""}});
-    }
-
-    // 'P' previous, 'N' new, 'C' cut short (only the last-day file, written in place), 'X' neither.
-    char fileState(const std::string& path) const {
-        const std::string now = hostBytes(path);
-        if (now == previous.at(path)) return 'P';
-        if (now == next.at(path)) return 'N';
-        if (path == dataPath)
-            return checkDataFile(dataPath) != ReadResult::ok && hostBytes(backupPath) == previous.at(path) ? 'P' : 'X';
-        if (path == lastDayPath) return 'C';
-        if (hostBytes(beside(path, '~')) == previous.at(path)) return 'P';
-        return hostBytes(beside(path, '$')) == next.at(path) ? 'N' : 'X';
-    }
-
-    std::string stateAfterCrash() const {
-        std::string states;
-        for (const std::string& path : files()) states += fileState(path);
-        if (states.find('X') != std::string::npos) {
-            ADD_FAILURE() << "files found (data, last day, depots): " << states;
-            return "";
-        }
-        if (states.find('C') != std::string::npos) return "last-day file cut short";
-        if (states.find('N') == std::string::npos) return "previous";
-        return states.find('P') == std::string::npos ? "new" : "part done";
     }
 
     // The series of BETA as the selection box builds it, one point a date, after it has
@@ -131,14 +88,11 @@ protected:
 
     // As the dialog saves: the data file through its backup (a data file left not whole taken
     // back from the backup first, the answer Yes), then the last-day file with the latest price.
-    static bool save(std::vector<SeriesPoint>& series) {
+    bool save(std::vector<SeriesPoint>& series) const {
         char name[21];
         setName(name, sizeof name, "BETA AG");
-        auto write = [&] {
-            return saveSeries(dataPath, backupPath, name, "MNVI", beta, series.data(), int(series.size()));
-        };
-        ReplaceResult result = write();
-        if (result == ReplaceResult::dataNotWhole && restoreFromBackup(dataPath, backupPath)) result = write();
+        const ReplaceResult result = files.rewrite(
+            [&] { return saveSeries(dataPath, backupPath, name, "MNVI", beta, series.data(), int(series.size())); });
         if (result != ReplaceResult::ok) return false;
         LastDayTable lastDay;
         readLastDayFile(lastDayPath, lastDay);
@@ -147,26 +101,7 @@ protected:
         return writeLastDayFile(lastDayPath, lastDay);
     }
 
-    std::map<std::string, int> cutOffEverywhere(const std::string& name, const std::function<void()>& action,
-                                                const std::function<void()>& checkSecondRun) {
-        restore();
-        action();
-        next = imagesOf(files());
-        EXPECT_NE(next, previous);
-        return kqtest::cutOffAtEveryStep({
-            name,
-            [&] { restore(); },
-            action,
-            {},
-            [&] { return stateAfterCrash(); },
-            [&] {
-                EXPECT_TRUE(hostBytes(dataPath) == next.at(dataPath)) << "data file";
-                checkSecondRun();
-            },
-        });
-    }
-
-    kqtest::FileImages previous, next;
+    kqtest::CrashFiles files{dataPath, backupPath, {lastDayPath}, depots, {}, {}};
 };
 
 // After the second run the last-day file reads whole, or (where the second run had nothing
@@ -185,16 +120,15 @@ bool lastDayWholeOrCutShort(const kqtest::FileImages& previous, const kqtest::Fi
 
 TEST_F(CorrectionCrash, AChangedPrice) {
     int shortened = 0;
-    const auto found = cutOffEverywhere(
-        "the correction of a price",
-        [] {
+    files.cutOffEverywhere(
+        "the correction of a price", "last-day file cut short",
+        [this] {
             std::vector<SeriesPoint> series = betaSeries();
             if (series.size() != dates.size()) return;
             series[1].price = 12550;
             save(series);
         },
-        [&] { EXPECT_TRUE(lastDayWholeOrCutShort(previous, next, shortened)); });
-    EXPECT_EQ(found.count("neither"), 0u);
+        [&] { EXPECT_TRUE(lastDayWholeOrCutShort(files.previous, files.next, shortened)); });
     std::printf("correction: last-day file shorter after the second run %d times\n", shortened);
 }
 
@@ -203,16 +137,16 @@ TEST_F(CorrectionCrash, AChangedPrice) {
 // cannot tell from done; each stays whole.
 TEST_F(CorrectionCrash, ASplit) {
     int depotsLeft = 0, shortened = 0;
-    const auto found = cutOffEverywhere(
-        "the split",
-        [] {
+    files.cutOffEverywhere(
+        "the split", "last-day file cut short",
+        [this] {
             std::vector<SeriesPoint> series = betaSeries();
             if (series.size() != dates.size() || series[chosenDay].price != 7020) return;
             splitPrices(series.data(), chosenDay, 1, 10);
             if (save(series)) splitDepotQuantities(depotFolder, "BETA AG             ", "MNVI", beta, 1, 10);
         },
         [&] {
-            EXPECT_TRUE(lastDayWholeOrCutShort(previous, next, shortened));
+            EXPECT_TRUE(lastDayWholeOrCutShort(files.previous, files.next, shortened));
             bool allNew = true;
             for (const std::string& depot : depots) {
                 DepotFileHeader header;
@@ -220,12 +154,11 @@ TEST_F(CorrectionCrash, ASplit) {
                 std::vector<DepotPosition> positions;
                 EXPECT_TRUE(loadDepot(depot.c_str(), header, costs, positions));  // takes a "~" file back
                 const std::string now = hostBytes(depot);
-                EXPECT_TRUE(now == next.at(depot) || now == previous.at(depot)) << depot;
-                allNew = allNew && now == next.at(depot);
+                EXPECT_TRUE(now == files.next.at(depot) || now == files.previous.at(depot)) << depot;
+                allNew = allNew && now == files.next.at(depot);
             }
             if (!allNew) ++depotsLeft;
         });
-    EXPECT_EQ(found.count("neither"), 0u);
     std::printf("split: depots left to adjust after the second run %d times, last-day file shorter %d times\n",
                 depotsLeft, shortened);
 }

@@ -169,6 +169,31 @@ TEST_F(DataFileTest, LongRowsAcrossBlocks) {
     EXPECT_EQ(p, 7000 + 3000);
 }
 
+// A part of a row, of short rows (read in blocks) and of long ones (read alone), interleaved
+// with whole rows so that neither way of reading spoils the other.
+TEST_F(DataFileTest, PartsOfShortAndLongRows) {
+    for (int d : {6, 5000}) {
+        SCOPED_TRACE(d);
+        DataFile file = sample(1, 5, 1, d);
+        ASSERT_TRUE(writeDataFile(dataPath, file));
+        DataFileReader r;
+        ASSERT_EQ(r.open(dataPath), ReadResult::ok);
+        std::vector<Price> part, row;
+        for (int i : {0, 3, 4, 1}) {
+            const int first = i % 3, count = d - first - 1;
+            ASSERT_TRUE(r.readRowPart(i, first, count, part));
+            EXPECT_EQ(part, std::vector<Price>(file.rows[i].begin() + first, file.rows[i].begin() + first + count));
+            ASSERT_TRUE(r.readRow((i + 1) % 5, row));
+            EXPECT_EQ(row, file.rows[(i + 1) % 5]);
+        }
+        ASSERT_TRUE(r.readRowPart(2, 0, 0, part));
+        EXPECT_TRUE(part.empty());
+        EXPECT_FALSE(r.readRowPart(2, 1, d, part));  // past the row's end
+        EXPECT_FALSE(r.readRowPart(5, 0, 1, part));
+        EXPECT_FALSE(r.readRowPart(0, -1, 1, part));
+    }
+}
+
 TEST_F(DataFileTest, WriterRefusesRowsThatDoNotFitTheTables) {
     DataFile f = sample(1, 2, 1, 3);
     {

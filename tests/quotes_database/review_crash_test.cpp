@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "crash_points.h"
+#include "crash_files.h"
 #include "depot/depot_files.h"
 #include "depot/security_positions.h"
 #include "quote_drive.h"
@@ -24,7 +24,6 @@ namespace {
 
 using kqtest::hostBytes;
 using kqtest::imagesOf;
-using kqtest::putImages;
 
 const char* dataPath = "\\kq_daten\\muenchen\\mn_daten.qxs";
 const char* backupPath = "\\kq_daten\\muenchen\\mn_daten.baq";
@@ -88,7 +87,7 @@ protected:
         ASSERT_TRUE(rewriteDepot(depots[0].c_str(), DepotFileHeader{}, CostSettings{}, {position("GAMMA AG", 40)}));
         ASSERT_TRUE(rewriteDepot(depots[1].c_str(), DepotFileHeader{}, CostSettings{},
                                  {position("BETA AG", 10), position("GAMMA AG", 40)}));
-        previous = imagesOf(files());
+        files.previous = imagesOf(files.all());
     }
 
     static DepotPosition position(const char* name, int16_t number) {
@@ -100,70 +99,16 @@ protected:
         return p;
     }
 
-    static std::vector<std::string> files() {
-        std::vector<std::string> all = {dataPath, missingPath, newNamesPath};
-        all.insert(all.end(), depots.begin(), depots.end());
-        return all;
-    }
-
-    // The depot's side files of its safe replace (depot_files.h).
-    static std::string beside(const std::string& path, char mark) {
-        std::string side = path;
-        side[side.size() - 3] = mark;
-        return side;
-    }
-
-    void restore() {
-        putImages(previous);
-        putImages({{backupPath, ""}});
-        for (const std::string& depot : depots) putImages({{beside(depot, '~'), ""}, {beside(depot, '$'), ""}});
-    }
-
-    // How an independent reader finds one file: 'P' previous, 'N' new, 'C' cut short (only
-    // for the protocol files, written in place), 'X' neither.
-    char fileState(const std::string& path) const {
-        const std::string now = hostBytes(path);
-        if (now == previous.at(path)) return 'P';
-        if (now == next.at(path)) return 'N';
-        if (path == dataPath)
-            return checkDataFile(dataPath) != ReadResult::ok && hostBytes(backupPath) == previous.at(path) ? 'P' : 'X';
-        if (path == missingPath || path == newNamesPath) return 'C';
-        if (hostBytes(beside(path, '~')) == previous.at(path)) return 'P';
-        return hostBytes(beside(path, '$')) == next.at(path) ? 'N' : 'X';
-    }
-
-    std::string stateAfterCrash() const {
-        std::string states;
-        for (const std::string& path : files()) states += fileState(path);
-        if (states.find('X') != std::string::npos) {
-            ADD_FAILURE() << "files found (data, missing, new names, depots): " << states;
-            return "";
-        }
-        if (states.find('C') != std::string::npos) return "protocol cut short";
-        if (states.find('N') == std::string::npos) return "previous";
-        return states.find('P') == std::string::npos ? "new" : "part done";
-    }
-
-    // The second run leaves the data file and the depots new; a protocol file keeps a
-    // settled entry only where the crash cut the action off after the other file.
-    void checkSecondRun() const {
-        EXPECT_TRUE(hostBytes(dataPath) == next.at(dataPath)) << "data file";
-        EXPECT_EQ(checkDataFile(dataPath), ReadResult::ok);
+    // The second run leaves the depots new too; a protocol file keeps a settled entry only
+    // where the crash cut the action off after the other file.
+    void checkDepots() const {
         for (const std::string& depot : depots) {
             DepotFileHeader header;
             CostSettings costs;
             std::vector<DepotPosition> positions;
             EXPECT_TRUE(loadDepot(depot.c_str(), header, costs, positions));
-            EXPECT_TRUE(hostBytes(depot) == next.at(depot)) << depot;
+            EXPECT_TRUE(hostBytes(depot) == files.next.at(depot)) << depot;
         }
-    }
-
-    // The review's answer Yes to taking back the whole backup of a data file left not whole,
-    // and the user's OK once more.
-    static ReplaceResult rewrite(const std::function<ReplaceResult()>& action) {
-        ReplaceResult result = action();
-        if (result == ReplaceResult::dataNotWhole && restoreFromBackup(dataPath, backupPath)) result = action();
-        return result;
     }
 
     template <class Record, class File>
@@ -183,44 +128,33 @@ protected:
     }
 
     void cutOffEverywhere(const std::string& name, const std::function<void()>& action) {
-        restore();
-        action();
-        next = imagesOf(files());
-        ASSERT_NE(next, previous);
-        std::map<std::string, int> found = kqtest::cutOffAtEveryStep({
-            name,
-            [&] { restore(); },
-            action,
-            {},
-            [&] { return stateAfterCrash(); },
-            [&] { checkSecondRun(); },
-        });
-        EXPECT_EQ(found["neither"], 0);
+        files.cutOffEverywhere(name, "protocol cut short", action, [&] { checkDepots(); });
     }
 
-    kqtest::FileImages previous, next;
+    kqtest::CrashFiles files{dataPath, backupPath, {missingPath, newNamesPath}, depots, {}, {}};
 };
 
 TEST_F(ReviewCrash, NewSecurity) {
-    cutOffEverywhere("\"neu\"", [] {
+    cutOffEverywhere("\"neu\"", [this] {
         NewNamesFile fresh;
         if (readNewNamesFile(newNamesPath, fresh) != ReadResult::ok) return;
         const NewNameRecord* alpha = listed<NewNameRecord>(fresh, "ALPHA AG            ");
         if (!alpha) return;
         const NewNameRecord record = *alpha;
-        if (rewrite([&] { return addSecurity(dataPath, backupPath, record, transferDay, {}); }) == ReplaceResult::ok)
+        if (files.rewrite([&] { return addSecurity(dataPath, backupPath, record, transferDay, {}); }) ==
+            ReplaceResult::ok)
             settleNew(fresh, record.name);
     });
 }
 
 TEST_F(ReviewCrash, DeletedSecurity) {
-    cutOffEverywhere("\"löschen\"", [] {
+    cutOffEverywhere("\"löschen\"", [this] {
         MissingFile missing;
         if (readMissingFile(missingPath, missing) != ReadResult::ok) return;
         const MissingRecord* beta = listed<MissingRecord>(missing, "BETA AG             ");
         if (!beta) return;
         const MissingRecord record = *beta;
-        if (rewrite([&] { return deleteSecurity(dataPath, backupPath, record, {}); }) == ReplaceResult::ok)
+        if (files.rewrite([&] { return deleteSecurity(dataPath, backupPath, record, {}); }) == ReplaceResult::ok)
             settleMissing(missing, record.name);
     });
 }
@@ -228,7 +162,7 @@ TEST_F(ReviewCrash, DeletedSecurity) {
 // The depots follow the renamed security before the protocol lets go of the entries, so that
 // a crash in between leaves them listed for the user to settle again.
 TEST_F(ReviewCrash, RenamedSecurity) {
-    cutOffEverywhere("\"ändern\"", [] {
+    cutOffEverywhere("\"ändern\"", [this] {
         MissingFile missing;
         NewNamesFile fresh;
         if (readMissingFile(missingPath, missing) != ReadResult::ok) return;
@@ -239,7 +173,7 @@ TEST_F(ReviewCrash, RenamedSecurity) {
         const MissingRecord old = *gamma;
         const NewNameRecord renamedTo = *holding;
         RenamedSecurity renamed;
-        if (rewrite([&] {
+        if (files.rewrite([&] {
                 return renameSecurity(dataPath, backupPath, old, renamedTo, fresh.transferDate, {}, &renamed);
             }) != ReplaceResult::ok)
             return;

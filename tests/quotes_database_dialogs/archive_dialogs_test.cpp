@@ -113,12 +113,25 @@ int barRight(const ScriptedUser& user, int id) {
     return right;
 }
 
+// Records the bar's right edge after every row the dialog copies.
+template <class Dialog>
+void followBar(Dialog& dialog, const ScriptedUser& user, std::vector<int>& bar) {
+    dialog.rowWritten = [&bar, &user](int, int) { bar.push_back(barRight(user, Dialog::progressBar)); };
+}
+
+// The bar grew with every row of a copy and ended at the right edge of a control `width` wide.
+void expectBarGrewToTheEnd(const std::vector<int>& bar, int width) {
+    ASSERT_GE(bar.size(), 3u);
+    for (size_t i = 1; i < bar.size(); ++i) EXPECT_LT(bar[i - 1], bar[i]) << i;
+    EXPECT_GE(bar.back(), width - 2);
+}
+
 TEST_F(ArchiveDialogTest, EachChosenYearGoesIntoItsArchiveWhileTheBarFollowsTheRows) {
     ScriptedUser user;
     Export dialog;
     std::vector<int> bar;
     int width = 0;
-    dialog.rowWritten = [&](int, int) { bar.push_back(barRight(user, Export::progressBar)); };
+    followBar(dialog, user, bar);
     user.then([&] {
             EXPECT_EQ(user.caption(), "Export in Archiv");
             EXPECT_EQ(user.lines(Export::exchangeList), (std::vector<std::string>{"München", "Berlin"}));
@@ -157,11 +170,10 @@ TEST_F(ArchiveDialogTest, EachChosenYearGoesIntoItsArchiveWhileTheBarFollowsTheR
     EXPECT_TRUE(user.messageBoxes()[0].customControls);
     EXPECT_EQ(get(archiveHost + "mn_1996.arh"), engineArchive(1));
     EXPECT_EQ(get(archiveHost + "mn_1995.arh"), engineArchive(0));
-    // Three rows each time: the bar grows with every row and ends at the control's right edge.
+    // Three rows each time.
     ASSERT_EQ(bar.size(), 6u);
-    EXPECT_LT(bar[0], bar[1]);
-    EXPECT_LT(bar[1], bar[2]);
-    EXPECT_GE(bar[2], width - 2);
+    expectBarGrewToTheEnd({bar.begin(), bar.begin() + 3}, width);
+    expectBarGrewToTheEnd({bar.begin() + 3, bar.end()}, width);
     ASSERT_EQ(platform::recordedWinHelpCalls().size(), 1u);
     EXPECT_EQ(platform::recordedWinHelpCalls()[0].data, 262u);
 }
@@ -255,7 +267,7 @@ TEST_F(ArchiveDialogTest, TheImportJoinsEveryYearIntoTheArchiveDirectorysDataFil
     Import dialog;
     std::vector<int> bar;
     int width = 0;
-    dialog.rowWritten = [&](int, int) { bar.push_back(barRight(user, Import::progressBar)); };
+    followBar(dialog, user, bar);
     user.then([&] {
             EXPECT_EQ(user.caption(), "Import aus Archiv");
             EXPECT_EQ(user.lines(Import::exchangeList), (std::vector<std::string>{"München", "Berlin"}));
@@ -286,8 +298,7 @@ TEST_F(ArchiveDialogTest, TheImportJoinsEveryYearIntoTheArchiveDirectorysDataFil
     EXPECT_EQ(get("C/kq_daten/muenchen/mn_daten.qxs"), original);
     EXPECT_FALSE(there(archiveHost + "mn_temp.arh"));
     ASSERT_EQ(bar.size(), 3u);
-    EXPECT_LT(bar[0], bar[1]);
-    EXPECT_GE(bar[2], width - 2);
+    expectBarGrewToTheEnd(bar, width);
     ASSERT_EQ(platform::recordedWinHelpCalls().size(), 1u);
     EXPECT_EQ(platform::recordedWinHelpCalls()[0].data, 263u);
 }

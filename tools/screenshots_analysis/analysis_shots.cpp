@@ -5,7 +5,6 @@
 //   selection_box.png  chart_daily.png  chart_weekly.png  chart_combined.png  average_settings.png
 // The program runs on a scratch drive C holding the starter set; the user's drives stay untouched.
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -15,11 +14,8 @@
 #include "app/framework/dialog_base.h"
 #include "app/shell/main_window.h"
 #include "app/shell/startup.h"
-#include "demo/demo_card.h"
-#include "platform/drives.h"
-#include "platform/printers.h"
 #include "shots.h"
-#include "tools/starter/starter_set.h"
+#include "starter_drive.h"
 #include "user_control.h"
 
 namespace {
@@ -41,11 +37,7 @@ int main(int argc, char** argv) {
     folder = shots::outputFolder(argc, argv);
 
     QTemporaryDir scratch;
-    QDir(scratch.path()).mkpath("C");
-    platform::drives::setMap({{'C', (scratch.path() + "/C").toStdString()}});
-    platform::registerPrinterDrivers();
-    demo::registerDemoCard();
-    if (!starter::writeStarterSet('C')) return 1;
+    if (!shots::prepareStarterDrive(scratch.path())) return 1;
     QFile::remove(scratch.path() + "/C/kq_daten/berlin/bn_daten.qxs");
     startUp(1, 0, SW_SHOWNORMAL);
 

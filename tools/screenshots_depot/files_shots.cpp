@@ -7,21 +7,17 @@
 //   archive_delete.png  "Löschen im Archiv", from the archive window's "Löschen"
 // The program runs on a scratch drive C holding the starter set; the user's drives stay untouched.
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 #include <deque>
 
 #include "app/shell/main_window.h"
 #include "app/shell/menu_commands.h"
 #include "app/shell/startup.h"
-#include "demo/demo_card.h"
 #include "depot/dialogs/archive_delete_dialog.h"
 #include "depot/dialogs/archive_window.h"
 #include "depot/dialogs/file_choice.h"
-#include "platform/drives.h"
-#include "platform/printers.h"
 #include "shots.h"
-#include "tools/starter/starter_set.h"
+#include "starter_drive.h"
 
 namespace {
 
@@ -41,11 +37,7 @@ int main(int argc, char** argv) {
     folder = shots::outputFolder(argc, argv);
 
     QTemporaryDir scratch;
-    QDir(scratch.path()).mkpath("C");
-    platform::drives::setMap({{'C', (scratch.path() + "/C").toStdString()}});
-    platform::registerPrinterDrivers();
-    demo::registerDemoCard();
-    if (!starter::writeStarterSet('C')) return 1;
+    if (!shots::prepareStarterDrive(scratch.path())) return 1;
     startUp(1, 0, SW_SHOWNORMAL);
     shots::runSteps(steps);
 

@@ -1,5 +1,6 @@
 // The installer as a person sees it, photographed into the folder given as first argument:
 //   installer_source.png  installer_target.png  installer_free_space.png  installer_done.png
+// (the two messages standing over the installer's window).
 // It installs from a small set onto scratch drives; nothing touches the user's drives or menu.
 #include <QApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/progman.h"
+#include "shots.h"
 #include "user_control.h"
 #include "win/windows.h"
 
@@ -66,7 +68,7 @@ void install(const char* messagePicture) {
             chooseDrive(active, source ? 0 : 3);
             return;
         }
-        if (!messageTaken) photograph(active, messagePicture);
+        if (!messageTaken) allSaved = shots::saveOverOwner(active, folder, messagePicture) && allSaved;
         messageTaken = true;
         EndDialog(active, IDOK);
     });

@@ -118,7 +118,8 @@ bool saveOverOwner(HWND box, const QString& folder, const char* name) {
     QApplication::processEvents();
     QWidget* boxWidget = platform::widgetOf(box);
     QWidget* ownerWidget = platform::widgetOf(GetWindow(box, GW_OWNER));
-    if (!boxWidget || !ownerWidget) return false;
+    if (!boxWidget) return false;
+    if (!ownerWidget) return saveWithCaption(box, folder, name);  // nothing stands behind it
     const QImage owner = platform::windowPicture(GetWindow(box, GW_OWNER));
     const QImage over = platform::windowPicture(box);
     // Both pictures put their client area at the same place, so the clients' distance on the

@@ -27,7 +27,7 @@ bool photograph(DialogBase& dialog, const QString& folder, const char* name,
 // The message box in front (the newest one shown), or 0.
 HWND messageBoxInFront();
 // Saves the window behind a message box with the box standing over it, both with their
-// caption bars, as folder/name; false when it cannot be written.
+// caption bars (a box without an owner alone), as folder/name; false when it cannot be written.
 bool saveOverOwner(HWND box, const QString& folder, const char* name);
 
 void click(HWND dialog, int id);       // at once

@@ -15,11 +15,8 @@
 #include "app/shell/dialog_chains.h"
 #include "app/shell/main_window.h"
 #include "app/shell/startup.h"
-#include "demo/demo_card.h"
 #include "platform/clock.h"
-#include "platform/drives.h"
-#include "platform/printers.h"
-#include "tools/starter/starter_set.h"
+#include "starter_drive.h"
 #include "user_control.h"
 
 namespace {
@@ -53,11 +50,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
 
     QTemporaryDir scratch;
-    QDir(scratch.path()).mkpath("C");
-    platform::drives::setMap({{'C', (scratch.path() + "/C").toStdString()}});
-    platform::registerPrinterDrivers();
-    demo::registerDemoCard();
-    if (!starter::writeStarterSet('C')) return 1;
+    if (!shots::prepareStarterDrive(scratch.path())) return 1;
 
     startUp(1, 0, SW_SHOWNORMAL);
     drain();

@@ -12,6 +12,7 @@
 #include "depot/security_positions.h"
 #include "quotes/database/quote_correction.h"
 #include "text/text.h"
+#include "win/dos.h"
 
 namespace {
 
@@ -232,6 +233,11 @@ void QuoteCorrectionDialog::split() {
 
 bool QuoteCorrectionDialog::save() {
     const std::string data = currentSecurity.dataFilePath, backup = backupPathOf(data);
+    // Without its data file (and a whole backup taken back) the change stays in memory only.
+    if (dos::access(data.c_str(), 0) != 0 && !offeredBackupBack(data, backup)) {
+        showMessage(data.c_str(), missingFileCaption, MB_OK | MB_ICONSTOP);
+        return false;
+    }
     const ReplaceResult result =
         saveSeries(data.c_str(), backup.c_str(), currentSecurity.name, currentSecurity.marketCode,
                    currentSecurity.number, currentSecurity.series, currentSecurity.seriesCount, backupHooks(backup));

@@ -1,0 +1,103 @@
+// The files a database operation touches, as an independent reader finds them after a crash,
+// and the crash test of such an operation (crash_points.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "crash_points.h"
+#include "quotes/database/data_file.h"
+#include "quotes/database/data_file_replace.h"
+
+namespace kqtest {
+
+struct CrashFiles {
+    std::string dataPath, backupPath;  // the data file, found in its backup while it is not whole
+    std::vector<std::string> inPlace;  // written in place, so a crash may cut them short
+    std::vector<std::string> depots;   // replaced beside their names ("~" previous, "$" new)
+    FileImages previous, next;
+
+    std::vector<std::string> all() const {
+        std::vector<std::string> paths = {dataPath};
+        paths.insert(paths.end(), inPlace.begin(), inPlace.end());
+        paths.insert(paths.end(), depots.begin(), depots.end());
+        return paths;
+    }
+
+    static std::string beside(const std::string& path, char mark) {
+        std::string side = path;
+        side[side.size() - 3] = mark;
+        return side;
+    }
+
+    void restore() const {
+        putImages(previous);
+        putImages({{backupPath, ""}});
+        for (const std::string& depot : depots) putImages({{beside(depot, '~'), ""}, {beside(depot, '$'), ""}});
+    }
+
+    // 'P' previous, 'N' new, 'C' cut short (a file written in place), 'X' neither.
+    char stateOf(const std::string& path) const {
+        const std::string now = hostBytes(path);
+        if (now == previous.at(path)) return 'P';
+        if (now == next.at(path)) return 'N';
+        if (path == dataPath)
+            return checkDataFile(dataPath.c_str()) != ReadResult::ok && hostBytes(backupPath) == previous.at(path)
+                       ? 'P'
+                       : 'X';
+        if (std::find(inPlace.begin(), inPlace.end(), path) != inPlace.end())
+            return previous.at(path).starts_with(now) || next.at(path).starts_with(now) ? 'C' : 'X';
+        if (hostBytes(beside(path, '~')) == previous.at(path)) return 'P';
+        return hostBytes(beside(path, '$')) == next.at(path) ? 'N' : 'X';
+    }
+
+    // The state of all files: "" for neither (the failure names each file's state).
+    std::string state(const std::string& cutShort) const {
+        std::string states;
+        for (const std::string& path : all()) states += stateOf(path);
+        if (states.find('X') != std::string::npos) {
+            ADD_FAILURE() << "files found (data file, written in place, depots): " << states;
+            return "";
+        }
+        if (states.find('C') != std::string::npos) return cutShort;
+        if (states.find('N') == std::string::npos) return "previous";
+        return states.find('P') == std::string::npos ? "new" : "part done";
+    }
+
+    // The user's answer Yes to taking back the whole backup of a data file left not whole, and
+    // the action once more.
+    ReplaceResult rewrite(const std::function<ReplaceResult()>& action) const {
+        ReplaceResult result = action();
+        if (result == ReplaceResult::dataNotWhole && restoreFromBackup(dataPath.c_str(), backupPath.c_str()))
+            result = action();
+        return result;
+    }
+
+    // Cuts `action` off at every step: its new state is that of one ordinary run from the
+    // previous; after every second run the data file holds the new state and `checkSecondRun`
+    // looks at the rest.
+    std::map<std::string, int> cutOffEverywhere(const std::string& name, const std::string& cutShort,
+                                                const std::function<void()>& action,
+                                                const std::function<void()>& checkSecondRun) {
+        restore();
+        action();
+        next = imagesOf(all());
+        EXPECT_NE(next, previous);
+        auto found = cutOffAtEveryStep({
+            name,
+            [this] { restore(); },
+            action,
+            {},
+            [&] { return state(cutShort); },
+            [&] {
+                EXPECT_TRUE(hostBytes(dataPath) == next.at(dataPath)) << "data file";
+                EXPECT_EQ(checkDataFile(dataPath.c_str()), ReadResult::ok);
+                checkSecondRun();
+            },
+        });
+        EXPECT_EQ(found.count("neither"), 0u);
+        return found;
+    }
+};
+
+}  // namespace kqtest
