@@ -18,6 +18,8 @@ using namespace kqfuzz;
 
 const std::string sourceHost = "kq_inst/kq_in/datei.bi_";
 const std::string targetHost = "kq_syst/datei.bin";
+constexpr std::string_view compressSignature("SZDD\x88\xF0\x27\x33", 8);
+constexpr std::string_view qbasicSignature("SZ \x88\xF0\x27\x33\xD1", 8);
 
 // The compressed form of COMPRESS: "SZDD" 88 F0 27 33, 'A', the replaced last letter of the
 // name, the expanded length (32 bits), then groups of a control byte and eight items, each
@@ -68,14 +70,13 @@ long long statedLength(std::string_view file) {
         return (long long)(uint8_t(file[at]) | uint8_t(file[at + 1]) << 8 | uint8_t(file[at + 2]) << 16 |
                            uint32_t(uint8_t(file[at + 3])) << 24);
     };
-    if (file.size() >= 14 && file.substr(0, 8) == std::string_view("SZDD\x88\xF0\x27\x33", 8)) return number(10);
-    if (file.size() >= 12 && file.substr(0, 8) == std::string_view("SZ \x88\xF0\x27\x33\xD1", 8)) return number(8);
+    if (file.size() >= 14 && file.starts_with(compressSignature)) return number(10);
+    if (file.size() >= 12 && file.starts_with(qbasicSignature)) return number(8);
     return -1;
 }
 
 bool hasSignature(std::string_view file) {
-    return file.size() >= 8 && (file.substr(0, 8) == std::string_view("SZDD\x88\xF0\x27\x33", 8) ||
-                                file.substr(0, 8) == std::string_view("SZ \x88\xF0\x27\x33\xD1", 8));
+    return file.starts_with(compressSignature) || file.starts_with(qbasicSignature);
 }
 
 // Copies the source file to the target through LZEXPAND: its result.

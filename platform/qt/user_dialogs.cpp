@@ -249,6 +249,16 @@ void EndDialog(HWND dialog, int result) {
     d->ended = true;
     d->result = result;
     if (w->widget) w->widget->hide();
+    // As on Windows, the owner comes back with the end, not only when the modal loop returns:
+    // a message the program shows in between is owned by it and stands over it.
+    if (HWND owner = d->ownerToReturnTo; owner && windowOf(owner)) {
+        const HWND focus = windowOf(d->focusToReturnTo) ? d->focusToReturnTo : owner;
+        EnableWindow(owner, TRUE);
+        // Only the program's own activation: asking the window manager for it here would
+        // outrun the activation of a message box that follows.
+        if (Window* o = windowOf(owner); o->widget) QApplication::setActiveWindow(o->widget->window());
+        SetFocus(focus);
+    }
 }
 
 LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

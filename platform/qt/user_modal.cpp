@@ -33,7 +33,11 @@ int runModal(const ModalRun& run) {
     if (!state) return 0;
     const HWND focusBefore = GetFocus();
     const bool disabledOwner = owner && IsWindowEnabled(owner);
-    if (disabledOwner) EnableWindow(owner, FALSE);
+    if (disabledOwner) {
+        EnableWindow(owner, FALSE);
+        state->ownerToReturnTo = owner;
+        state->focusToReturnTo = windowOf(focusBefore) && topLevelOf(focusBefore) == owner ? focusBefore : owner;
+    }
     standOver(w, owner);
     ShowWindow(dlg, SW_SHOW);
     if (run.begin) run.begin();

@@ -46,6 +46,9 @@ struct DialogState {
     DIALOGPROC proc = nullptr;
     bool ended = false;
     int result = 0;
+    // Set by the modal run that disabled the owner: EndDialog gives the owner back at once,
+    // enabled and active, with the focus where it was before the dialog (or on the owner).
+    HWND ownerToReturnTo = 0, focusToReturnTo = 0;
     int baseX = 4, baseY = 8;  // dialog base units in pixels: average character width and height
     QFont font;
 };

@@ -1106,3 +1106,36 @@ TEST_F(Dialogs, UpdateWindowShowsANewListLineAtOnce) {
     EXPECT_EQ(inkBefore[0], 0);
     EXPECT_GT(inkAfter[0], 10);
 }
+
+// A dialog that has ended gives the activation and the focus back to its owner at once, as
+// EndDialog does on Windows: a message shown after it, while the modal loop has not yet
+// returned and the window system has moved on, is owned by the frame and stands over it.
+TEST_F(Dialogs, AMessageAfterEndDialogStandsOverTheOwner) {
+    HWND frame = makeFrame();
+    HWND focusAfterEnd = 0, activeAfterEnd = 0, boxOwner = 0;
+    BOOL ownerEnabledAfterEnd = FALSE;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_COMMAND && w == IDOK) {
+            EndDialog(h, 11);
+            QCoreApplication::processEvents();  // the window system sees the dialog go
+            focusAfterEnd = GetFocus();
+            activeAfterEnd = GetActiveWindow();
+            ownerEnabledAfterEnd = IsWindowEnabled(frame);
+            platform::setMessageBoxHook([&](const platform::MessageBoxInfo& info) {
+                boxOwner = info.owner;
+                return IDOK;
+            });
+            BWCCMessageBox(GetFocus(), "Installation\nbeendet!", "Meldung", MB_ICONEXCLAMATION);
+            platform::setMessageBoxHook({});
+            return TRUE;
+        }
+        return recordingProcDefault(h, m, w, l);
+    };
+    ScriptedUser user;
+    user.then([&] { user.click(IDOK); });
+    EXPECT_EQ(user.run([&] { return runForm(frame); }), 11);
+    EXPECT_EQ(focusAfterEnd, frame);
+    EXPECT_EQ(activeAfterEnd, frame);
+    EXPECT_TRUE(ownerEnabledAfterEnd);
+    EXPECT_EQ(boxOwner, frame);
+}

@@ -225,6 +225,29 @@ TEST_F(Starter, PagesAndConfiguration) {
     }
 }
 
+// A row holds 40 columns, its colour codes included: the last words of a row must still be on it.
+TEST_F(Starter, PageRowsKeepTheirLastWords) {
+    struct Row {
+        int page, row;
+        const char* ending;
+    };
+    const Row rows[] = {{101, 0, "18:30:00"},         {101, 1, "Inhalt"},   {101, 18, "300"},
+                        {101, 22, "Wetter 120"},      {114, 0, "18:30:05"}, {114, 1, "Übersicht"},
+                        {114, 22, "Amtl. Handel 432"}};
+    for (const Row& r : rows) {
+        PageFileHeader header;
+        std::vector<PageCell> cells(pageCellCount);
+        ASSERT_TRUE(readPageFile(pageFilePath(pageName(r.page, 0)).c_str(), header, cells.data()));
+        std::string text;
+        for (int c = 0; c < pageColumns; ++c) text += char(cells[r.row * pageColumns + c].character);
+        text.erase(text.find_last_not_of(' ') + 1);
+        const std::string ending = r.ending;
+        EXPECT_TRUE(text.size() >= ending.size() &&
+                    text.compare(text.size() - ending.size(), ending.size(), ending) == 0)
+            << "page " << r.page << " row " << r.row << ": \"" << text << "\"";
+    }
+}
+
 // Every file of two runs, byte for byte.
 std::map<std::string, std::string> tree(const fs::path& root) {
     std::map<std::string, std::string> files;

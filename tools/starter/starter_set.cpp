@@ -346,7 +346,7 @@ std::vector<std::string> indexPage() {
         "",
         "",
         "",
-        BLUE_BACK WHITE " Übersicht  100   Börse 114   Wetter 120",
+        BLUE_BACK WHITE " Übersicht 100  Börse 114  Wetter 120",
         "",
     };
 }
