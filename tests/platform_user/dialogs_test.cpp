@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QScreen>
@@ -910,6 +912,48 @@ INSTANTIATE_TEST_SUITE_P(
                        IDCANCEL,
                        qRgb(0, 0, 255)}),
     [](const ::testing::TestParamInfo<WaitingBoxCase>& info) { return std::string(info.param.name); });
+
+// A window manager draws the caption in its bold title font between the window's icon and
+// three title buttons: a short box is made wide enough for that, a long one keeps its width.
+QSize boxSize(bool custom, const char* text, const char* caption) {
+    QSize size;
+    platform::setMessageBoxHook([&](const platform::MessageBoxInfo&) {
+        size = platform::widgetOf(GetActiveWindow())->size();
+        return IDOK;
+    });
+    (custom ? BWCCMessageBox : MessageBox)(0, text, caption, MB_OK);
+    platform::setMessageBoxHook({});
+    platform::resetWindows();
+    return size;
+}
+
+int boldTitleWidth(const char* caption) {
+    platform::ensureQtApplication();
+    QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    title.setBold(true);
+    return QFontMetrics(title).horizontalAdvance(QString::fromLatin1(caption));
+}
+
+TEST(MessageBoxes, ShortBoxesLeaveTheCaptionRoomUnderAWindowManager) {
+    struct Case {
+        bool custom;
+        const char* text;
+    };
+    const char* longText =
+        "Die Kursdatei C:\\KQ_DATEN\\KURSE.QXD ist besch\xe4"
+        "digt und wird neu angelegt";
+    for (Case c : {Case{false, "OK"}, Case{true, "Test"}, Case{true, "Nur folgende Adressen\nsind g\xfcltig"}}) {
+        SCOPED_TRACE(c.text);
+        for (const char* caption : {"Meldung", "Meldung!"})
+            // The icon and three title buttons take at least 20 pixels each.
+            EXPECT_GE(boxSize(c.custom, c.text, caption).width(), boldTitleWidth(caption) + 4 * 20) << caption;
+    }
+    for (bool custom : {false, true}) {
+        const QSize wide = boxSize(custom, longText, "");
+        EXPECT_GT(wide.width(), boldTitleWidth("Meldung!") + 200);
+        EXPECT_EQ(boxSize(custom, longText, "Meldung!"), wide);
+    }
+}
 
 TEST(MessageBoxes, TextAndCaptionReachAssistiveTechnologyAndTheFocusReturns) {
     RegisterDialogTemplate(app, form);
