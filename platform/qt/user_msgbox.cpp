@@ -164,7 +164,7 @@ HWND makeBox(HWND owner, const std::string& body, const std::string& title, UINT
     const QString text = fromAnsi(body);
     LPCSTR icon = iconOf(flags);
     Layout l = layOut(QFontMetrics(font), text, choices, icon != nullptr, custom, fromAnsi(title));
-    w->widget->resize(l.client);
+    sizeTopLevel(w, w->widget, l.client);
     resizeSurface(w);
     centre(w->widget, owner);
     w->widget->setObjectName(custom ? QStringLiteral("BWCCMessageBox") : QStringLiteral("MessageBox"));

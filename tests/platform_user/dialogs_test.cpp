@@ -1002,6 +1002,60 @@ TEST(MessageBoxes, TextAndCaptionReachAssistiveTechnologyAndTheFocusReturns) {
     platform::resetWindows();
 }
 
+// A window manager offers to resize or maximise whatever its size hints allow: dialogs and
+// message boxes keep the size the program gives them, also when it moves and resizes them
+// itself; the main window stays resizable.
+TEST_F(Dialogs, DialogsAndBoxesKeepTheSizeTheProgramGivesThem) {
+    struct Seen {
+        const char* when;
+        QSize size, minimum, maximum;
+    };
+    std::vector<Seen> seen;
+    auto look = [&](const char* when, HWND h) {
+        QWidget* w = platform::widgetOf(h);
+        seen.push_back({when, w->size(), w->minimumSize(), w->maximumSize()});
+    };
+    HWND frame = makeFrame();
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_COMMAND && w == 998) {
+            platform::setMessageBoxHook([&](const platform::MessageBoxInfo&) {
+                look("message box", GetActiveWindow());
+                return IDOK;
+            });
+            MessageBox(h, "Kurse Speichern ?", "Meldung", MB_OK);
+            platform::setMessageBoxHook({});
+            return TRUE;
+        }
+        return recordingProcDefault(h, m, w, l);
+    };
+    ScriptedUser user;
+    user.then([&] { look("from the template", user.dialog()); })
+        .then([&] {
+            MoveWindow(user.dialog(), 20, 30, 520, 410, TRUE);
+            look("made larger", user.dialog());
+        })
+        .then([&] {
+            MoveWindow(user.dialog(), 20, 30, 150, 90, FALSE);
+            look("made smaller", user.dialog());
+        })
+        .then([&] { user.click(998); })
+        .then([&] { user.click(IDOK); });
+    EXPECT_EQ(user.run([&] { return runForm(frame); }), 11);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[1].size, QSize(520, 410));
+    EXPECT_EQ(seen[2].size, QSize(150, 90));
+    for (const Seen& s : seen) {
+        SCOPED_TRACE(s.when);
+        EXPECT_EQ(s.minimum, s.size);
+        EXPECT_EQ(s.maximum, s.size);
+    }
+    QWidget* main = platform::widgetOf(frame);
+    EXPECT_LT(main->minimumWidth(), main->width());
+    EXPECT_GT(main->maximumWidth(), main->width());
+    MoveWindow(frame, 0, 0, 640, 480, TRUE);
+    EXPECT_GT(main->maximumHeight(), main->height());
+}
+
 // A screen reader announces the main window as a frame and a dialog as a dialog.
 TEST_F(Dialogs, TopLevelWindowsReportTheFrameAndDialogRoles) {
     HWND frame = makeFrame();
