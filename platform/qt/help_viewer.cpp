@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -207,7 +208,9 @@ void Viewer::render() {
         body = pageOf(topic, page.kind == Page::Index);
     }
     shown = qt::toAnsi(title);
-    setWindowTitle(QStringLiteral("Hilfe - %1").arg(title));
+    // The window says "Hilfe" once: a page whose title already names the help stands alone.
+    static const QRegularExpression namesTheHelp(QStringLiteral("\\bHilfe\\b"));
+    setWindowTitle(title.contains(namesTheHelp) ? title : QStringLiteral("Hilfe - %1").arg(title));
     setAccessibleName(windowTitle());
     text_->setHtml(body);
     back_->setEnabled(!previous_.empty());

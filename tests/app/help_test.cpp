@@ -44,24 +44,44 @@ TEST(HelpFile, ParagraphsAndRemarks) {
     EXPECT_EQ(file.topics.at(12).text, "Text");
 }
 
+namespace {
+
+QWidget* helpWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (QTextBrowser* text : window->findChildren<QTextBrowser*>())
+            if (window->isVisible() && text->accessibleName() == QStringLiteral("Hilfetext")) return window;
+    return nullptr;
+}
+
+}  // namespace
+
+// The window's title (and so its accessible name) says "Hilfe" once: the index of the help
+// file names itself the help, a topic is the help's page of that title.
 TEST_F(ShellTest, WinHelpShowsTheTopicAndTheIndex) {
     writeFile("\\KQ_HELP.HLP", helpFileBytes());
     platform::help::installViewer();
-    EXPECT_TRUE(WinHelp(0, "KQ_HELP.HLP", HELP_CONTEXT, 290));
-    EXPECT_EQ(platform::help::shownTitle(), "Börsenkurse übertragen");
-    EXPECT_TRUE(WinHelp(0, "KQ_HELP.HLP", HELP_INDEX, 0));
-    EXPECT_EQ(platform::help::shownTitle(), "Kurslupe - Hilfe");
+    struct Case {
+        UINT command;
+        DWORD context;
+        const char* shown;
+        QString windowTitle;
+    };
+    for (const Case& c :
+         {Case{HELP_CONTEXT, 290, "Börsenkurse übertragen", QStringLiteral("Hilfe - Börsenkurse übertragen")},
+          Case{HELP_INDEX, 0, "Kurslupe - Hilfe", QStringLiteral("Kurslupe - Hilfe")}}) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_TRUE(WinHelp(0, "KQ_HELP.HLP", c.command, c.context));
+        EXPECT_EQ(platform::help::shownTitle(), c.shown);
+        QWidget* window = helpWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle().toStdU16String(), c.windowTitle.toStdU16String());
+        EXPECT_EQ(window->accessibleName(), window->windowTitle());
+    }
     WinHelp(0, "KQ_HELP.HLP", HELP_QUIT, 0);
     platform::setWinHelpHandler({});
 }
 
 namespace {
-
-QWidget* helpWindow() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->accessibleName().startsWith(QStringLiteral("Hilfe - "))) return window;
-    return nullptr;
-}
 
 template <class W>
 W* part(QWidget* window, const char* name) {
