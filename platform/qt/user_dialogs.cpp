@@ -173,6 +173,7 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner) {
     QPoint origin(0, 0);
     if (Window* o = windowOf(owner); o && o->client && !(t.style & DS_ABSALIGN))
         origin = o->client->mapToGlobal(QPoint(0, 0));
+    sizeTopLevel(w, w->widget, area.size());
     w->widget->setGeometry(QRect(origin + area.topLeft(), area.size()));
     resizeSurface(w);
 

@@ -4,6 +4,7 @@
 // to their text and centred over their owner; and the help entry point.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
@@ -86,6 +87,16 @@ BOOL boxProc(HWND box, UINT message, WPARAM wParam, LPARAM) {
 
 constexpr int margin = 12, gap = 8, iconSize = 32;
 
+// A window manager draws the caption in its bold title font between the window's icon and its
+// three title buttons: a box must be at least that wide, or its caption shows as "M...".
+constexpr int titleIconRoom = 24, titleButtonsRoom = 3 * 24, titlePadding = 2 * 8;
+
+int titleBarWidth(const QString& caption) {
+    QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    title.setBold(true);
+    return QFontMetrics(title).horizontalAdvance(caption) + titleIconRoom + titleButtonsRoom + titlePadding;
+}
+
 struct Layout {
     QRect icon, text;
     std::vector<QRect> buttons;
@@ -108,7 +119,7 @@ Layout layOut(const QFontMetrics& fm, const QString& text, const std::vector<Cho
         widths.push_back(w);
         row += w + gap;
     }
-    int width = std::max({l.text.right() + 1 + margin, row + 2 * margin, fm.horizontalAdvance(caption) + 60});
+    int width = std::max({l.text.right() + 1 + margin, row + 2 * margin, titleBarWidth(caption)});
     int x = (width - row) / 2, y = margin + contentHeight + margin;
     for (int w : widths) {
         l.buttons.push_back(QRect(x, y, w, height));
@@ -153,7 +164,7 @@ HWND makeBox(HWND owner, const std::string& body, const std::string& title, UINT
     const QString text = fromAnsi(body);
     LPCSTR icon = iconOf(flags);
     Layout l = layOut(QFontMetrics(font), text, choices, icon != nullptr, custom, fromAnsi(title));
-    w->widget->resize(l.client);
+    sizeTopLevel(w, w->widget, l.client);
     resizeSurface(w);
     centre(w->widget, owner);
     w->widget->setObjectName(custom ? QStringLiteral("BWCCMessageBox") : QStringLiteral("MessageBox"));

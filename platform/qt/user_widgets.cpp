@@ -46,6 +46,7 @@ QWidget* makeDialog(Window* w, int x, int y, int cx, int cy) {
     auto* dialog = new SurfaceWidget(w->hwnd, nullptr);
     dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     dialog->setWindowTitle(fromAnsi(w->text));
+    sizeTopLevel(w, dialog, QSize(std::max(1, cx), std::max(1, cy)));
     dialog->setGeometry(x, y, cx, cy);
     dialog->setAutoFillBackground(false);
     return dialog;

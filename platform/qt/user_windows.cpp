@@ -191,6 +191,11 @@ void resizeSurface(Window* w) {
     w->surface = next;
 }
 
+void sizeTopLevel(Window* w, QWidget* widget, const QSize& size) {
+    if (w->kind == Kind::Dialog && widget->isWindow()) widget->setFixedSize(size);
+    else widget->resize(size);
+}
+
 QImage* surfaceOf(HWND hwnd) {
     Window* w = windowOf(hwnd);
     if (!w || w->surface.isNull()) return nullptr;
@@ -448,7 +453,7 @@ void MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
     if (w->style & WS_CHILD) w->widget->setGeometry(x, y, std::max(0, cx), std::max(0, cy));
     else {
         w->widget->move(x, y);
-        w->widget->resize(std::max(1, cx), std::max(1, cy));
+        sizeTopLevel(w, w->widget, QSize(std::max(1, cx), std::max(1, cy)));
     }
     if (repaint) invalidate(w, nullptr, true, true);
 }

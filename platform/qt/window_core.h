@@ -114,6 +114,9 @@ Kind controlKind(const ClassInfo* cls, DWORD style);
 void makeWidget(Window* w, int x, int y, int cx, int cy, void* createParam);
 void applyText(Window* w);  // text into the control's widget
 void resizeSurface(Window* w);
+// A top-level dialog or message box gets the size it is given as its least and greatest size
+// too, so a window manager offers neither resizing nor maximising it; other windows just resize.
+void sizeTopLevel(Window* w, QWidget* widget, const QSize& size);
 LRESULT builtinProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Notifications from controls to their parent: WM_COMMAND with MAKELONG(control, code).

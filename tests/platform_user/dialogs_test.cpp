@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QScreen>
@@ -911,6 +913,48 @@ INSTANTIATE_TEST_SUITE_P(
                        qRgb(0, 0, 255)}),
     [](const ::testing::TestParamInfo<WaitingBoxCase>& info) { return std::string(info.param.name); });
 
+// A window manager draws the caption in its bold title font between the window's icon and
+// three title buttons: a short box is made wide enough for that, a long one keeps its width.
+QSize boxSize(bool custom, const char* text, const char* caption) {
+    QSize size;
+    platform::setMessageBoxHook([&](const platform::MessageBoxInfo&) {
+        size = platform::widgetOf(GetActiveWindow())->size();
+        return IDOK;
+    });
+    (custom ? BWCCMessageBox : MessageBox)(0, text, caption, MB_OK);
+    platform::setMessageBoxHook({});
+    platform::resetWindows();
+    return size;
+}
+
+int boldTitleWidth(const char* caption) {
+    platform::ensureQtApplication();
+    QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    title.setBold(true);
+    return QFontMetrics(title).horizontalAdvance(QString::fromLatin1(caption));
+}
+
+TEST(MessageBoxes, ShortBoxesLeaveTheCaptionRoomUnderAWindowManager) {
+    struct Case {
+        bool custom;
+        const char* text;
+    };
+    const char* longText =
+        "Die Kursdatei C:\\KQ_DATEN\\KURSE.QXD ist besch\xe4"
+        "digt und wird neu angelegt";
+    for (Case c : {Case{false, "OK"}, Case{true, "Test"}, Case{true, "Nur folgende Adressen\nsind g\xfcltig"}}) {
+        SCOPED_TRACE(c.text);
+        for (const char* caption : {"Meldung", "Meldung!"})
+            // The icon and three title buttons take at least 20 pixels each.
+            EXPECT_GE(boxSize(c.custom, c.text, caption).width(), boldTitleWidth(caption) + 4 * 20) << caption;
+    }
+    for (bool custom : {false, true}) {
+        const QSize wide = boxSize(custom, longText, "");
+        EXPECT_GT(wide.width(), boldTitleWidth("Meldung!") + 200);
+        EXPECT_EQ(boxSize(custom, longText, "Meldung!"), wide);
+    }
+}
+
 TEST(MessageBoxes, TextAndCaptionReachAssistiveTechnologyAndTheFocusReturns) {
     RegisterDialogTemplate(app, form);
     Trace local;
@@ -956,6 +1000,60 @@ TEST(MessageBoxes, TextAndCaptionReachAssistiveTechnologyAndTheFocusReturns) {
     EXPECT_EQ(focusAfter, 998);
     trace = nullptr;
     platform::resetWindows();
+}
+
+// A window manager offers to resize or maximise whatever its size hints allow: dialogs and
+// message boxes keep the size the program gives them, also when it moves and resizes them
+// itself; the main window stays resizable.
+TEST_F(Dialogs, DialogsAndBoxesKeepTheSizeTheProgramGivesThem) {
+    struct Seen {
+        const char* when;
+        QSize size, minimum, maximum;
+    };
+    std::vector<Seen> seen;
+    auto look = [&](const char* when, HWND h) {
+        QWidget* w = platform::widgetOf(h);
+        seen.push_back({when, w->size(), w->minimumSize(), w->maximumSize()});
+    };
+    HWND frame = makeFrame();
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_COMMAND && w == 998) {
+            platform::setMessageBoxHook([&](const platform::MessageBoxInfo&) {
+                look("message box", GetActiveWindow());
+                return IDOK;
+            });
+            MessageBox(h, "Kurse Speichern ?", "Meldung", MB_OK);
+            platform::setMessageBoxHook({});
+            return TRUE;
+        }
+        return recordingProcDefault(h, m, w, l);
+    };
+    ScriptedUser user;
+    user.then([&] { look("from the template", user.dialog()); })
+        .then([&] {
+            MoveWindow(user.dialog(), 20, 30, 520, 410, TRUE);
+            look("made larger", user.dialog());
+        })
+        .then([&] {
+            MoveWindow(user.dialog(), 20, 30, 150, 90, FALSE);
+            look("made smaller", user.dialog());
+        })
+        .then([&] { user.click(998); })
+        .then([&] { user.click(IDOK); });
+    EXPECT_EQ(user.run([&] { return runForm(frame); }), 11);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[1].size, QSize(520, 410));
+    EXPECT_EQ(seen[2].size, QSize(150, 90));
+    for (const Seen& s : seen) {
+        SCOPED_TRACE(s.when);
+        EXPECT_EQ(s.minimum, s.size);
+        EXPECT_EQ(s.maximum, s.size);
+    }
+    QWidget* main = platform::widgetOf(frame);
+    EXPECT_LT(main->minimumWidth(), main->width());
+    EXPECT_GT(main->maximumWidth(), main->width());
+    MoveWindow(frame, 0, 0, 640, 480, TRUE);
+    EXPECT_GT(main->maximumHeight(), main->height());
 }
 
 // A screen reader announces the main window as a frame and a dialog as a dialog.
