@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "text/text.h"
 #include "win/dos.h"
@@ -44,24 +45,20 @@ ArchiveExportResult exportArchiveYear(DataFileReader& data, const YearRange& ran
     if (range.first < 0 || range.last < range.first || range.last >= d) return ArchiveExportResult::notWritten;
 
     // The archive carries the tables of the day whole, only the dates are cut to the year,
-    // and its reserved header bytes are 0.
-    DataTables archive;
-    archive.markets = source.markets;
-    archive.securities = source.securities;
-    archive.rowNumbers = source.rowNumbers;
-    archive.freeNumbers = source.freeNumbers;
-    archive.dates.assign(source.dates.begin() + range.first, source.dates.begin() + range.last + 1);
+    // and its reserved header bytes are 0. They are written from the data file's own tables.
+    const size_t count = size_t(range.last - range.first + 1);
+    const std::span<const PackedDate> dates(source.dates.data() + range.first, count);
 
     // Until the new archive is whole, the previous archive of that year stays under its name.
     const std::string fresh = sideName(archivePath);
     dos::unlink(fresh.c_str());
     DataFileWriter writer;
     if (!writer.create(fresh.c_str())) return ArchiveExportResult::notCreated;
-    bool ok = writer.writeTables(archive);
+    bool ok = writer.writeTables(source, dates, {});
     const int rows = int(source.securities.size());
-    std::vector<Price> row;
+    std::vector<uint8_t> part(priceSize * count);
     for (int r = 0; ok && r < rows; ++r) {
-        ok = data.readRowPart(r, range.first, int(archive.dates.size()), row) && writer.writeRow(row);
+        ok = data.readRowPartBytes(r, range.first, int(count), part.data()) && writer.writeRowBytes(part.data(), count);
         if (ok && progress) progress(r + 1, rows);
     }
     if (!writer.finish() || !ok) {

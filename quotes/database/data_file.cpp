@@ -1,6 +1,7 @@
 #include "data_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 using namespace kq::bytes;
 
@@ -209,6 +210,20 @@ bool DataFileReader::readRowPart(int row, int first, int count, std::vector<Pric
     return true;
 }
 
+bool DataFileReader::readRowPartBytes(int row, int first, int count, uint8_t* bytes) {
+    if (row < 0 || row >= rows_ || first < 0 || count < 0 || size_t(first) + size_t(count) > dates_ || !file_)
+        return false;
+    const long long offset = matrixOffset_ + (long long)(priceSize * dates_) * row + (long long)priceSize * first;
+    if (priceSize * dates_ <= DataFileWriter::blockSize / 4) {
+        // Short rows: several at a time in the block, as readRow takes them.
+        if (!holdRow(row)) return false;
+        std::memcpy(bytes, chunk_.data() + (offset - chunkStart_), priceSize * size_t(count));
+        return true;
+    }
+    // Long rows: only the part. The block stays valid: reading elsewhere does not change the file.
+    return file_.seek(long(offset)) && file_.read(bytes, priceSize * size_t(count));
+}
+
 bool DataFileReader::readPrice(int row, int column, Price& price) {
     if (row < 0 || row >= rows_ || column < 0 || size_t(column) >= dates_ || !file_) return false;
     long long offset = matrixOffset_ + (long long)(priceSize * dates_) * row + priceSize * column;
@@ -234,14 +249,15 @@ bool DataFileWriter::create(const char* path, const char* mode) {
     return ok_;
 }
 
-bool DataFileWriter::writeTables(const DataTables& t) {
-    if (!ok_ || tablesDone_ || !t.consistent()) return ok_ = false;
+bool DataFileWriter::writeTables(const DataTables& t, std::span<const PackedDate> dates,
+                                 const std::array<uint8_t, 14>& reserved) {
+    if (!ok_ || tablesDone_ || !t.consistent() || dates.size() > size_t(INT16_MAX)) return ok_ = false;
     DataHeader h;
     h.markets = int16_t(t.markets.size());
-    h.dates = int16_t(t.dates.size());
+    h.dates = int16_t(dates.size());
     h.securities = int16_t(t.securities.size());
     h.freeNumbers = int16_t(t.freeNumbers.size());
-    h.reserved = t.reserved;
+    h.reserved = reserved;
     // Encoded a block at a time, so that the tables are never held twice.
     buffer_.clear();
     buffer_.reserve(blockSize + securityEntrySize);
@@ -256,10 +272,10 @@ bool DataFileWriter::writeTables(const DataTables& t) {
     for (const auto& e : t.securities) e.encode(room(securityEntrySize));
     for (int16_t n : t.rowNumbers) put16(room(numberSize), n);
     for (int16_t n : t.freeNumbers) put16(room(numberSize), n);
-    for (PackedDate d : t.dates) put32(room(dateSize), d);
+    for (PackedDate d : dates) put32(room(dateSize), d);
     tablesDone_ = true;
     expectedRows_ = int(t.securities.size());
-    dates_ = t.dates.size();
+    dates_ = dates.size();
     return ok_;
 }
 
@@ -276,6 +292,17 @@ bool DataFileWriter::writeRow(const Price* prices, size_t count) {
     for (size_t k = 0; k < count; ++k) put32(buffer_.data() + at + priceSize * k, prices[k]);
     ++rows_;
     return buffer_.size() < blockSize || flush();
+}
+
+bool DataFileWriter::writeRowBytes(const uint8_t* bytes, size_t count) {
+    if (!ok_ || !tablesDone_ || count != dates_ || rows_ >= expectedRows_) return ok_ = false;
+    const size_t n = priceSize * count;
+    // The buffer never grows past its block: what would not fit sends the gathered bytes first.
+    if (buffer_.size() + n > blockSize && !flush()) return false;
+    ++rows_;
+    if (n > blockSize) return ok_ = file_.write(bytes, n);
+    buffer_.insert(buffer_.end(), bytes, bytes + n);
+    return true;
 }
 
 bool DataFileWriter::finish() {

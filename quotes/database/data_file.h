@@ -54,6 +54,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,9 @@ public:
     // Reads `count` prices of row r from column `first` on into `prices`. Of a long row only
     // the part is read, with one seek and one read; short rows come in blocks as for readRow.
     bool readRowPart(int row, int first, int count, std::vector<Price>& prices);
+    // The same part as stored (priceSize bytes a price) into `bytes`, read the same way: for a
+    // caller that hands the prices on unchanged.
+    bool readRowPartBytes(int row, int first, int count, uint8_t* bytes);
     // Reads price k of row r alone.
     bool readPrice(int row, int column, Price& price);
 
@@ -240,10 +244,16 @@ public:
     // Creates (or truncates) the file. `mode` is "wb" unless a caller needs another.
     bool create(const char* path, const char* mode = "wb");
     // Header and tables; the header's counts are the sizes of the tables.
-    bool writeTables(const DataTables& tables);
+    bool writeTables(const DataTables& tables) { return writeTables(tables, tables.dates, tables.reserved); }
+    // The same with the date table `dates` and the reserved header bytes `reserved` in place of
+    // those of `tables` (a part of another file's tables, written without copying them).
+    bool writeTables(const DataTables& tables, std::span<const PackedDate> dates,
+                     const std::array<uint8_t, 14>& reserved);
     // The next row of the matrix: exactly as many prices as the tables have dates.
     bool writeRow(const Price* prices, size_t count);
     bool writeRow(const std::vector<Price>& prices) { return writeRow(prices.data(), prices.size()); }
+    // The next row as stored: `count` prices of priceSize bytes each, as readRowPartBytes gives them.
+    bool writeRowBytes(const uint8_t* bytes, size_t count);
     // Closes the file; true only when every part was written and there were as many rows as
     // securities.
     bool finish();
