@@ -48,7 +48,11 @@ int main(int argc, char** argv) {
             ok = shots::saveOverOwner(box, folder, "selection_missing_file.png") && ok;
             press(box, IDOK);
         },
-        [](HWND d) { shots::chooseLine(d, 100, 0); },
+        // Choosing an exchange by hand leaves its markets unchosen, so "Alle Werte" is chosen too.
+        [](HWND d) {
+            shots::chooseLine(d, 100, 0);
+            shots::chooseLine(d, 102, 0);
+        },
         [](HWND d) { selectLine(d, 104, "DONAUM\xDCHLE"); },
         [](HWND d) {
             shoot(d, "selection_box.png");
