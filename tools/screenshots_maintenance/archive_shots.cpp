@@ -3,14 +3,12 @@
 // given as first argument: archive_export.png  archive_import.png
 // The program runs on a scratch drive C holding the starter set; the user's drives stay untouched.
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 
-#include "platform/drives.h"
 #include "quotes/database/dialogs/archive_export_dialog.h"
 #include "quotes/database/dialogs/archive_import_dialog.h"
 #include "shots.h"
-#include "tools/starter/starter_set.h"
+#include "starter_drive.h"
 #include "user_control.h"
 
 namespace {
@@ -55,9 +53,7 @@ int main(int argc, char** argv) {
     folder = shots::outputFolder(argc, argv);
 
     QTemporaryDir scratch;
-    QDir(scratch.path()).mkpath("C");
-    platform::drives::setMap({{'C', (scratch.path() + "/C").toStdString()}});
-    if (!starter::writeStarterSet('C')) return 1;
+    if (!shots::prepareStarterDrive(scratch.path())) return 1;
     programInstance = 1;
     registerArchiveExportTemplate(programInstance);
     registerArchiveImportTemplate(programInstance);

@@ -2,7 +2,6 @@
 // folder given as first argument: correction_change.png  correction_split.png
 // The program runs on a scratch drive C holding the starter set; the user's drives stay untouched.
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <deque>
@@ -11,12 +10,9 @@
 #include "app/framework/dialog_base.h"
 #include "app/shell/main_window.h"
 #include "app/shell/startup.h"
-#include "demo/demo_card.h"
-#include "platform/drives.h"
-#include "platform/printers.h"
 #include "quotes/database/dialogs/quote_correction_dialog.h"
 #include "shots.h"
-#include "tools/starter/starter_set.h"
+#include "starter_drive.h"
 
 namespace {
 
@@ -38,11 +34,7 @@ int main(int argc, char** argv) {
     folder = shots::outputFolder(argc, argv);
 
     QTemporaryDir scratch;
-    QDir(scratch.path()).mkpath("C");
-    platform::drives::setMap({{'C', (scratch.path() + "/C").toStdString()}});
-    platform::registerPrinterDrivers();
-    demo::registerDemoCard();
-    if (!starter::writeStarterSet('C')) return 1;
+    if (!shots::prepareStarterDrive(scratch.path())) return 1;
     startUp(1, 0, SW_SHOWNORMAL);
 
     shots::runSteps(steps);
