@@ -8,13 +8,13 @@
 #include "app/state/last_day.h"
 #include "demo_acquisition.h"
 #include "quotes/database/last_day_file.h"
+#include "shots.h"
 #include "tools/starter/starter_set.h"
 #include "user_control.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(folder);
+    const QString folder = shots::outputFolder(argc, argv);
 
     // The starter history up to the day before the broadcast, then the day's transfer.
     const std::string drive = demoacquisition::prepareDrive();

@@ -86,8 +86,7 @@ bool printToPng(const std::function<void()>& print, const char* name) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(folder);
+    folder = shots::outputFolder(argc, argv);
 
     QTemporaryDir scratch;
     const std::string root = scratch.path().toStdString();

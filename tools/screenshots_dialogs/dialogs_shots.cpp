@@ -35,8 +35,7 @@ using shots::click;
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(folder);
+    folder = shots::outputFolder(argc, argv);
 
     QTemporaryDir scratch;
     const std::string root = scratch.path().toStdString();

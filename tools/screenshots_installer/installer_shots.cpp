@@ -81,8 +81,7 @@ void install(const char* messagePicture) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(folder);
+    folder = shots::outputFolder(argc, argv);
     platform::clock::useVirtual();
 
     QTemporaryDir scratch;

@@ -16,6 +16,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/startup.h"
 #include "platform/clock.h"
+#include "shots.h"
 #include "starter_drive.h"
 #include "user_control.h"
 
@@ -46,8 +47,7 @@ QPixmap frameWithMenu(QWidget* frame, QMenu* menu) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(folder);
+    const QString folder = shots::outputFolder(argc, argv);
 
     QTemporaryDir scratch;
     if (!shots::prepareStarterDrive(scratch.path())) return 1;
