@@ -2,8 +2,6 @@
 // for pages and the pauses cost only the polling): receptions, parse, merge and save.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include "demo_acquisition.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
 
@@ -29,12 +27,3 @@ void wholeAcquisition(benchmark::State& state) {
 BENCHMARK(wholeAcquisition)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

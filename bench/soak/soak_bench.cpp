@@ -5,8 +5,6 @@
 // order, and the last-day file against the last column.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -121,12 +119,3 @@ void soak(benchmark::State& state) {
 BENCHMARK(soak)->Unit(benchmark::kSecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
