@@ -5,11 +5,9 @@
 #include <QWidget>
 
 #include "analysis/dialogs/winners_losers_dialog.h"
-#include "app/state/last_day.h"
 #include "demo_acquisition.h"
-#include "quotes/database/last_day_file.h"
 #include "shots.h"
-#include "tools/starter/starter_set.h"
+#include "transferred_drive.h"
 #include "user_control.h"
 
 int main(int argc, char** argv) {
@@ -17,12 +15,8 @@ int main(int argc, char** argv) {
     const QString folder = shots::outputFolder(argc, argv);
 
     // The starter history up to the day before the broadcast, then the day's transfer.
-    const std::string drive = demoacquisition::prepareDrive();
-    if (!starter::writeStarterSet('C')) return 1;
-    readLastDayFile("\\kq_daten\\muenchen\\mn_lday.qld", *lastDayTableFor("mn"));
-    demoacquisition::installDemoCard();
-    demoacquisition::runAcquisition();
-    demoacquisition::removeCard();
+    const std::string drive = shots::prepareTransferredDrive();
+    if (drive.empty()) return 1;
 
     registerWinnersLosersTemplate(programInstance);
     bool ok = false;

@@ -5,12 +5,10 @@
 #include <QDir>
 #include <QWidget>
 
-#include "app/state/last_day.h"
 #include "demo_acquisition.h"
 #include "quotes/database/dialogs/protocol_review_dialog.h"
-#include "quotes/database/last_day_file.h"
 #include "shots.h"
-#include "tools/starter/starter_set.h"
+#include "transferred_drive.h"
 #include "user_control.h"
 
 namespace {
@@ -28,12 +26,8 @@ int main(int argc, char** argv) {
 
     // The starter history up to the day before the broadcast, then the day's transfer, which
     // leaves new names and missing securities in the protocol.
-    const std::string drive = demoacquisition::prepareDrive();
-    if (!starter::writeStarterSet('C')) return 1;
-    readLastDayFile("\\kq_daten\\muenchen\\mn_lday.qld", *lastDayTableFor("mn"));
-    demoacquisition::installDemoCard();
-    demoacquisition::runAcquisition();
-    demoacquisition::removeCard();
+    const std::string drive = shots::prepareTransferredDrive();
+    if (drive.empty()) return 1;
 
     registerProtocolReviewTemplate(programInstance);
     bool ok = false;
