@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dialog_fixture.h"
 #include "message_boxes.h"
 #include "platform/clock.h"
 #include "platform/faults.h"
@@ -56,16 +57,11 @@ DataFile database(const std::vector<PackedDate>& dates) {
 
 const std::vector<PackedDate> twoYears = {19951228, 19951229, 19960102, 19960103, 19960104};
 
-class ArchiveDialogTest : public kqtest::ScratchFolderTest {
+class ArchiveDialogTest : public DialogFolderTest {
 protected:
-    ArchiveDialogTest() : ScratchFolderTest("kq-archive-dialogs") {}
+    ArchiveDialogTest() : DialogFolderTest("kq-archive-dialogs", "C") {}
     void SetUp() override {
-        ScratchFolderTest::SetUp();
-        mapDrives("C");
-        platform::faults::reset();
-        platform::clock::useVirtual();
-        platform::clearRecordedWinHelpCalls();
-        programInstance = 1;
+        DialogFolderTest::SetUp();
         registerArchiveExportTemplate(programInstance);
         registerArchiveImportTemplate(programInstance);
         ExchangeTable t;
@@ -79,11 +75,6 @@ protected:
         put("C/kq_daten/muenchen/archiv/.keep", "");
         ASSERT_TRUE(writeExchangeTable(exchangeTablePath, t));
         ASSERT_TRUE(writeDataFile(dataPath, database(twoYears)));
-    }
-    void TearDown() override {
-        platform::resetWindows();
-        platform::faults::reset();
-        ScratchFolderTest::TearDown();
     }
 
     // What the archive engine itself writes for the year `range` of the data file.

@@ -6,6 +6,7 @@
 
 #include "app/state/handover.h"
 #include "depot/depot_files.h"
+#include "dialog_fixture.h"
 #include "message_boxes.h"
 #include "platform/clock.h"
 #include "platform/faults.h"
@@ -54,15 +55,11 @@ DataFile database() {
     return f;
 }
 
-class ProtocolReviewDialogTest : public kqtest::ScratchFolderTest {
+class ProtocolReviewDialogTest : public DialogFolderTest {
 protected:
-    ProtocolReviewDialogTest() : ScratchFolderTest("kq-review") {}
+    ProtocolReviewDialogTest() : DialogFolderTest("kq-review", "C") {}
     void SetUp() override {
-        ScratchFolderTest::SetUp();
-        mapDrives("C");
-        platform::faults::reset();
-        platform::clock::useVirtual();
-        programInstance = 1;
+        DialogFolderTest::SetUp();
         registerProtocolReviewTemplate(programInstance);
         ExchangeTable t;
         for (auto [name, dir, prefix] : {std::tuple{"München", "muenchen", "mn"}, {"Berlin", "berlin", "bn"}}) {
@@ -102,11 +99,6 @@ protected:
         p.quantity = 25;
         ASSERT_TRUE(createDepot("\\kq_daten\\depot\\erstes.qxd", CostSettings{}));
         ASSERT_TRUE(rewriteDepot("\\kq_daten\\depot\\erstes.qxd", DepotFileHeader{}, CostSettings{}, {p}));
-    }
-    void TearDown() override {
-        platform::resetWindows();
-        platform::faults::reset();
-        ScratchFolderTest::TearDown();
     }
     int run(ScriptedUser& user) {
         Review dialog;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/state/handover.h"
+#include "dialog_fixture.h"
 #include "message_boxes.h"
 #include "platform/clock.h"
 #include "platform/faults.h"
@@ -77,15 +78,11 @@ const std::vector<Security> munich = {
     {"LEERLAUF AG", "MNVI", 3, {0, 0, 0}},     // never had a price
 };
 
-class SelectionBoxTest : public kqtest::ScratchFolderTest {
+class SelectionBoxTest : public DialogFolderTest {
 protected:
-    SelectionBoxTest() : ScratchFolderTest("kq-selection") {}
+    SelectionBoxTest() : DialogFolderTest("kq-selection", "C") {}
     void SetUp() override {
-        ScratchFolderTest::SetUp();
-        mapDrives("C");
-        platform::faults::reset();
-        platform::clock::useVirtual();
-        programInstance = 1;
+        DialogFolderTest::SetUp();
         registerSelectionBoxTemplate(programInstance);
         freeCurrentSeries();
         currentSecurity = CurrentSecurity{};
@@ -103,9 +100,7 @@ protected:
     }
     void TearDown() override {
         freeCurrentSeries();
-        platform::resetWindows();
-        platform::faults::reset();
-        ScratchFolderTest::TearDown();
+        DialogFolderTest::TearDown();
     }
     int run(ScriptedUser& user) {
         SecuritySelectionBox box;
