@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dialog_fixture.h"
+#include "exchanges.h"
 #include "message_boxes.h"
 #include "platform/clock.h"
 #include "platform/faults.h"
@@ -64,16 +65,8 @@ protected:
         DialogFolderTest::SetUp();
         registerArchiveExportTemplate(programInstance);
         registerArchiveImportTemplate(programInstance);
-        ExchangeTable t;
-        for (auto [name, dir, prefix] : {std::tuple{"München", "muenchen", "mn"}, {"Berlin", "berlin", "bn"}}) {
-            ExchangeEntry e;
-            std::strcpy(e.displayName, name);
-            std::strcpy(e.directory, dir);
-            std::strcpy(e.prefix, prefix);
-            t.entries.push_back(e);
-        }
         put("C/kq_daten/muenchen/archiv/.keep", "");
-        ASSERT_TRUE(writeExchangeTable(exchangeTablePath, t));
+        ASSERT_TRUE(writeExchangeTable(exchangeTablePath, munichAndBerlin()));
         ASSERT_TRUE(writeDataFile(dataPath, database(twoYears)));
     }
 

@@ -7,6 +7,7 @@
 #include "app/state/handover.h"
 #include "depot/depot_files.h"
 #include "dialog_fixture.h"
+#include "exchanges.h"
 #include "message_boxes.h"
 #include "platform/clock.h"
 #include "platform/faults.h"
@@ -61,17 +62,9 @@ protected:
     void SetUp() override {
         DialogFolderTest::SetUp();
         registerProtocolReviewTemplate(programInstance);
-        ExchangeTable t;
-        for (auto [name, dir, prefix] : {std::tuple{"München", "muenchen", "mn"}, {"Berlin", "berlin", "bn"}}) {
-            ExchangeEntry e;
-            kq::bytes::setText(e.displayName, name);
-            kq::bytes::setText(e.directory, dir);
-            kq::bytes::setText(e.prefix, prefix);
-            t.entries.push_back(e);
-        }
         put("C/kq_daten/muenchen/protokol/.keep", "");
         put("C/kq_daten/depot/.keep", "");
-        ASSERT_TRUE(writeExchangeTable(exchangeTablePath, t));
+        ASSERT_TRUE(writeExchangeTable(exchangeTablePath, munichAndBerlin()));
         ASSERT_TRUE(writeDataFile(dataPath, database()));
         MissingFile missing;
         for (auto [name, code, number] : {std::tuple{"BETA AG", "MNVI", 10}, {"GAMMA AG", "MNKM", 40}}) {

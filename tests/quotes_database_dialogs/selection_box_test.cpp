@@ -6,6 +6,7 @@
 
 #include "app/state/handover.h"
 #include "dialog_fixture.h"
+#include "exchanges.h"
 #include "message_boxes.h"
 #include "platform/clock.h"
 #include "platform/faults.h"
@@ -86,16 +87,8 @@ protected:
         registerSelectionBoxTemplate(programInstance);
         freeCurrentSeries();
         currentSecurity = CurrentSecurity{};
-        ExchangeTable t;
-        for (auto [name, dir, prefix] : {std::tuple{"München", "muenchen", "mn"}, {"Berlin", "berlin", "bn"}}) {
-            ExchangeEntry e;
-            kq::bytes::setText(e.displayName, name);
-            kq::bytes::setText(e.directory, dir);
-            kq::bytes::setText(e.prefix, prefix);
-            t.entries.push_back(e);
-        }
         put("C/kq_daten/muenchen/protokol/.keep", "");
-        ASSERT_TRUE(writeExchangeTable(exchangeTablePath, t));
+        ASSERT_TRUE(writeExchangeTable(exchangeTablePath, munichAndBerlin()));
         ASSERT_TRUE(writeDataFile("\\kq_daten\\muenchen\\mn_daten.qxs", database(munich)));
     }
     void TearDown() override {
