@@ -184,10 +184,9 @@ public:
         if (arguments.empty() || arguments[0].empty()) return false;
         group_ = fileNameOf(arguments[0]);
         std::string directory = "[Desktop Entry]\nType=Directory\nName=" + escapedValue(utf8(arguments[0])) + "\n";
-        // The document type every desktop menu file carries, word for word as its readers know it.
+        // The group's own submenu under Applications, holding the entries of its category; menu
+        // readers merge it without a document type.
         std::string menu =
-            "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-            " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
             "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n"
             "    <Name>" +
             group_ +

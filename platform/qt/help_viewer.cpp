@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -208,9 +207,8 @@ void Viewer::render() {
         body = pageOf(topic, page.kind == Page::Index);
     }
     shown = qt::toAnsi(title);
-    // The window says "Hilfe" once: a page whose title already names the help stands alone.
-    static const QRegularExpression namesTheHelp(QStringLiteral("\\bHilfe\\b"));
-    setWindowTitle(title.contains(namesTheHelp) ? title : QStringLiteral("Hilfe - %1").arg(title));
+    // The index carries the help file's own title ("Kurslupe - Hilfe"), which stands alone.
+    setWindowTitle(page.kind == Page::Index ? title : QStringLiteral("Hilfe - %1").arg(title));
     setAccessibleName(windowTitle());
     text_->setHtml(body);
     back_->setEnabled(!previous_.empty());

@@ -3,6 +3,7 @@
 
 #include "analysis/dialogs/average_settings_dialog.h"
 #include "app/state/config.h"
+#include "dialog_fixture.h"
 #include "message_boxes.h"
 #include "platform/clock.h"
 #include "scratch_folder.h"
@@ -15,23 +16,16 @@ namespace {
 using platform::testing::ScriptedUser;
 constexpr int first = AverageSettingsDialog::firstDaysField, second = AverageSettingsDialog::secondDaysField;
 
-class AverageSettingsTest : public kqtest::ScratchFolderTest {
+class AverageSettingsTest : public DialogFolderTest {
 protected:
-    AverageSettingsTest() : ScratchFolderTest("kq-averages") {}
+    AverageSettingsTest() : DialogFolderTest("kq-averages", "C") {}
     void SetUp() override {
-        ScratchFolderTest::SetUp();
-        mapDrives("C");
-        platform::clock::useVirtual();
-        programInstance = 1;
+        DialogFolderTest::SetUp();
         startDrive = 2;
         registerAverageSettingsTemplate(programInstance);
         put("C/kq_syst/kq_card.ini", "[kq_card]\r\nAdresse=300\r\n[grafik]\r\nx_Tage=200\r\ny_Tage=99\r\n");
         averageDaysX = 200;
         averageDaysY = 99;
-    }
-    void TearDown() override {
-        platform::resetWindows();
-        ScratchFolderTest::TearDown();
     }
     std::string profile(const char* key) {
         char value[16] = {};

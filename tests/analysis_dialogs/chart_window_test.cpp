@@ -13,6 +13,7 @@
 #include "analysis/dialogs/chart_window.h"
 #include "app/state/config.h"
 #include "app/state/handover.h"
+#include "dialog_fixture.h"
 #include "platform/clock.h"
 #include "print/fonts.h"
 #include "scratch_folder.h"
@@ -41,15 +42,11 @@ struct Geometry {
     int width, height, cy, left, plotTop, plotRight, base;
 };
 
-class ChartWindowTest : public kqtest::ScratchFolderTest {
+class ChartWindowTest : public DialogFolderTest {
 protected:
-    ChartWindowTest() : ScratchFolderTest("kq-chart") {}
+    ChartWindowTest() : DialogFolderTest("kq-chart", "C") {}
     void SetUp() override {
-        ScratchFolderTest::SetUp();
-        mapDrives("C");
-        platform::clock::useVirtual();
-        platform::clearRecordedWinHelpCalls();
-        programInstance = 1;
+        DialogFolderTest::SetUp();
         createFonts();
         registerChartWindowTemplate(programInstance);
         series = fourteenMonths();
@@ -68,9 +65,8 @@ protected:
     }
     void TearDown() override {
         currentSecurity = CurrentSecurity{};
-        platform::resetWindows();
+        DialogFolderTest::TearDown();
         deleteFonts();
-        ScratchFolderTest::TearDown();
     }
     Geometry geometry(ScriptedUser& user, int plotTop = 5, int bottom = 0) {
         RECT r;

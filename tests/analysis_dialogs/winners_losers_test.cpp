@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/dialogs/winners_losers_dialog.h"
+#include "dialog_fixture.h"
 #include "message_boxes.h"
 #include "platform/clock.h"
 #include "quotes/database/change_file.h"
@@ -46,15 +47,11 @@ std::string line(const char* name, const char* change) {
     return text;
 }
 
-class WinnersLosersTest : public kqtest::ScratchFolderTest {
+class WinnersLosersTest : public DialogFolderTest {
 protected:
-    WinnersLosersTest() : ScratchFolderTest("kq-movers") {}
+    WinnersLosersTest() : DialogFolderTest("kq-movers", "C") {}
     void SetUp() override {
-        ScratchFolderTest::SetUp();
-        mapDrives("C");
-        platform::clock::useVirtual();
-        platform::clearRecordedWinHelpCalls();
-        programInstance = 1;
+        DialogFolderTest::SetUp();
         registerWinnersLosersTemplate(programInstance);
         ExchangeTable t;
         for (auto [name, dir, prefix] :
@@ -71,10 +68,6 @@ protected:
         writeExchange("muenchen", "mn", {{"ALPEN", 3}, {"BERG", 5}, {"CHIEMGAU", 7}, {"DONAU", 1}},
                       {{120, 5}, {1234, 3}, {999, 9}, {0, 1}}, {{-50, 7}});
         writeExchange("berlin", "bn", {{"SPREE", 2}}, {}, {{-700, 2}});
-    }
-    void TearDown() override {
-        platform::resetWindows();
-        ScratchFolderTest::TearDown();
     }
     int run(ScriptedUser& user) {
         WinnersLosersDialog dialog;

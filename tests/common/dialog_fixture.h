@@ -1,5 +1,6 @@
-// Drives A, C and D in a private scratch folder (C current), the templates of these dialogs,
-// and nothing left of the windows, faults and help calls of an earlier test.
+// The fixtures of the dialog tests: drives in a private scratch folder, and nothing left of the
+// windows, faults and help calls of an earlier test; DialogTest with drives A, C and D (C
+// current) and the user's settings folders.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,14 +21,15 @@
 namespace fs = std::filesystem;
 using platform::testing::ScriptedUser;
 
-class DialogTest : public kqtest::ScratchFolderTest {
+// A private scratch folder with the drives `letters` (the first current) for one dialog test,
+// and nothing left of the windows, faults and help calls of an earlier test.
+class DialogFolderTest : public kqtest::ScratchFolderTest {
 protected:
-    DialogTest() : ScratchFolderTest("kq-dialogs") {}
+    DialogFolderTest(std::string prefix, std::string letters)
+        : ScratchFolderTest(std::move(prefix)), letters(std::move(letters)) {}
     void SetUp() override {
         ScratchFolderTest::SetUp();
-        for (const char* folder : {"config", "data"}) fs::create_directories(root / folder);
-        useSettingsFolders();
-        mapDrives("ACD");
+        mapDrives(letters);
         platform::faults::reset();
         platform::clock::useVirtual();
         platform::clearRecordedWinHelpCalls();
@@ -37,5 +39,18 @@ protected:
         platform::resetWindows();
         platform::faults::reset();
         ScratchFolderTest::TearDown();
+    }
+
+private:
+    std::string letters;
+};
+
+class DialogTest : public DialogFolderTest {
+protected:
+    DialogTest() : DialogFolderTest("kq-dialogs", "ACD") {}
+    void SetUp() override {
+        DialogFolderTest::SetUp();
+        for (const char* folder : {"config", "data"}) fs::create_directories(root / folder);
+        useSettingsFolders();
     }
 };

@@ -21,8 +21,10 @@
 
 namespace {
 
+using kqtest::depotPosition;
 using kqtest::hostBytes;
 using kqtest::imagesOf;
+using kqtest::setName;
 
 const char* dataPath = "\\kq_daten\\muenchen\\mn_daten.qxs";
 const char* backupPath = "\\kq_daten\\muenchen\\mn_daten.baq";
@@ -32,8 +34,6 @@ const std::vector<std::string> depots = {"\\kq_daten\\depot\\erstes.qxd", "\\kq_
 const std::vector<PackedDate> dates = {19960313, 19960314, 19960315, 19960318};
 constexpr int16_t beta = 7;
 constexpr int chosenDay = 2;
-
-void setName(char* field, size_t size, const char* name) { std::snprintf(field, size, "%-20s", name); }
 
 // ALPHA (3) and BETA (7) over four dates; both depots hold BETA, the second ALPHA too.
 class CorrectionCrash : public QuoteDrive {
@@ -56,19 +56,11 @@ protected:
         LastDayTable lastDay;
         lastDay.entries = {{3, 3030}, {7, 7030}};
         ASSERT_TRUE(writeLastDayFile(lastDayPath, lastDay));
-        ASSERT_TRUE(rewriteDepot(depots[0].c_str(), DepotFileHeader{}, CostSettings{}, {position("BETA AG", beta)}));
+        ASSERT_TRUE(
+            rewriteDepot(depots[0].c_str(), DepotFileHeader{}, CostSettings{}, {depotPosition("BETA AG", beta, 50)}));
         ASSERT_TRUE(rewriteDepot(depots[1].c_str(), DepotFileHeader{}, CostSettings{},
-                                 {position("ALPHA AG", 3), position("BETA AG", beta)}));
+                                 {depotPosition("ALPHA AG", 3, 50), depotPosition("BETA AG", beta, 50)}));
         files.previous = imagesOf(files.all());
-    }
-
-    static DepotPosition position(const char* name, int16_t number) {
-        DepotPosition p;
-        setName(p.name, sizeof p.name, name);
-        std::strcpy(p.marketCode, "MN");
-        p.securityNumber = number;
-        p.quantity = 50;
-        return p;
     }
 
     // The series of BETA as the selection box builds it, one point a date, after it has

@@ -1,15 +1,31 @@
 // The files a database operation touches, as an independent reader finds them after a crash,
-// and the crash test of such an operation (crash_points.h).
+// the crash test of such an operation (crash_points.h), and the records these tests start from.
 #pragma once
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "crash_points.h"
+#include "depot/depot_files.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/data_file_replace.h"
 
 namespace kqtest {
+
+// A name field padded with blanks to 20 characters.
+inline void setName(char* field, size_t size, const char* name) { std::snprintf(field, size, "%-20s", name); }
+
+// A position in a depot, of the market MN.
+inline DepotPosition depotPosition(const char* name, int16_t number, int32_t quantity) {
+    DepotPosition p;
+    setName(p.name, sizeof p.name, name);
+    std::strcpy(p.marketCode, "MN");
+    p.securityNumber = number;
+    p.quantity = quantity;
+    return p;
+}
 
 struct CrashFiles {
     std::string dataPath, backupPath;  // the data file, found in its backup while it is not whole

@@ -22,8 +22,10 @@
 
 namespace {
 
+using kqtest::depotPosition;
 using kqtest::hostBytes;
 using kqtest::imagesOf;
+using kqtest::setName;
 
 const char* dataPath = "\\kq_daten\\muenchen\\mn_daten.qxs";
 const char* backupPath = "\\kq_daten\\muenchen\\mn_daten.baq";
@@ -32,8 +34,6 @@ const char* newNamesPath = "\\kq_daten\\muenchen\\protokol\\mn_new.qxs";
 const char* depotFolder = "\\kq_daten\\depot\\";
 const std::vector<std::string> depots = {"\\kq_daten\\depot\\erstes.qxd", "\\kq_daten\\depot\\zweites.qxd"};
 constexpr PackedDate transferDay = 19961220;
-
-void setName(char* field, size_t size, const char* name) { std::snprintf(field, size, "%-20s", name); }
 
 SecurityEntry security(const char* name, const char* code, int16_t number) {
     SecurityEntry e;
@@ -84,19 +84,11 @@ protected:
         }
         ASSERT_TRUE(writeNewNamesFile(newNamesPath, fresh));
 
-        ASSERT_TRUE(rewriteDepot(depots[0].c_str(), DepotFileHeader{}, CostSettings{}, {position("GAMMA AG", 40)}));
+        ASSERT_TRUE(
+            rewriteDepot(depots[0].c_str(), DepotFileHeader{}, CostSettings{}, {depotPosition("GAMMA AG", 40, 40)}));
         ASSERT_TRUE(rewriteDepot(depots[1].c_str(), DepotFileHeader{}, CostSettings{},
-                                 {position("BETA AG", 10), position("GAMMA AG", 40)}));
+                                 {depotPosition("BETA AG", 10, 10), depotPosition("GAMMA AG", 40, 40)}));
         files.previous = imagesOf(files.all());
-    }
-
-    static DepotPosition position(const char* name, int16_t number) {
-        DepotPosition p;
-        setName(p.name, sizeof p.name, name);
-        std::strcpy(p.marketCode, "MN");
-        p.securityNumber = number;
-        p.quantity = number;
-        return p;
     }
 
     // The second run leaves the depots new too; a protocol file keeps a settled entry only

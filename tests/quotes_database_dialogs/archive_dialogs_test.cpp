@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dialog_fixture.h"
+#include "exchanges.h"
 #include "message_boxes.h"
 #include "platform/clock.h"
 #include "platform/faults.h"
@@ -56,34 +58,16 @@ DataFile database(const std::vector<PackedDate>& dates) {
 
 const std::vector<PackedDate> twoYears = {19951228, 19951229, 19960102, 19960103, 19960104};
 
-class ArchiveDialogTest : public kqtest::ScratchFolderTest {
+class ArchiveDialogTest : public DialogFolderTest {
 protected:
-    ArchiveDialogTest() : ScratchFolderTest("kq-archive-dialogs") {}
+    ArchiveDialogTest() : DialogFolderTest("kq-archive-dialogs", "C") {}
     void SetUp() override {
-        ScratchFolderTest::SetUp();
-        mapDrives("C");
-        platform::faults::reset();
-        platform::clock::useVirtual();
-        platform::clearRecordedWinHelpCalls();
-        programInstance = 1;
+        DialogFolderTest::SetUp();
         registerArchiveExportTemplate(programInstance);
         registerArchiveImportTemplate(programInstance);
-        ExchangeTable t;
-        for (auto [name, dir, prefix] : {std::tuple{"München", "muenchen", "mn"}, {"Berlin", "berlin", "bn"}}) {
-            ExchangeEntry e;
-            std::strcpy(e.displayName, name);
-            std::strcpy(e.directory, dir);
-            std::strcpy(e.prefix, prefix);
-            t.entries.push_back(e);
-        }
         put("C/kq_daten/muenchen/archiv/.keep", "");
-        ASSERT_TRUE(writeExchangeTable(exchangeTablePath, t));
+        ASSERT_TRUE(writeExchangeTable(exchangeTablePath, munichAndBerlin()));
         ASSERT_TRUE(writeDataFile(dataPath, database(twoYears)));
-    }
-    void TearDown() override {
-        platform::resetWindows();
-        platform::faults::reset();
-        ScratchFolderTest::TearDown();
     }
 
     // What the archive engine itself writes for the year `range` of the data file.

@@ -6,6 +6,8 @@
 
 #include "app/state/handover.h"
 #include "depot/depot_files.h"
+#include "dialog_fixture.h"
+#include "exchanges.h"
 #include "message_boxes.h"
 #include "platform/clock.h"
 #include "platform/faults.h"
@@ -54,27 +56,15 @@ DataFile database() {
     return f;
 }
 
-class ProtocolReviewDialogTest : public kqtest::ScratchFolderTest {
+class ProtocolReviewDialogTest : public DialogFolderTest {
 protected:
-    ProtocolReviewDialogTest() : ScratchFolderTest("kq-review") {}
+    ProtocolReviewDialogTest() : DialogFolderTest("kq-review", "C") {}
     void SetUp() override {
-        ScratchFolderTest::SetUp();
-        mapDrives("C");
-        platform::faults::reset();
-        platform::clock::useVirtual();
-        programInstance = 1;
+        DialogFolderTest::SetUp();
         registerProtocolReviewTemplate(programInstance);
-        ExchangeTable t;
-        for (auto [name, dir, prefix] : {std::tuple{"München", "muenchen", "mn"}, {"Berlin", "berlin", "bn"}}) {
-            ExchangeEntry e;
-            kq::bytes::setText(e.displayName, name);
-            kq::bytes::setText(e.directory, dir);
-            kq::bytes::setText(e.prefix, prefix);
-            t.entries.push_back(e);
-        }
         put("C/kq_daten/muenchen/protokol/.keep", "");
         put("C/kq_daten/depot/.keep", "");
-        ASSERT_TRUE(writeExchangeTable(exchangeTablePath, t));
+        ASSERT_TRUE(writeExchangeTable(exchangeTablePath, munichAndBerlin()));
         ASSERT_TRUE(writeDataFile(dataPath, database()));
         MissingFile missing;
         for (auto [name, code, number] : {std::tuple{"BETA AG", "MNVI", 10}, {"GAMMA AG", "MNKM", 40}}) {
@@ -102,11 +92,6 @@ protected:
         p.quantity = 25;
         ASSERT_TRUE(createDepot("\\kq_daten\\depot\\erstes.qxd", CostSettings{}));
         ASSERT_TRUE(rewriteDepot("\\kq_daten\\depot\\erstes.qxd", DepotFileHeader{}, CostSettings{}, {p}));
-    }
-    void TearDown() override {
-        platform::resetWindows();
-        platform::faults::reset();
-        ScratchFolderTest::TearDown();
     }
     int run(ScriptedUser& user) {
         Review dialog;

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "app/state/handover.h"
+#include "dialog_fixture.h"
+#include "exchanges.h"
 #include "message_boxes.h"
 #include "platform/clock.h"
 #include "platform/faults.h"
@@ -77,35 +79,21 @@ const std::vector<Security> munich = {
     {"LEERLAUF AG", "MNVI", 3, {0, 0, 0}},     // never had a price
 };
 
-class SelectionBoxTest : public kqtest::ScratchFolderTest {
+class SelectionBoxTest : public DialogFolderTest {
 protected:
-    SelectionBoxTest() : ScratchFolderTest("kq-selection") {}
+    SelectionBoxTest() : DialogFolderTest("kq-selection", "C") {}
     void SetUp() override {
-        ScratchFolderTest::SetUp();
-        mapDrives("C");
-        platform::faults::reset();
-        platform::clock::useVirtual();
-        programInstance = 1;
+        DialogFolderTest::SetUp();
         registerSelectionBoxTemplate(programInstance);
         freeCurrentSeries();
         currentSecurity = CurrentSecurity{};
-        ExchangeTable t;
-        for (auto [name, dir, prefix] : {std::tuple{"München", "muenchen", "mn"}, {"Berlin", "berlin", "bn"}}) {
-            ExchangeEntry e;
-            kq::bytes::setText(e.displayName, name);
-            kq::bytes::setText(e.directory, dir);
-            kq::bytes::setText(e.prefix, prefix);
-            t.entries.push_back(e);
-        }
         put("C/kq_daten/muenchen/protokol/.keep", "");
-        ASSERT_TRUE(writeExchangeTable(exchangeTablePath, t));
+        ASSERT_TRUE(writeExchangeTable(exchangeTablePath, munichAndBerlin()));
         ASSERT_TRUE(writeDataFile("\\kq_daten\\muenchen\\mn_daten.qxs", database(munich)));
     }
     void TearDown() override {
         freeCurrentSeries();
-        platform::resetWindows();
-        platform::faults::reset();
-        ScratchFolderTest::TearDown();
+        DialogFolderTest::TearDown();
     }
     int run(ScriptedUser& user) {
         SecuritySelectionBox box;

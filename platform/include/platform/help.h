@@ -6,8 +6,8 @@
 // "{290}" links to topic 290 under its title and "{290|Text}" under the given text.
 // The viewer's buttons "Inhalt" and "Zurück" show the index and the page before; "Suchen" lists
 // the topics that hold every word searched for.
-// The window is titled "Hilfe - <page title>", or the page title alone when it already names the
-// help ("Kurslupe - Hilfe"); its accessible name is its title.
+// The window is titled "Hilfe - <page title>", and on the index by the help file's own title
+// alone ("Kurslupe - Hilfe"); its accessible name is its title.
 // WinHelp finds the file by its name next to the program, then in the platform's data folder,
 // then on the current DOS drive and directory.
 #pragma once
