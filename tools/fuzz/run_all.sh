@@ -5,8 +5,9 @@
 # <build>/crashes/<name>/. Then the inputs of the working corpus that reach code the seed corpus
 # does not are merged into the seed corpus (libFuzzer's -merge=1 keeps only those), so that the
 # corpus grows minimised and `make test` replays it. Writes the table of the runs to
-# <build>/fuzz-summary.txt (Markdown, with the commit and the date) and fails when any harness
-# found a failing input.
+# <build>/fuzz-summary.txt (Markdown: the latest run of every harness of the build, each with its
+# commit and date, so that harnesses run apart share one table) and fails when any harness run
+# now found a failing input.
 #   run_all.sh BUILD_DIR SECONDS JOBS RUNS [HARNESS...]
 set -uo pipefail
 build=${1:-build-fuzz}
@@ -24,12 +25,15 @@ run_one() {
     mkdir -p "$build/corpus/$name" "$build/crashes/$name"
     rm -f "$build/crashes/$name"/*
     local start=$SECONDS
+    git -C "$source_dir" rev-parse --short=12 HEAD >"$build/logs/$name.commit" 2>/dev/null || echo unknown >"$build/logs/$name.commit"
+    date -u '+%Y-%m-%d %H:%M' >"$build/logs/$name.date"
     "$exe" -max_total_time="$seconds" -runs="$runs" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$build/crashes/$name/" "$build/corpus/$name" "$source_dir/fuzz/corpus/$name" \
         >"$build/logs/$name.log" 2>&1
     local status=$?
     echo $((SECONDS - start)) >"$build/logs/$name.seconds"
     echo $status >"$build/logs/$name.status"
+    rm -f "$build/logs/$name.added"
     if [ $status = 0 ]; then
         local before
         before=$(find "$source_dir/fuzz/corpus/$name" -type f | wc -l)
@@ -51,25 +55,32 @@ echo "$harnesses" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 thousands() { echo "$1" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta'; }
 
 failed=0
+for exe in $harnesses; do
+    name=${exe##*/fuzz_}
+    [ "$(cat "$build/logs/$name.status")" = 0 ] && [ -z "$(find "$build/crashes/$name" -type f)" ] || failed=1
+done
 summary="$build/fuzz-summary.txt"
 commit=$(git -C "$source_dir" rev-parse --short=12 HEAD 2>/dev/null || echo unknown)
 {
-    echo "Fuzzing by \`make fuzz\` at commit $commit on $(date -u '+%Y-%m-%d %H:%M UTC'):" \
-        "each harness up to $runs executions or $seconds s, $jobs at once, $(nproc) cores."
+    echo "Fuzzing by \`make fuzz\`, the latest run of each harness; the last at commit $commit on" \
+        "$(date -u '+%Y-%m-%d %H:%M UTC'): each harness up to $runs executions or $seconds s, $jobs at once," \
+        "on $(nproc) cores."
     echo
-    echo "| harness | seconds | executions | executions/s | corpus | added | failing inputs |"
-    echo "|---|---:|---:|---:|---:|---:|---:|"
+    echo "| harness | commit | date (UTC) | seconds | executions | executions/s | corpus | added | failing inputs |"
+    echo "|---|---|---|---:|---:|---:|---:|---:|---:|"
 } >"$summary"
-for exe in $harnesses; do
+for exe in $(find "$build/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort); do
     name=${exe##*/fuzz_}
+    [ -f "$build/logs/$name.status" ] || continue
     execs=$(awk '/stat::number_of_executed_units/ {n = $2} END {print n}' "$build/logs/$name.log")
     took=$(cat "$build/logs/$name.seconds")
     found=$(find "$build/crashes/$name" -type f | wc -l)
     corpus=$(find "$source_dir/fuzz/corpus/$name" -type f | wc -l)
     added=$(cat "$build/logs/$name.added" 2>/dev/null || echo –)
-    [ "$(cat "$build/logs/$name.status")" = 0 ] && [ "$found" = 0 ] || failed=1
+    [ "$(cat "$build/logs/$name.status")" = 0 ] || found="$found (exit $(cat "$build/logs/$name.status"))"
     rate=$([ -n "$execs" ] && [ "$took" -gt 0 ] && echo $((execs / took)) || echo ?)
-    printf '| `%s` | %s | %s | %s | %s | %s | %s |\n' "$name" "$took" "$(thousands "${execs:-0}")" "$(thousands "$rate")" \
+    printf '| `%s` | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$name" "$(cat "$build/logs/$name.commit")" \
+        "$(cat "$build/logs/$name.date")" "$took" "$(thousands "${execs:-0}")" "$(thousands "$rate")" \
         "$corpus" "$added" "$found" >>"$summary"
 done
 cat "$summary"
