@@ -69,21 +69,20 @@ constexpr size_t numberSize = 2;
 constexpr size_t dateSize = 4;
 constexpr size_t priceSize = 4;
 
-// Byte offset of the first price of row r.
-constexpr long long dataRowOffset(long long m, long long s, long long f, long long d, long long r) {
-    return dataHeaderSize + marketEntrySize * m + (securityEntrySize + numberSize) * s + numberSize * f + dateSize * d +
-           priceSize * d * r;
-}
+// Where everything of a data file lies, from its four counts: the one place of the layout's
+// arithmetic.
+struct DataShape {
+    long long markets = 0, securities = 0, freeNumbers = 0, dates = 0;
 
-// Byte offset of the price of row r on date k.
-constexpr long long dataPriceOffset(long long m, long long s, long long f, long long d, long long r, long long k) {
-    return dataRowOffset(m, s, f, d, r) + priceSize * k;
-}
-
-// Length of a complete data file.
-constexpr long long dataFileLength(long long m, long long s, long long f, long long d) {
-    return dataRowOffset(m, s, f, d, s);
-}
+    constexpr long long dateTableOffset() const {
+        return dataHeaderSize + marketEntrySize * markets + (securityEntrySize + numberSize) * securities +
+               numberSize * freeNumbers;
+    }
+    constexpr long long matrixOffset() const { return dateTableOffset() + dateSize * dates; }
+    constexpr long long rowOffset(long long row) const { return matrixOffset() + priceSize * dates * row; }
+    constexpr long long priceOffset(long long row, long long date) const { return rowOffset(row) + priceSize * date; }
+    constexpr long long fileLength() const { return rowOffset(securities); }
+};
 
 struct MarketEntry {
     static constexpr size_t size = marketEntrySize;
@@ -139,7 +138,8 @@ struct DataTables {
     std::vector<int16_t> freeNumbers;
     std::vector<PackedDate> dates;
 
-    // Offsets in the file these tables describe.
+    // The shape of the file these tables describe, and offsets in it.
+    DataShape shape() const;
     long long dateTableOffset() const;
     long long matrixOffset() const;
     long long rowOffset(int row) const;
