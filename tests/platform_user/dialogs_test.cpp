@@ -1056,6 +1056,30 @@ TEST_F(Dialogs, DialogsAndBoxesKeepTheSizeTheProgramGivesThem) {
     EXPECT_GT(main->maximumHeight(), main->height());
 }
 
+// As on the old desktop a dialog's template position is where its window, caption and frame
+// included, stands in the owner's client area: a window manager's title bar stays below the
+// owner's menu bar.
+TEST_F(Dialogs, TheDialogsWindowStandsAtItsTemplatePositionInTheOwnersClientArea) {
+    static const MenuTemplate menu{102, {{"&Datei", {{110, "&Beenden"}}}}};
+    RegisterMenu(app, menu);
+    HWND frame = makeFrame(LoadMenu(app, MAKEINTRESOURCE(102)));
+    POINT clientOrigin{0, 0};
+    ClientToScreen(frame, &clientOrigin);
+    QRect window, client;
+    RECT templateCorner{10, 10, 0, 0};  // the form's position in dialog units
+    ScriptedUser user;
+    user.then([&] {
+        QWidget* dialog = platform::widgetOf(user.dialog());
+        window = dialog->frameGeometry();
+        client = dialog->geometry();
+        MapDialogRect(user.dialog(), &templateCorner);
+        user.click(IDOK);
+    });
+    EXPECT_EQ(user.run([&] { return runForm(frame); }), 11);
+    EXPECT_NE(window, client) << "the platform draws no frame around a dialog";
+    EXPECT_EQ(window.topLeft(), QPoint(clientOrigin.x + templateCorner.left, clientOrigin.y + templateCorner.top));
+}
+
 // A screen reader announces the main window as a frame and a dialog as a dialog.
 TEST_F(Dialogs, TopLevelWindowsReportTheFrameAndDialogRoles) {
     HWND frame = makeFrame();
