@@ -41,7 +41,7 @@ void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id),
 // The value of `count` characters of `text` read as a number.
 int32_t numberOf(const char* text, size_t count) {
     char part[16] = {};
-    std::strncpy(part, text, std::min(count, sizeof part - 1));
+    copyText(part, std::string_view(text, strnlen(text, count)));
     return readNumber(part);
 }
 
@@ -92,8 +92,7 @@ int16_t PageDialog::InitDialog() {
     dos::ffblk block;
     firstStoredName[0] = '\0';
     if (dos::findfirst(listSpec, &block, 0) == 0) {
-        std::strncpy(firstStoredName, block.ff_name, sizeof firstStoredName - 1);
-        firstStoredName[sizeof firstStoredName - 1] = '\0';
+        copyText(firstStoredName, block.ff_name);
     }
 
     // The listing makes kq_seite the current directory and leaves only the pattern here.
@@ -430,8 +429,7 @@ void PageDialog::relist() {
 void PageDialog::storedSelected() {
     if (SendDlgItemMessage(hwnd, storedList, LB_GETCURSEL, 0, 0) == LB_ERR) return;
     DlgDirSelect(hwnd, selectedName, storedList);
-    std::strncpy(selectedPageFile, selectedName, sizeof selectedPageFile - 1);
-    selectedPageFile[sizeof selectedPageFile - 1] = '\0';
+    copyText(selectedPageFile, selectedName);
     SetDlgItemText(hwnd, choiceField, selectedName);
     std::snprintf(pagePath, sizeof pagePath, "%s%.60s", pageFileFolder, selectedName);
     enable(hwnd, IDOK, true);
