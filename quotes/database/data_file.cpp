@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/text.h"
+
 using namespace kq::bytes;
 
 // ---- records ------------------------------------------------------------------------------
@@ -354,4 +356,19 @@ bool writeDataFile(const char* path, const DataFile& file) {
     for (const auto& row : file.rows)
         if (!writer.writeRow(row)) break;
     return writer.finish();
+}
+
+void securityKey(const SecurityEntry& security, char (&key)[25]) {
+    constexpr int nameLength = 20, codeLength = 4;
+    std::memset(key, ' ', nameLength + codeLength);
+    key[nameLength + codeLength] = 0;
+    for (int i = 0; i < nameLength && security.name[i]; ++i) key[i] = security.name[i];
+    for (int i = 0; i < codeLength && security.marketCode[i]; ++i) key[nameLength + i] = security.marketCode[i];
+}
+
+int securityOrder(const SecurityEntry& a, const SecurityEntry& b) {
+    char keyA[25], keyB[25];
+    securityKey(a, keyA);
+    securityKey(b, keyB);
+    return nameOrder(keyA, keyB);
 }

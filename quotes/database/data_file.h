@@ -9,7 +9,7 @@
 //     6   int16     f, free-number table entries
 //     8   14 bytes  reserved, carried through every rewrite unchanged
 //   market table      m x 24   MarketEntry
-//   security table    s x 64   SecurityEntry, ascending by name (nameOrder)
+//   security table    s x 64   SecurityEntry, ascending by name (nameOrder), equal names by market code
 //   row-number table  s x 2    security number of each matrix row, ascending
 //   free-number table f x 2    [0] next never-used number, [1..f-1] released numbers, latest last
 //   date table        d x 4    PackedDate, oldest first
@@ -152,6 +152,15 @@ struct DataTables {
     // the 16-bit header fields.
     bool consistent() const;
 };
+
+// The 24-character key of a security: its name filled with blanks to 20 characters and the
+// first 4 characters of its market code, filled with blanks likewise (as the quote pages fill
+// theirs), and a terminator.
+void securityKey(const SecurityEntry& security, char (&key)[25]);
+
+// The order of the security table under nameOrder: by name, and among equal names by market
+// code (the order of the 24-character keys, by which the merge searches the table).
+int securityOrder(const SecurityEntry& a, const SecurityEntry& b);
 
 // The raw header as stored.
 struct DataHeader {
