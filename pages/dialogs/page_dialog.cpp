@@ -77,17 +77,6 @@ PageDialog::PageDialog() : DialogBase(pageDialogTemplateId) {}
 
 // ---- opening and closing -------------------------------------------------------------------
 
-// The display is as large as the 40 columns and 24 rows it shows, where its template put it.
-void PageDialog::fitDisplayToPage() {
-    HWND display = GetDlgItem(hwnd, displayId);
-    RECT r;
-    GetWindowRect(display, &r);
-    POINT at{r.left, r.top};
-    ScreenToClient(hwnd, &at);
-    const SIZE size = pageDisplaySize(fixedScreenFont);
-    MoveWindow(display, at.x, at.y, size.cx, size.cy, TRUE);
-}
-
 int16_t PageDialog::InitDialog() {
     busStop();
     if (!writeRegisters(0, {0x00})) showMessage(noAnswer, defaultCaption, MB_OK);
@@ -116,7 +105,6 @@ int16_t PageDialog::InitDialog() {
         if (!readPageFile(path, pageHeader, pageCells)) showMessage(path, missingFileCaption, MB_ICONSTOP);
     }
 
-    fitDisplayToPage();
     for (int id : {int(IDOK), startButton, allButton, subpagesButton}) enable(hwnd, id, false);
     // The fields take no more characters than the request reads of them.
     SendDlgItemMessage(hwnd, pageField, EM_LIMITTEXT, 3, 0);
