@@ -110,11 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const DailyWindow window = dailyWindow(series);
     for (int n = 0; n < 3; ++n) {
         const int days = in.below(4) == 0 ? int(in.int16()) : in.below(60);
-        const SeriesPoint start = in.flag() || series.empty() ? window.start : series[size_t(in.below(int(series.size())))];
+        const SeriesPoint start =
+            in.flag() || series.empty() ? window.start : series[size_t(in.below(int(series.size())))];
         checkAverage(series, days, start);
     }
     checkScale(window.highest, window.lowest);
-    checkScale(in.price(), in.price());
+    const Price a = in.price(), b = in.price();
+    checkScale(std::max(a, b), std::min(a, b));
     for (const SeriesPoint& p : series) {
         priceField(p.price);
         dateField(packDate(p.year, p.month, p.day));
