@@ -70,8 +70,23 @@ inline std::string marketCodeFrom(Input& in) {
     return codes[in.below(int(std::size(codes)))];
 }
 
-// A data file whose tables agree: securities in the order of the table (name, then market
-// code), unique numbers with their rows in number order, a counter past every number and
+inline std::string keyOf(const SecurityEntry& e) {
+    char key[25];
+    securityKey(e, key);
+    return key;
+}
+
+// No two securities of the same key under nameOrder (the program adds none).
+inline bool uniqueKeys(const std::vector<SecurityEntry>& securities) {
+    std::vector<std::string> keys;
+    for (const SecurityEntry& e : securities) keys.push_back(keyOf(e));
+    std::sort(keys.begin(), keys.end(), [](auto& a, auto& b) { return nameOrder(a.c_str(), b.c_str()) < 0; });
+    return std::adjacent_find(keys.begin(), keys.end(),
+                              [](auto& a, auto& b) { return nameOrder(a.c_str(), b.c_str()) == 0; }) == keys.end();
+}
+
+// A data file whose tables agree: securities of unique keys in the order of the table (name,
+// then market code), unique numbers with their rows in number order, a counter past every number and
 // released numbers that no security holds, ascending dates.
 inline DataFile soundDataFile(Input& in) {
     DataFile file;
@@ -93,6 +108,10 @@ inline DataFile soundDataFile(Input& in) {
         SecurityEntry e;
         kq::bytes::setText(e.name, nameFrom(in).c_str());
         kq::bytes::setText(e.marketCode, marketCodeFrom(in).c_str());
+        if (std::any_of(t.securities.begin(), t.securities.end(), [&](const SecurityEntry& other) {
+                return nameOrder(keyOf(other).c_str(), keyOf(e).c_str()) == 0;
+            }))
+            continue;  // one security a key, as the program adds them
         kq::bytes::setText(e.text, "***********");
         kq::bytes::setText(e.currency, "DM ");
         int16_t number = int16_t(in.below(40));
@@ -173,12 +192,6 @@ inline std::map<int16_t, std::vector<Price>> pricesByNumber(const DataFile& file
     for (size_t r = 0; r < file.rows.size() && r < file.tables.rowNumbers.size(); ++r)
         prices[file.tables.rowNumbers[r]] = file.rows[r];
     return prices;
-}
-
-inline std::string keyOf(const SecurityEntry& e) {
-    char key[25];
-    securityKey(e, key);
-    return key;
 }
 
 }  // namespace kqfuzz
