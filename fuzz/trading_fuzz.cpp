@@ -154,7 +154,7 @@ void checkBuy(const Files& before, const Files& after, int d, const DepotPositio
     const DepotPosition p = DepotPosition::decode(reinterpret_cast<const uint8_t*>(added.begin()->data()));
     KQ_FUZZ_CHECK(p.quantity == bought.quantity && p.securityNumber == bought.securityNumber &&
                   std::strcmp(p.name, bought.name) == 0 && std::strcmp(p.marketCode, bought.marketCode) == 0);
-    KQ_FUZZ_CHECK(after.costs[d] == before.costs[d]);
+    KQ_FUZZ_CHECK(bytesOfRecord(after.costs[d]) == bytesOfRecord(before.costs[d]));
 }
 
 void checkSale(const Files& before, const Files& after, const SaleOrder& order, SaleResult result) {
@@ -208,7 +208,7 @@ void checkSecurityChange(const Files& before, const Files& after, const char* na
         if (!before.depotRead[d]) continue;
         const auto& was = before.positions[d];
         const auto& now = after.positions[d];
-        KQ_FUZZ_CHECK(now.size() == was.size() && after.costs[d] == before.costs[d]);
+        KQ_FUZZ_CHECK(now.size() == was.size() && bytesOfRecord(after.costs[d]) == bytesOfRecord(before.costs[d]));
         // With the changed field blanked the positions are the same; those of other securities
         // are the same whole.
         auto blanked = [&](const std::vector<DepotPosition>& list) {
@@ -274,7 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             KQ_FUZZ_CHECK(after.bytes[1 - d] == before.bytes[1 - d] && after.archiveBytes == before.archiveBytes);
             if (!written) break;
             if (before.depotRead[d]) {
-                KQ_FUZZ_CHECK(after.costs[d] == wanted);
+                KQ_FUZZ_CHECK(bytesOfRecord(after.costs[d]) == bytesOfRecord(wanted));
                 KQ_FUZZ_CHECK(recordSet(after.positions[d]) == recordSet(before.positions[d]));
             }
             break;
