@@ -23,7 +23,7 @@ mkdir -p "$build/logs"
 run_one() {
     local exe=$1 name=${1##*/fuzz_}
     mkdir -p "$build/corpus/$name" "$build/crashes/$name"
-    rm -f "$build/crashes/$name"/*
+    rm -f "$build/crashes/$name"/* "$build/logs/$name".{status,seconds,added}
     local start=$SECONDS
     git -C "$source_dir" rev-parse --short=12 HEAD >"$build/logs/$name.commit" 2>/dev/null || echo unknown >"$build/logs/$name.commit"
     date -u '+%Y-%m-%d %H:%M' >"$build/logs/$name.date"
