@@ -21,26 +21,45 @@ namespace {
 
 struct Walk {
     int (*run)();
-    int closeWith;  // the button that closes the dialog again
-    DWORD topic;    // the help context its Help button opens in the walk's state (0: none known yet)
+    int closeWith;      // the button that closes the dialog again
+    DWORD topic;        // the help context its Help button opens (0: the dialog has no help)
+    int16_t mode;       // the fileDialogMode the walk sets first (0: the one SetUp leaves)
+    const char* words;  // what its topic talks about, blank-separated: its caption and controls
 };
 
-// Template id -> the chain function that runs its dialog, with its topic. The file dialog
-// opens a depot and the rename and copy dialog copies one (fileDialogMode 2); the chart is the
-// daily one.
-const std::map<WORD, Walk> dialogs = {
-    {102, {runAcquisition, IDCANCEL, 290}},     {104, {runPageLocks, IDCANCEL, 291}},
-    {106, {runCardSetup, IDCANCEL, 0}},         {108, {runCardTest, IDOK, 289}},
-    {110, {runProtocolReview, IDCANCEL, 292}},  {112, {runSelectionBox, IDCANCEL, 0}},
-    {114, {runQuoteCorrection, IDCANCEL, 260}}, {116, {runArchiveExport, IDCANCEL, 262}},
-    {118, {runArchiveImport, IDCANCEL, 263}},   {122, {runAverageSettings, IDCANCEL, 0}},
-    {124, {runChartWindow, IDCANCEL, 264}},     {126, {runWinnersLosers, IDCANCEL, 293}},
-    {130, {runFileDialog, IDCANCEL, 275}},      {132, {runRenameCopy, IDCANCEL, 277}},
-    {134, {runDepotWindow, IDCANCEL, 275}},     {136, {runBuyDialog, IDCANCEL, 294}},
-    {138, {runSellDialog, IDCANCEL, 295}},      {140, {runCostDialog, IDCANCEL, 274}},
-    {141, {runArchiveWindow, IDCANCEL, 296}},   {142, {runArchiveDelete, IDCANCEL, 278}},
-    {144, {runArchivePrint, IDCANCEL, 0}},      {146, {runPageDialog, IDCANCEL, 280}},
-    {152, {runTextPages, IDCANCEL, 297}},
+// Template id -> each way the walk runs its dialog, with its topic. The chart is the daily one.
+const std::multimap<WORD, Walk> dialogs = {
+    {102, {runAcquisition, IDCANCEL, 290, 0, "Start zweifach BayernText"}},
+    {104, {runPageLocks, IDCANCEL, 291, 0, "Börsenseiten sperren"}},
+    {106, {runCardSetup, IDCANCEL, 0, 0, ""}},
+    {108, {runCardTest, IDOK, 289, 0, "KQ TEST Videosignal Textsignal RAM Löschen"}},
+    {110, {runProtocolReview, IDCANCEL, 292, 0, "Protokoll Newcommer Fehlbestand"}},
+    {112, {runSelectionBox, IDCANCEL, 0, 0, ""}},
+    {114, {runQuoteCorrection, IDCANCEL, 260, 0, "Kurs Sperre Aktiensplit"}},
+    {116, {runArchiveExport, IDCANCEL, 262, 0, "Börsenplatz Jahr Archiv"}},
+    {118, {runArchiveImport, IDCANCEL, 263, 0, "Börsenplatz Archiv"}},
+    {122, {runAverageSettings, IDCANCEL, 0, 0, ""}},
+    {124, {runChartWindow, IDCANCEL, 264, 0, "Chart Tageskurse"}},
+    {126, {runWinnersLosers, IDCANCEL, 293, 0, "Gewinner Verlierer"}},
+    {130, {runFileDialog, IDCANCEL, 274, fileNewDepot, "Speichern Depotdatei Datei Ok"}},
+    {130, {runFileDialog, IDCANCEL, 275, fileOpenDepot, "öffnen Depotdateien Datei Ok"}},
+    {130, {runFileDialog, IDCANCEL, 275, fileOpenArchive, "öffnen Depotarchiv Archivdateien Ok"}},
+    {130, {runFileDialog, IDCANCEL, 297, fileExportText, "Speichern ASCII Textdatei Datei Kurs"}},
+    {130, {runFileDialog, IDCANCEL, 278, fileDeleteDepot, "Depotdatei löschen"}},
+    {130, {runFileDialog, IDCANCEL, 278, fileDeleteArchive, "Archivdatei löschen"}},
+    {132, {runRenameCopy, IDCANCEL, 276, renameDepotFile, "Depot umbenennen"}},
+    {132, {runRenameCopy, IDCANCEL, 277, copyDepotFile, "Depot kopieren"}},
+    {132, {runRenameCopy, IDCANCEL, 276, renameArchiveFile, "Depotarchiv umbenennen"}},
+    {132, {runRenameCopy, IDCANCEL, 277, copyArchiveFile, "Depotarchiv kopieren"}},
+    {134, {runDepotWindow, IDCANCEL, 275, 0, "Depot kaufen verkaufen Kosten Depotauszug"}},
+    {136, {runBuyDialog, IDCANCEL, 294, 0, "Wertpapier Stückzahl Kurs Datum"}},
+    {138, {runSellDialog, IDCANCEL, 295, 0, "Verkauf Stückzahl Kurs Datum"}},
+    {140, {runCostDialog, IDCANCEL, 274, 0, "Handelskosten Provision Courtage Gebühren"}},
+    {141, {runArchiveWindow, IDCANCEL, 296, 0, "Archiv verkauften drucken"}},
+    {142, {runArchiveDelete, IDCANCEL, 278, 0, "Löschen im Archiv Wahl"}},
+    {144, {runArchivePrint, IDCANCEL, 0, 0, ""}},
+    {146, {runPageDialog, IDCANCEL, 280, 0, "Seitennummer Unterseite Start Suchen Gespeicherte"}},
+    {152, {runTextPages, IDCANCEL, 297, 0, "Text Sammeldatei Unterseiten löschen"}},
 };
 
 bool hasHelpButton(const DialogTemplate& dialog) {
@@ -75,31 +94,49 @@ protected:
 
 }  // namespace
 
-TEST_F(HelpWalk, EveryHelpButtonAndF1OpenATopicThatExists) {
+// Each dialog's Help button and F1 open the same topic, one that talks about that dialog: its
+// title and text name what the dialog shows (a dialog without a Help button answers F1 alone).
+TEST_F(HelpWalk, EveryHelpButtonAndF1OpenATopicAboutItsDialog) {
     const platform::help::HelpFile help = programHelp();
     int walked = 0;
     for (WORD id = 100; id < 200; ++id) {
         const DialogTemplate* dialog = FindDialogTemplate(programInstance, MAKEINTRESOURCE(id));
-        if (!dialog || !hasHelpButton(*dialog)) continue;
+        if (!dialog) continue;
         SCOPED_TRACE(testing::Message() << "template " << id << " \"" << dialog->caption << "\"");
-        auto walk = dialogs.find(id);
-        ASSERT_NE(walk, dialogs.end()) << "a dialog with a Help button that the walk does not know";
-        platform::clearRecordedWinHelpCalls();
-        ScriptedUser user;
-        user.thenWhenWaiting([&] { user.click(IDHELP); }).thenWhenWaiting([&] { user.pressF1(); }).thenWhenWaiting([&] {
-            user.click(walk->second.closeWith);
-        });
-        user.run([&] { return walk->second.run(); });
-        const auto& calls = platform::recordedWinHelpCalls();
-        ASSERT_EQ(calls.size(), 2u);
-        EXPECT_EQ(calls[0].data, walk->second.topic) << "the dialog's own topic";
-        EXPECT_EQ(calls[0].data, calls[1].data);
-        for (const auto& call : calls) {
-            EXPECT_EQ(call.command, UINT(HELP_CONTEXT));
-            ASSERT_TRUE(help.topics.count(call.data)) << "no topic " << call.data;
-            EXPECT_FALSE(help.topics.at(call.data).text.empty()) << call.data;
+        const auto [first, last] = dialogs.equal_range(id);
+        if (first == last) {
+            EXPECT_FALSE(hasHelpButton(*dialog)) << "a dialog with a Help button that the walk does not know";
+            continue;
         }
-        ++walked;
+        for (auto walk = first; walk != last; ++walk) {
+            const Walk& w = walk->second;
+            if (!w.topic) {
+                EXPECT_FALSE(hasHelpButton(*dialog)) << "a Help button without a topic";
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << "fileDialogMode " << w.mode);
+            if (w.mode) fileDialogMode = w.mode;
+            platform::clearRecordedWinHelpCalls();
+            ScriptedUser user;
+            if (hasHelpButton(*dialog)) user.thenWhenWaiting([&] { user.click(IDHELP); });
+            user.thenWhenWaiting([&] { user.pressF1(); }).thenWhenWaiting([&] { user.click(w.closeWith); });
+            user.run([&] { return w.run(); });
+            fileDialogMode = fileOpenDepot;
+            const auto& calls = platform::recordedWinHelpCalls();
+            ASSERT_EQ(calls.size(), hasHelpButton(*dialog) ? 2u : 1u);
+            for (const auto& call : calls) {
+                EXPECT_EQ(call.command, UINT(HELP_CONTEXT));
+                EXPECT_EQ(call.data, w.topic) << "the dialog's own topic";
+            }
+            ASSERT_TRUE(help.topics.count(w.topic)) << "no topic " << w.topic;
+            const platform::help::Topic& topic = help.topics.at(w.topic);
+            const std::string said = topic.title + " " + topic.text;
+            std::istringstream words(w.words);
+            for (std::string word; words >> word;)
+                EXPECT_NE(said.find(word), std::string::npos)
+                    << "topic " << w.topic << " \"" << topic.title << "\" says nothing of \"" << word << "\"";
+            ++walked;
+        }
     }
-    EXPECT_GE(walked, 15);
+    EXPECT_GE(walked, 25);
 }
