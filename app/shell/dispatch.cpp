@@ -5,10 +5,10 @@
 #include "app/framework/dialog_base.h"
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
+#include "depot/depot_file_management.h"
 #include "dialog_chains.h"
 #include "main_window.h"
 #include "menu_commands.h"
-#include "win/dos.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void forwardToActiveChild(WORD id, LPARAM lParam) {
 void deleteCurrentDepotFile() {
     char text[200];
     const char* format =
-        dos::unlink(currentDepotPath) == 0 ? "Datei\n%s\nist gelöscht!" : "kann Datei\n%s\nnicht löschen !";
+        deleteDepotOrArchive(currentDepotPath) ? "Datei\n%s\nist gelöscht!" : "kann Datei\n%s\nnicht löschen !";
     std::snprintf(text, sizeof text, format, currentDepotPath);
     showMessage(text, defaultCaption, MB_OK);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "crash_points.h"
+#include "depot/depot_file_management.h"
 #include "depot/depot_files.h"
 #include "depot/trading.h"
 #include "depot_reader.h"
@@ -217,6 +218,42 @@ TEST_F(DepotCrash, ASaleCutOffAnywhereThenTheNextSale) {
         [&] { t.sell(1, 1); },
         [&] { return before.heldBy(t, 1); },
     });
+    EXPECT_EQ(found.at(kqtest::lostAfterNextOperation), 0);
+}
+
+// A copy cut off anywhere (it once wrote its target in place: a depot of 40 of its 99
+// positions), then the copy opened and bought into: the target is missing or a whole copy.
+TEST_F(DepotCrash, ACopyCutOffAnywhereThenABuyIntoIt) {
+    const char* source = "\\kq_daten\\depot\\erstes.qxd";
+    const char* target = "\\kq_daten\\depot\\kopie.qxd";
+    std::vector<DepotPosition> positions;
+    for (int i = 0; i < 99; ++i) positions.push_back(position("ALPHA AG", i + 1));
+    ASSERT_TRUE(rewriteDepot(source, DepotFileHeader{}, CostSettings{}, positions));
+    const std::string bytes = kqtest::hostBytes(source);
+    const kqtest::RecordFileImage original = kqtest::readDepotBytes(bytes);
+    const auto found = kqtest::cutOffAtEveryStep({
+        "a depot's copy",
+        [&] {
+            kqtest::putImages({{target, ""}, {sideFile(target, '$'), ""}});
+        },
+        [&] { copyDepotOrArchive(source, target); },
+        {},
+        [&]() -> std::string {
+            const std::string now = kqtest::hostBytes(target);
+            if (now.empty()) return "no copy";
+            return now == bytes ? "copied" : "";
+        },
+        [&] { EXPECT_EQ(kqtest::hostBytes(target), bytes); },
+        [&] {
+            if (appendPosition(target, position("BETA BANK", 1)) == BuyResult::notRead) createDepot(target, {});
+        },
+        [&] {
+            const kqtest::RecordFileImage copy = kqtest::readDepotAt(target);
+            const bool copied = copy.records.size() == 100 && kqtest::beginsWith(copy.records, original.records);
+            return kqtest::hostBytes(source) == bytes && copy.whole && (copied || copy.records.empty());
+        },
+    });
+    EXPECT_EQ(found.count("neither"), 0u);
     EXPECT_EQ(found.at(kqtest::lostAfterNextOperation), 0);
 }
 
