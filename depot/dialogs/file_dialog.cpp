@@ -5,6 +5,7 @@
 #include "app/state/handover.h"
 #include "depot/depot_files.h"
 #include "depot/file_names.h"
+#include "text/text.h"
 #include "win/dos.h"
 
 namespace {

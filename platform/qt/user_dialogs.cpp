@@ -174,7 +174,9 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner) {
     if (Window* o = windowOf(owner); o && o->client && !(t.style & DS_ABSALIGN))
         origin = o->client->mapToGlobal(QPoint(0, 0));
     sizeTopLevel(w, w->widget, area.size());
-    w->widget->setGeometry(QRect(origin + area.topLeft(), area.size()));
+    // The template places the window with its caption and frame, as the old desktop did; its
+    // size is the client area's.
+    w->widget->move(origin + area.topLeft());
     resizeSurface(w);
 
     for (const DialogItem& item : t.items) {

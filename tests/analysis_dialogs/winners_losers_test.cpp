@@ -11,6 +11,7 @@
 #include "scratch_folder.h"
 #include "scripted_user.h"
 #include "text/text.h"
+#include "text_fit.h"
 #include "user_control.h"
 
 namespace {
@@ -145,6 +146,28 @@ TEST_F(WinnersLosersTest, ByNameAndByValueDiffer) {
     EXPECT_EQ(shown[0], (std::vector<std::string>{line("BERG", "400.00"), line("ALPEN", "1.20")}));
     EXPECT_EQ(shown[1], (std::vector<std::string>{line("ALPEN", "-400.00"), line("BERG", "-0.01")}));
     EXPECT_EQ(shown[2], (std::vector<std::string>{line("ALPEN", "1.20"), line("BERG", "400.00")}));
+}
+
+// A long name pushes its value past the one tab stop; the value is still read whole, by name
+// and by value, and the lists show whole rows.
+TEST_F(WinnersLosersTest, EveryValueBesideALongNameIsShownWhole) {
+    writeExchange("muenchen", "mn", {{"MUSTERFONDS GLOBAL", 3}, {"BERG", 5}, {"WWWWWWWWWWWWWWWWWWWW", 7}},
+                  {{200, 3}, {40000, 5}, {-1, 7}}, {{-40000, 3}, {-1, 5}, {-12345, 7}});
+    std::vector<std::vector<std::string>> clipped;
+    ScriptedUser user;
+    user.then([&] { user.selectLine(W::exchangeList, 0); })
+        .then([&] {
+            clipped.push_back(platform::testing::clippedTexts(user.dialog()));
+            user.click(W::nameBox);
+        })
+        .then([&] {
+            EXPECT_EQ(user.lines(W::winnersList).at(1), line("MUSTERFONDS GLOBAL", "2.00"));
+            clipped.push_back(platform::testing::clippedTexts(user.dialog()));
+            user.click(IDOK);
+        });
+    EXPECT_EQ(run(user), 1);
+    for (const std::vector<std::string>& sorting : clipped)
+        for (const std::string& c : sorting) ADD_FAILURE() << c;
 }
 
 TEST_F(WinnersLosersTest, AnotherExchangeReplacesBothListsAndCounts) {

@@ -145,7 +145,7 @@ TEST_F(SelectionBoxTest, ChoosingASecurityHandsOverItsEntryRowAndSeries) {
     EXPECT_EQ(currentSecurity.number, 2);
     EXPECT_STREQ(currentSecurity.marketCode, "VIKM");
     EXPECT_STREQ(currentSecurity.dataFilePath, "\\kq_daten\\muenchen\\mn_daten.qxs");
-    EXPECT_EQ(currentSecurity.rowOffset, dataRowOffset(3, 4, 1, 3, 2));
+    EXPECT_EQ(currentSecurity.rowOffset, (DataShape{3, 4, 1, 3}.rowOffset(2)));
     EXPECT_EQ(currentSecurity.highestPrice, 902);
     EXPECT_EQ(currentSecurity.highestDate, 19960313);
     EXPECT_EQ(currentSecurity.lowestPrice, 102);
