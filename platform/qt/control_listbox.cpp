@@ -250,7 +250,13 @@ LRESULT listBoxProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
         if (!inRange) return LB_ERR;
         quiet([&] { delete list->takeItem(index); });
         return count - 1;
-    case LB_RESETCONTENT: quiet([&] { list->clear(); }); return 0;
+    case LB_RESETCONTENT:
+        // An emptied list shows its next lines from the first, as the top index goes back to 0.
+        quiet([&] {
+            list->clear();
+            list->scrollToTop();
+        });
+        return 0;
     case LB_SETCURSEL:
         if (index >= count) return LB_ERR;
         quiet([&] {

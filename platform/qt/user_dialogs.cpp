@@ -127,6 +127,13 @@ bool handleDialogKey(Window* dialog, QWidget* target, int key, Qt::KeyboardModif
     case Qt::Key_Escape:
         SendMessage(dlg, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(dlg, IDCANCEL), BN_CLICKED));
         return true;
+    case Qt::Key_F10:
+        if (!(mods & Qt::ShiftModifier)) return false;
+        [[fallthrough]];
+    case Qt::Key_Menu:
+        // The keyboard's way to what the right button brings up, wherever the focus is.
+        SendMessage(dlg, WM_CONTEXTMENU, WPARAM(control ? control->hwnd : dlg), LPARAM(-1));
+        return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:

@@ -126,6 +126,35 @@ TEST_F(WinnersLosersTest, TheSortBoxesToggleAndNeitherMeansByName) {
     EXPECT_EQ(shown[2], byName);
 }
 
+// A list the dialog fills anew starts at its first line, whatever line the old one showed first.
+TEST_F(WinnersLosersTest, ARefilledListStartsAtItsTop) {
+    std::vector<std::pair<const char*, int16_t>> list;
+    std::vector<ChangeRecord> up;
+    std::vector<std::string> names;
+    for (int i = 0; i < 30; ++i) names.push_back("WERT " + std::to_string(100 + i));
+    for (int i = 0; i < 30; ++i) {
+        list.push_back({names[size_t(i)].c_str(), int16_t(i)});
+        up.push_back({100 * (i % 7) + i, int16_t(i)});
+    }
+    writeExchange("muenchen", "mn", list, up, {});
+    ScriptedUser user;
+    auto top = [&] { return int(SendMessage(user.item(W::winnersList), LB_GETTOPINDEX, 0, 0)); };
+    int scrolledTo = 0, refilledAt = -1;
+    user.then([&] { user.selectLine(W::exchangeList, 0); })
+        .then([&] { user.selectLine(W::winnersList, 29); })
+        .then([&] {
+            scrolledTo = top();
+            user.click(W::nameBox);
+        })
+        .then([&] {
+            refilledAt = top();
+            user.click(IDCANCEL);
+        });
+    EXPECT_EQ(run(user), 2);
+    EXPECT_GT(scrolledTo, 0);
+    EXPECT_EQ(refilledAt, 0);
+}
+
 TEST_F(WinnersLosersTest, ByNameAndByValueDiffer) {
     writeExchange("muenchen", "mn", {{"ALPEN", 3}, {"BERG", 5}}, {{120, 3}, {40000, 5}}, {{-40000, 3}, {-1, 5}});
     std::vector<std::vector<std::string>> shown;
