@@ -23,24 +23,14 @@ struct Security {
     }
 };
 
-std::vector<std::string> filesMatching(const std::string& pattern) {
+// The depots, after settling the folder: a depot that a crash left only under its replace's
+// "~" name is back under its own, and must not miss a rename or split that the user runs again.
+std::vector<std::string> depotFiles(const std::string& folder) {
+    settleDepotFolder(folder.c_str());
     std::vector<std::string> names;
     dos::ffblk found;
-    for (int done = dos::findfirst(pattern.c_str(), &found, 0); !done; done = dos::findnext(&found))
+    for (int done = dos::findfirst((folder + "*.qxd").c_str(), &found, 0); !done; done = dos::findnext(&found))
         names.push_back(found.ff_name);
-    return names;
-}
-
-// The depots, also one that a crash left only under its replace's "~" name (loadDepot gives it
-// its own name back): it must not miss a rename or split that the user runs again.
-std::vector<std::string> depotFiles(const std::string& folder) {
-    std::vector<std::string> names = filesMatching(folder + "*.qxd");
-    for (std::string name : filesMatching(folder + "*.~xd")) {
-        name.replace(name.size() - 3, 3, "QXD");
-        if (std::none_of(names.begin(), names.end(),
-                         [&](const std::string& n) { return nameOrder(n.c_str(), name.c_str()) == 0; }))
-            names.push_back(name);
-    }
     return names;
 }
 

@@ -101,6 +101,35 @@ TEST_F(QuoteCorrectionMenuTest, ReturnChecksThePriceTypedAndRefusesAComma) {
     EXPECT_EQ(storedRow().back(), 1250);
 }
 
+// A typed price counts to its hundredths, the rest cut off; a price beyond the largest the
+// files hold (21474836.47 DM) is refused like a bad character.
+TEST_F(QuoteCorrectionMenuTest, ATypedPriceIsCutToHundredthsAndOneTooLargeIsRefused) {
+    ScriptedUser user;
+    std::vector<Price> before;
+    user.then([&] { user.selectLine(104, 0); })
+        .then([&] { user.click(IDOK); })
+        .then([&] {
+            before = storedRow();
+            user.click(Correction::lockButton);
+        })
+        .then([&] { user.click(Correction::changeMode); })
+        .then([&] { user.selectLine(Correction::dateList, int(user.lines(Correction::dateList).size()) - 1); })
+        .then([&] { user.replaceText(Correction::priceField, "21474836.48"); })
+        .then([&] { user.enter(); })
+        .answer(IDOK)
+        .then([&] {
+            EXPECT_EQ(storedRow(), before);
+            EXPECT_EQ(user.text(Correction::priceField), "0.00");
+            user.replaceText(Correction::priceField, "12.345");
+        })
+        .then([&] { user.enter(); })
+        .then([&] { user.click(IDCANCEL); });
+    user.run([] { SendMessage(mainWindow, WM_COMMAND, 102, 0); });
+    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Nur Zahlen von 0.00 bis n.nn\nzulässig!"}));
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(storedRow().back(), 1234);
+}
+
 TEST_F(QuoteCorrectionMenuTest, ASplitDividesTheDaysUpToTheChosenOneAndAZeroRatioIsRefused) {
     ScriptedUser user;
     std::vector<Price> before;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "depot/depot_files.h"
 #include "depot/security_positions.h"
@@ -11,10 +12,14 @@
 namespace {
 
 TEST(QuoteCorrection, TypedPricesAndSplitsAsTheUserMeansThem) {
-    EXPECT_EQ(typedPrice("125.5"), 12550);
-    EXPECT_EQ(typedPrice("1.15"), 115);  // not 114: the hundredth is rounded, not cut
-    EXPECT_EQ(typedPrice("0.05"), 5);
-    EXPECT_EQ(typedPrice(""), 0);
+    // Hundredths cut, never rounded, and exact: "1.15" is 115, not the 114 of 1.15 x 100 in
+    // floating point.
+    const std::pair<const char*, std::optional<Price>> typed[] = {
+        {"125.5", 12550},    {"1.15", 115},       {"0.05", 5}, {"", 0},       {"0.999", 99},
+        {"12.345", 1234},    {"3", 300},          {".5", 50},  {"0.994", 99}, {"21474836.47", INT32_MAX},
+        {"21474836.48", {}}, {"99999999999", {}}, {"-5", {}},
+    };
+    for (const auto& [text, price] : typed) EXPECT_EQ(typedPrice(text), price) << text;
     EXPECT_EQ(splitPrice(1234, 1, 10), 123);
     EXPECT_EQ(splitPrice(1000, 2, 3), 666);
     EXPECT_EQ(splitPrice(2000000000, 999, 1), INT32_MAX);  // held within 32 bits, never wrapped
