@@ -9,8 +9,6 @@
 #include "depot/trading.h"
 #include "text/text.h"
 
-DepotPosition positionBuffer;
-
 namespace {
 
 constexpr const char* badQuantityMessage = "Nur Stückzahlen von 1 bis 999999\nzulässig!";
@@ -21,7 +19,7 @@ BuyDialog::BuyDialog() : DialogBase(buyDialogTemplateId) {}
 
 int16_t BuyDialog::InitDialog() {
     // From now on the depot window reads the file, even when this purchase is cancelled.
-    depotOpenMode = 2;
+    depotOpenMode = openedDepotMode;
     lists.start(hwnd);  // a missing exchange table has been told; the lists stay empty
     return 1;
 }

@@ -31,7 +31,7 @@ int16_t SellDialog::Command(WORD id, LPARAM lParam) {
         if (code == LBN_SELCHANGE) choose();
         return 1;
     case IDOK: sell(); return 1;
-    case IDCANCEL: EndDialog(hwnd, 2); return 1;
+    case IDCANCEL: EndDialog(hwnd, dialogCancel); return 1;
     case IDHELP: showHelp(sellDialogHelpContext); return 1;
     default: return 1;
     }
@@ -95,5 +95,5 @@ void SellDialog::sell() {
     case SaleResult::sold:
     case SaleResult::nothingSold: break;
     }
-    EndDialog(hwnd, 1);
+    EndDialog(hwnd, dialogOk);
 }
