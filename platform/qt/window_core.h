@@ -164,6 +164,11 @@ struct ModalRun {
     std::function<void()> unattended;
 };
 int runModal(const ModalRun& run);
+// The window a top-level window disabled under modal windows hands its activation to, as the
+// old desktop does when it is clicked: the visible window it owns, or the one in front of that
+// when it is disabled in turn; 0 when none stands over it.
+HWND modalInFrontOf(HWND owner);
+void activateModalInFrontOf(HWND owner);
 
 // ---- input ---------------------------------------------------------------------------------------
 void initInputTracking();  // key state, dialog keys and focus notifications from Qt

@@ -337,6 +337,50 @@ TEST_F(Dialogs, OwnerIsDisabledWhileNestedDialogsRunAndEachReturnsItsValue) {
     EXPECT_TRUE(IsWindow(frame)) << "closing the disabled frame meanwhile was refused";
 }
 
+// As on the old desktop, a click on a window disabled under a modal dialog activates the
+// dialog, the one in front of a chain of them: its keys still reach it, its focus is kept.
+TEST_F(Dialogs, AClickOnADisabledOwnerActivatesTheDialogInFront) {
+    HWND frame = makeFrame();
+    HWND outer = 0, innerDialog = 0;
+    int inner = 0;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_COMMAND && w == 998 && l != 0 && !outer) {
+            outer = h;
+            inner = DialogBoxParam(app, MAKEINTRESOURCE(500), h, proc(), 0);
+            return TRUE;
+        }
+        return recordingProcDefault(h, m, w, l);
+    };
+    ScriptedUser user;
+    user.then([&] { user.replaceText(101, "ABC"); })
+        .then([&] { user.clickWindow(frame); })
+        .then([&] {
+            EXPECT_NE(GetActiveWindow(), frame);
+            EXPECT_EQ(GetFocus(), GetDlgItem(GetActiveWindow(), 101));
+            user.click(998);
+        })
+        .then([&] {
+            innerDialog = GetActiveWindow();
+            EXPECT_NE(innerDialog, outer);
+            user.clickWindow(frame);
+        })
+        .then([&] {
+            EXPECT_EQ(GetActiveWindow(), innerDialog);
+            user.clickWindow(outer);
+        })
+        .then([&] {
+            EXPECT_EQ(GetActiveWindow(), innerDialog);
+            user.enter();  // in its first field: its OK
+        })
+        .then([&] {
+            EXPECT_EQ(GetActiveWindow(), outer);
+            user.clickWindow(frame);
+        })
+        .then([&] { user.escape(); });
+    EXPECT_EQ(user.run([&] { return runForm(frame); }), 22);
+    EXPECT_EQ(inner, 11);
+}
+
 TEST_F(Dialogs, DrainingTheQueueInALongOperationDeliversTheCancelClick) {
     bool running = false, cancelRequested = false;
     int rounds = 0;
