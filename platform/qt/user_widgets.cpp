@@ -101,7 +101,7 @@ void setChildFocusPolicy(Window* w, QWidget* widget) {
 LRESULT mdiClientProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_MDIGETACTIVE) return 0;  // the program never opens MDI children
     if (message == WM_PAINT) {
-        if (w->erase) eraseSurface(w, w->surface.rect());
+        if (w->erase) eraseSurface(w, invalidAreaOf(w));
         w->invalid = w->erase = false;
         w->invalidArea = QRect();
         return 0;

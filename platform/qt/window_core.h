@@ -129,6 +129,7 @@ void invalidate(Window* w, const QRect* area, bool erase, bool children);
 Window* nextInvalidWindow(HWND filter);
 void paintNow(Window* w);  // WM_PAINT (or the control's own drawing) if invalid
 void eraseSurface(Window* w, const QRect& area);
+QRect invalidAreaOf(const Window* w);  // the invalid area, the whole picture when invalidated whole
 
 // ---- the application -------------------------------------------------------------------------
 void ensureApplication();  // a QApplication exists (tests make none of their own)
