@@ -723,7 +723,7 @@ TEST_F(Dialogs, OnlyWhatChangedIsPaintedAgainAndOnce) {
     std::vector<std::string> names;
     QWidget* button = nullptr;
     int events = 0;
-    QRegion area;
+    QRegion area, whole;
     user.then([&] {
             paints.clear();
             user.rightClick({2, 2});
@@ -734,13 +734,14 @@ TEST_F(Dialogs, OnlyWhatChangedIsPaintedAgainAndOnce) {
             names = paints.names();
             events = paints.events(button);
             area = paints.area(button);
+            whole = QRegion(button->rect());
             EXPECT_EQ(user.pixel(600, 3, 3), RGB(255, 0, 0));
         })
         .then([&] { user.escape(); });
     user.run([&] { return runForm(); });
     EXPECT_EQ(painted, std::vector<const QWidget*>{button}) << testing::PrintToString(names);
     EXPECT_EQ(events, 1);
-    EXPECT_EQ(area, QRegion(button->rect()));
+    EXPECT_EQ(area, whole);
 }
 
 // A window with a procedure paints what BeginPaint hands it; the widget shows exactly that area.
