@@ -247,7 +247,8 @@ TEST_P(TradingFaults, APurchaseIsWhollyThereOrNotAtAll) {
 TEST_P(TradingFaults, ASoldPositionIsInExactlyOneFile) {
     for (bool archiveThere : {false, true}) {
         SCOPED_TRACE(archiveThere ? "archive there" : "first sale");
-        std::filesystem::remove(root / "kq_daten" / "depot" / "erstes.qxa");
+        for (const char* name : {"erstes.qxa", "erstes.qxd"})
+            std::filesystem::remove(root / "kq_daten" / "depot" / name);
         ASSERT_TRUE(createDepot(depotPath, costs));
         ASSERT_EQ(appendPosition(depotPath, order("A", 10, 1)), BuyResult::bought);
         ASSERT_EQ(appendPosition(depotPath, order("B", 10, 1)), BuyResult::bought);
@@ -271,7 +272,7 @@ TEST_P(TradingFaults, ASoldPositionIsInExactlyOneFile) {
         const bool inArchive = archive().size() == archivedBefore + 1;
         EXPECT_NE(inDepot, inArchive) << "result " << int(result);
         EXPECT_EQ(inArchive, result == SaleResult::sold);
-        for (const char* side : {"erstes.$xd", "erstes.~xd", "erstes.$xa", "erstes.~xa"})
+        for (const char* side : {"erstes.$xd", "erstes.~xd", "erstes.$xa", "erstes.~xa", "erstes.qxi", "erstes.$xi"})
             EXPECT_EQ(size(side), -1) << side;
     }
 }
