@@ -304,7 +304,8 @@ TEST_F(InstallerTest, ARunAfterAFailedCopyFinishesTheInstallation) {
         putSmallSet();
         platform::faults::failNext(Op::write, c.failing);
         ScriptedUser first;
-        chooseDrives(first, 0, 3).answer(IDOK).answer(IDOK);
+        chooseDrives(first, 0, 3);
+        for (size_t i = 0; i < c.firstBoxes.size(); ++i) first.answer(IDOK);
         runInstallation(first);
         EXPECT_EQ(boxTexts(first), c.firstBoxes);
         EXPECT_TRUE(there("D/kq_inst.$$$"));
