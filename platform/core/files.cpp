@@ -27,8 +27,8 @@ struct FILE {
     bool append = false;
     long long roomEnd = -1;  // the end a file on a drive of fixed free space can reach; -1: not measured
     long long end = 0;       // the file's end as far as this stream knows it
-    bool ctrlZ = false;  // text mode met Ctrl-Z
-    bool error = false;  // an injected or host failure
+    bool ctrlZ = false;      // text mode met Ctrl-Z
+    bool error = false;      // an injected or host failure
 };
 
 }  // namespace dos
