@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "records/calendar.h"
+
 namespace analysis {
 
 namespace {
@@ -18,33 +20,14 @@ void findExtremes(std::span<const SeriesPoint> points, Result& r) {
     }
 }
 
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysInMonth(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeap(year) ? 29 : days[month - 1];
-}
-
-// Days since 1 January 1970 (a Thursday) of a valid Gregorian date.
-long daysSinceEpoch(int year, int month, int day) {
-    const int y = year - (month <= 2 ? 1 : 0);
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return long(era) * 146097 + doe - 719468;
-}
-
 // "%W" of a normalised calendar time: weeks that begin on Monday, the days before the year's
 // first Monday in week 0.
 int mondayWeek(int dayOfYear, int weekday) { return (dayOfYear + 7 - (weekday + 6) % 7) / 7; }
 
-int32_t leadingNumber(const std::string& digits, size_t count) {
-    return int32_t(std::atol(digits.substr(0, count).c_str()));
-}
+int64_t leadingNumber(const std::string& digits, size_t count) { return std::atoll(digits.substr(0, count).c_str()); }
 
-int32_t powerOfTen(size_t exponent) {
-    int32_t value = 1;
+int64_t powerOfTen(size_t exponent) {
+    int64_t value = 1;
     while (exponent-- > 0) value *= 10;
     return value;
 }
@@ -82,14 +65,9 @@ WeeklyRange weeklyRange(std::span<const SeriesPoint> series) {
 }
 
 int weekNumber(int year, int month, int day) {
-    if (month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month)) {
-        // The calendar arithmetic gives what mktime and strftime give for a valid date, at a
-        // fraction of their cost (a weekly chart asks for every point of the history).
-        const long days = daysSinceEpoch(year, month, day);
-        const int weekday = int(((days % 7) + 11) % 7);  // 0 = Sunday, as tm_wday
-        const int dayOfYear = int(days - daysSinceEpoch(year, 1, 1));
-        return mondayWeek(dayOfYear, weekday);
-    }
+    // The calendar gives what mktime and strftime give for a valid date, at a fraction of their
+    // cost (a weekly chart asks for every point of the history); mktime normalises the others.
+    if (calendar::isValidDate(year, month, day)) return calendar::mondayWeekNumber(year, month, day);
     std::tm t{};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
@@ -129,7 +107,7 @@ std::vector<SeriesPoint> movingAverage(std::span<const SeriesPoint> series, int 
     const PackedDate start = dateOf(windowStart);
     bool started = false;
     for (size_t j = n; j < series.size(); ++j) {
-        sum += series[j].price - series[j - n].price;  // now points j-n+1 to j
+        sum += int64_t(series[j].price) - series[j - n].price;  // now points j-n+1 to j
         started = started || dateOf(series[j]) == start;
         if (started) line.push_back({series[j].year, series[j].month, series[j].day, Price(sum / days)});
     }
@@ -137,7 +115,8 @@ std::vector<SeriesPoint> movingAverage(std::span<const SeriesPoint> series, int 
 }
 
 ValueScale valueScale(Price highest, Price lowest) {
-    const int32_t raised = int32_t(highest * 1.015);
+    // In 64 bits: the raised highest of a price above 21 million DM no longer fits 32.
+    const int64_t raised = int64_t(double(highest) * 1.015);
     const std::string p = std::to_string(raised), q = std::to_string(lowest);
     ValueScale s;
     if (lowest <= 0 || raised <= 0 || p.size() < q.size()) {
@@ -163,13 +142,14 @@ ValueScale valueScale(Price highest, Price lowest) {
         // round up, and the doubling below keeps them at most 10.
         s.top = (leadingNumber(p, 2) + 1) * powerOfTen(p.size() - 2);
         s.bottom = leadingNumber(q, 1) * powerOfTen(q.size() - 1);
-        s.step = powerOfTen(q.size() - 1);
-        auto stepsUp = [&] { return int32_t((s.top - s.bottom + int64_t(s.step) - 1) / int64_t(s.step)); };
-        s.steps = stepsUp();
-        while (s.steps > 10) {
+        s.step = double(powerOfTen(q.size() - 1));
+        auto stepsUp = [&] { return (s.top - s.bottom + int64_t(s.step) - 1) / int64_t(s.step); };
+        int64_t steps = stepsUp();
+        while (steps > 10) {
             s.step *= 2;
-            s.steps = stepsUp();
+            steps = stepsUp();
         }
+        s.steps = int32_t(steps);
         return s;
     }
     for (size_t i = 0; i < factors; ++i) {
@@ -186,11 +166,11 @@ ValueScale valueScale(Price highest, Price lowest) {
     return s;
 }
 
-std::string scaleLabel(int32_t hundredths) {
-    char text[24];
-    const int32_t whole = hundredths / 100, cents = std::abs(hundredths % 100);
-    if (cents == 0) std::snprintf(text, sizeof text, "%d", whole);
-    else std::snprintf(text, sizeof text, "%s%d.%02d", hundredths < 0 && whole == 0 ? "-" : "", whole, cents);
+std::string scaleLabel(int64_t hundredths) {
+    char text[32];
+    const long long whole = hundredths / 100, cents = std::llabs(hundredths % 100);
+    if (cents == 0) std::snprintf(text, sizeof text, "%lld", whole);
+    else std::snprintf(text, sizeof text, "%s%lld.%02lld", hundredths < 0 && whole == 0 ? "-" : "", whole, cents);
     return text;
 }
 

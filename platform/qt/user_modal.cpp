@@ -26,6 +26,26 @@ void activate(HWND hwnd) {
 
 }  // namespace
 
+HWND modalInFrontOf(HWND owner) {
+    HWND front = 0;
+    for (HWND h : topLevelWindows()) {
+        Window* w = windowOf(h);
+        const DialogState* d = stateOf<DialogState>(w);
+        if (w->owner == owner && w->widget && w->widget->isVisible() && !(d && d->ended)) front = h;  // the newest
+    }
+    if (!front || IsWindowEnabled(front)) return front;
+    const HWND deeper = modalInFrontOf(front);
+    return deeper ? deeper : front;
+}
+
+void activateModalInFrontOf(HWND owner) {
+    Window* w = windowOf(modalInFrontOf(owner));
+    if (!w || !w->widget || QApplication::activeWindow() == w->widget) return;
+    // Activation gives the dialog back the focus it had, so its keys work again.
+    w->widget->raise();
+    activate(w->hwnd);
+}
+
 int runModal(const ModalRun& run) {
     const HWND dlg = run.window, owner = run.owner;
     Window* w = windowOf(dlg);

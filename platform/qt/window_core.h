@@ -56,6 +56,9 @@ struct DialogState {
 struct ListBoxState {
     std::vector<int> tabStops;    // pixels; a second entry -1 marks one distance repeated
     bool mouseSelecting = false;  // a click is under way; it notifies on release
+    int requestedHeight = -1;     // the height the program gave; the list shows the whole lines of it
+    int fittedHeight = -1;        // the height it took for them
+    bool fitting = false;         // the list is taking its whole-line height
 };
 
 struct ScrollBarState {
@@ -161,6 +164,11 @@ struct ModalRun {
     std::function<void()> unattended;
 };
 int runModal(const ModalRun& run);
+// The window a top-level window disabled under modal windows hands its activation to, as the
+// old desktop does when it is clicked: the visible window it owns, or the one in front of that
+// when it is disabled in turn; 0 when none stands over it.
+HWND modalInFrontOf(HWND owner);
+void activateModalInFrontOf(HWND owner);
 
 // ---- input ---------------------------------------------------------------------------------------
 void initInputTracking();  // key state, dialog keys and focus notifications from Qt

@@ -42,6 +42,7 @@ Qt::Key qtKey(int vk) {
     case VK_PRIOR: return Qt::Key_PageUp;
     case VK_NEXT: return Qt::Key_PageDown;
     case VK_DELETE: return Qt::Key_Delete;
+    case VK_APPS: return Qt::Key_Menu;
     default: return Qt::Key_unknown;
     }
 }
@@ -170,6 +171,12 @@ HWND ScriptedUser::item(int id) const {
 void ScriptedUser::clickWindow(HWND hwnd) {
     QWidget* w = widget(hwnd);
     if (!w) return;
+    // A window manager activates the window clicked into before the click arrives, whatever
+    // the program thinks of it; offscreen nobody else would.
+    if (QWidget* top = w->window(); QApplication::activeWindow() != top) {
+        top->activateWindow();
+        QApplication::setActiveWindow(top);
+    }
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
@@ -221,9 +228,9 @@ void ScriptedUser::tab(bool backwards) {
                         backwards ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
-void ScriptedUser::key(int virtualKey) {
+void ScriptedUser::key(int virtualKey, bool shift) {
     QWidget* target = keyTarget();
-    if (target) QTest::keyClick(target, qtKey(virtualKey));
+    if (target) QTest::keyClick(target, qtKey(virtualKey), shift ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
 void ScriptedUser::pressF1() {

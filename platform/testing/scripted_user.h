@@ -67,10 +67,10 @@ public:
     }
 
     // ---- acting (inside steps) ----
-    HWND dialog() const;      // the dialog (or window) the person looks at
-    HWND item(int id) const;  // a control of that dialog
-    void click(int id);       // left click in the middle of a control
-    void clickWindow(HWND hwnd);
+    HWND dialog() const;                 // the dialog (or window) the person looks at
+    HWND item(int id) const;             // a control of that dialog
+    void click(int id);                  // left click in the middle of a control
+    void clickWindow(HWND hwnd);         // its window activated first, as a window manager does
     void rightClick(POINT clientPoint);  // right click at a point of the dialog's client area
     void rightClickWindow(HWND hwnd, POINT clientPoint);
     void focus(int id);                               // click into a control (an edit keeps its text)
@@ -78,7 +78,7 @@ public:
     void replaceText(int id, std::string_view text);  // select the field's text and type over it
     void typeKeys(std::string_view text);             // keystrokes to the focus
     void tab(bool backwards = false);
-    void key(int virtualKey);  // press and release a key at the focus
+    void key(int virtualKey, bool shift = false);  // press and release a key at the focus
     void enter() { key(VK_RETURN); }
     void escape() { key(VK_ESCAPE); }
     void pressF1();                      // held down until the next idle point has passed

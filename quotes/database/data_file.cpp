@@ -3,22 +3,24 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace kq::bytes;
+#include "text/text.h"
 
-// ---- records ------------------------------------------------------------------------------
+using namespace kq::bytes;
 
 // ---- tables -------------------------------------------------------------------------------
 
-long long DataTables::dateTableOffset() const {
-    return dataHeaderSize + marketEntrySize * markets.size() + securityEntrySize * securities.size() +
-           numberSize * rowNumbers.size() + numberSize * freeNumbers.size();
+DataShape DataTables::shape() const {
+    return {(long long)markets.size(), (long long)securities.size(), (long long)freeNumbers.size(),
+            (long long)dates.size()};
 }
 
-long long DataTables::matrixOffset() const { return dateTableOffset() + dateSize * dates.size(); }
+long long DataTables::dateTableOffset() const { return shape().dateTableOffset(); }
 
-long long DataTables::rowOffset(int row) const { return matrixOffset() + (long long)(priceSize * dates.size()) * row; }
+long long DataTables::matrixOffset() const { return shape().matrixOffset(); }
 
-long long DataTables::fileLength() const { return rowOffset(int(rowNumbers.size())); }
+long long DataTables::rowOffset(int row) const { return shape().rowOffset(row); }
+
+long long DataTables::fileLength() const { return shape().fileLength(); }
 
 int DataTables::rowOf(int16_t number) const {
     auto it = std::lower_bound(rowNumbers.begin(), rowNumbers.end(), number);
@@ -78,7 +80,8 @@ ReadResult DataFileReader::open(const char* path, bool forUpdate) {
     // How many of `count` entries of `size` bytes the rest of the file holds. Behind a table
     // that was cut short nothing is where the header puts it, so nothing more is read.
     auto bounded = [&](int count, size_t size) {
-        long long wanted = whole ? std::max(0, count) : 0;
+        if (count < 0) whole = false;  // a negative count is damage, not an empty table
+        long long wanted = whole ? count : 0;
         long long there = std::max(0LL, (length - pos) / (long long)size);
         if (there < wanted) whole = false;
         return int(std::min(wanted, there));
@@ -338,8 +341,8 @@ ReadResult checkDataFile(const char* path) {
     if (length < (long long)dataHeaderSize || !f.read(head, sizeof head)) return ReadResult::truncated;
     const DataHeader h = DataHeader::decode(head);
     if (h.markets < 0 || h.dates < 0 || h.securities < 0 || h.freeNumbers < 0) return ReadResult::truncated;
-    return dataFileLength(h.markets, h.securities, h.freeNumbers, h.dates) == length ? ReadResult::ok
-                                                                                     : ReadResult::truncated;
+    return DataShape{h.markets, h.securities, h.freeNumbers, h.dates}.fileLength() == length ? ReadResult::ok
+                                                                                             : ReadResult::truncated;
 }
 
 bool writeDataFile(const char* path, const DataFile& file) {
@@ -352,4 +355,33 @@ bool writeDataFile(const char* path, const DataFile& file) {
     for (const auto& row : file.rows)
         if (!writer.writeRow(row)) break;
     return writer.finish();
+}
+
+void securityKey(const SecurityEntry& security, char (&key)[25]) {
+    constexpr int nameLength = 20, codeLength = 4;
+    std::memset(key, ' ', nameLength + codeLength);
+    key[nameLength + codeLength] = 0;
+    for (int i = 0; i < nameLength && security.name[i]; ++i) key[i] = security.name[i];
+    for (int i = 0; i < codeLength && security.marketCode[i]; ++i) key[nameLength + i] = security.marketCode[i];
+}
+
+int securityOrder(const SecurityEntry& a, const SecurityEntry& b) {
+    char keyA[25], keyB[25];
+    securityKey(a, keyA);
+    securityKey(b, keyB);
+    return nameOrder(keyA, keyB);
+}
+
+Price latestStoredPrice(const char* path, int16_t number) {
+    DataFileReader reader;
+    if (reader.open(path) != ReadResult::ok) return 0;
+    const int row = reader.tables().rowOf(number);
+    std::vector<Price> prices;
+    Price latest = 0;
+    if (row >= 0 && reader.readRow(row, prices)) {
+        auto found = std::find_if(prices.rbegin(), prices.rend(), [](Price p) { return p != 0; });
+        if (found != prices.rend()) latest = *found;
+    }
+    reader.close();
+    return latest;
 }

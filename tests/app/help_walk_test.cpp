@@ -1,6 +1,6 @@
-// Every dialog of the program that has a Help button: its button and F1 both open a topic of
-// the program's help file that exists and says something. A template with a Help button that
-// this walk does not know fails it, so no dialog can come without its topic.
+// Every dialog the program registers that has a Help button: its button and F1 both open its
+// own topic of the program's help file, which exists and says something. The walk takes the
+// dialogs from the registration, so no dialog can come without its topic.
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -8,8 +8,10 @@
 #include "app/framework/dialog_base.h"
 #include "app/shell/dialog_chains.h"
 #include "app/shell/main_window.h"
+#include "app/shell/startup.h"
 #include "app/state/handover.h"
 #include "platform/help.h"
+#include "quotes/database/dialogs/security_selection_box.h"
 #include "shell_fixture.h"
 #include "user_control.h"
 #include "win/bwcc.h"
@@ -19,33 +21,48 @@ using platform::testing::ScriptedUser;
 
 namespace {
 
-struct Walk {
-    int (*run)();
-    int closeWith;  // the button that closes the dialog again
-    DWORD topic;    // the help context its Help button opens in the walk's state (0: none known yet)
+// What each dialog's topic talks about, blank-separated words of its caption and controls, per
+// mode where the dialog's topic follows its mode (fileDialogMode; 0: the walk's state, the
+// daily chart). A dialog with help that this table does not know fails the walk.
+struct About {
+    WORD templateId;
+    int16_t mode;
+    DWORD topic;
+    const char* words;
+};
+const About abouts[] = {
+    {102, 0, 290, "Start zweifach BayernText"},
+    {104, 0, 291, "Börsenseiten sperren"},
+    {108, 0, 289, "KQ TEST Videosignal Textsignal RAM Löschen"},
+    {110, 0, 292, "Protokoll Newcommer Fehlbestand"},
+    {114, 0, 260, "Kurs Sperre Aktiensplit"},
+    {116, 0, 262, "Börsenplatz Jahr Archiv"},
+    {118, 0, 263, "Börsenplatz Archiv"},
+    {124, 0, 264, "Chart Tageskurse"},
+    {126, 0, 293, "Gewinner Verlierer"},
+    {130, fileNewDepot, 274, "Speichern Depotdatei Datei Ok"},
+    {130, fileOpenDepot, 275, "öffnen Depotdateien Datei Ok"},
+    {130, fileOpenArchive, 275, "öffnen Depotarchiv Archivdateien Ok"},
+    {130, fileExportText, 297, "Speichern ASCII Textdatei Datei Kurs"},
+    {130, fileDeleteDepot, 278, "Depotdatei löschen"},
+    {130, fileDeleteArchive, 278, "Archivdatei löschen"},
+    {132, renameDepotFile, 276, "Depot umbenennen"},
+    {132, copyDepotFile, 277, "Depot kopieren"},
+    {132, renameArchiveFile, 276, "Depotarchiv umbenennen"},
+    {132, copyArchiveFile, 277, "Depotarchiv kopieren"},
+    {134, 0, 275, "Depot kaufen verkaufen Kosten Depotauszug"},
+    {136, 0, 294, "Wertpapier Stückzahl Kurs Datum"},
+    {138, 0, 295, "Verkauf Stückzahl Kurs Datum"},
+    {140, 0, 274, "Handelskosten Provision Courtage Gebühren"},
+    {141, 0, 296, "Archiv verkauften drucken"},
+    {142, 0, 278, "Löschen im Archiv Wahl"},
+    {146, 0, 280, "Seitennummer Unterseite Start Suchen Gespeicherte"},
+    {152, 0, 297, "Text Sammeldatei Unterseiten löschen"},
 };
 
-// Template id -> the chain function that runs its dialog, with its topic. The file dialog
-// opens a depot and the rename and copy dialog copies one (fileDialogMode 2); the chart is the
-// daily one.
-const std::map<WORD, Walk> dialogs = {
-    {102, {runAcquisition, IDCANCEL, 290}},     {104, {runPageLocks, IDCANCEL, 291}},
-    {106, {runCardSetup, IDCANCEL, 0}},         {108, {runCardTest, IDOK, 289}},
-    {110, {runProtocolReview, IDCANCEL, 292}},  {112, {runSelectionBox, IDCANCEL, 0}},
-    {114, {runQuoteCorrection, IDCANCEL, 260}}, {116, {runArchiveExport, IDCANCEL, 262}},
-    {118, {runArchiveImport, IDCANCEL, 263}},   {122, {runAverageSettings, IDCANCEL, 0}},
-    {124, {runChartWindow, IDCANCEL, 264}},     {126, {runWinnersLosers, IDCANCEL, 293}},
-    {130, {runFileDialog, IDCANCEL, 275}},      {132, {runRenameCopy, IDCANCEL, 277}},
-    {134, {runDepotWindow, IDCANCEL, 275}},     {136, {runBuyDialog, IDCANCEL, 294}},
-    {138, {runSellDialog, IDCANCEL, 295}},      {140, {runCostDialog, IDCANCEL, 274}},
-    {141, {runArchiveWindow, IDCANCEL, 296}},   {142, {runArchiveDelete, IDCANCEL, 278}},
-    {144, {runArchivePrint, IDCANCEL, 0}},      {146, {runPageDialog, IDCANCEL, 280}},
-    {152, {runTextPages, IDCANCEL, 297}},
-};
-
-bool hasHelpButton(const DialogTemplate& dialog) {
+bool hasButton(const DialogTemplate& dialog, int id) {
     for (const DialogItem& item : dialog.items)
-        if (item.id == IDHELP) return true;
+        if (item.id == id) return true;
     return false;
 }
 
@@ -65,7 +82,7 @@ protected:
         // starter depot, a file dialog that opens a depot.
         ScriptedUser user;
         user.then([&] { user.selectLine(104, 0); }).then([&] { user.click(IDOK); });
-        user.run([] { return runSelectionBox(); });
+        user.run([] { return runOverMainWindow<SecuritySelectionBox>(); });
         std::snprintf(currentDepotPath, sizeof currentDepotPath, "C:\\KQ_DATEN\\DEPOT\\ERSTES.QXD");
         depotOpenMode = openedDepotMode;
         costDialogMode = openedDepotMode;
@@ -75,31 +92,46 @@ protected:
 
 }  // namespace
 
-TEST_F(HelpWalk, EveryHelpButtonAndF1OpenATopicThatExists) {
+// Each dialog's Help button and F1 open the same topic, in every mode, one that talks about that
+// dialog: its title and text name what the dialog shows.
+TEST_F(HelpWalk, EveryHelpButtonAndF1OpenATopicAboutItsDialog) {
     const platform::help::HelpFile help = programHelp();
     int walked = 0;
-    for (WORD id = 100; id < 200; ++id) {
-        const DialogTemplate* dialog = FindDialogTemplate(programInstance, MAKEINTRESOURCE(id));
-        if (!dialog || !hasHelpButton(*dialog)) continue;
-        SCOPED_TRACE(testing::Message() << "template " << id << " \"" << dialog->caption << "\"");
-        auto walk = dialogs.find(id);
-        ASSERT_NE(walk, dialogs.end()) << "a dialog with a Help button that the walk does not know";
-        platform::clearRecordedWinHelpCalls();
-        ScriptedUser user;
-        user.thenWhenWaiting([&] { user.click(IDHELP); }).thenWhenWaiting([&] { user.pressF1(); }).thenWhenWaiting([&] {
-            user.click(walk->second.closeWith);
-        });
-        user.run([&] { return walk->second.run(); });
-        const auto& calls = platform::recordedWinHelpCalls();
-        ASSERT_EQ(calls.size(), 2u);
-        EXPECT_EQ(calls[0].data, walk->second.topic) << "the dialog's own topic";
-        EXPECT_EQ(calls[0].data, calls[1].data);
-        for (const auto& call : calls) {
-            EXPECT_EQ(call.command, UINT(HELP_CONTEXT));
-            ASSERT_TRUE(help.topics.count(call.data)) << "no topic " << call.data;
-            EXPECT_FALSE(help.topics.at(call.data).text.empty()) << call.data;
+    for (const DialogEntry& entry : programDialogs()) {
+        const DialogTemplate* dialog = FindDialogTemplate(programInstance, MAKEINTRESOURCE(entry.templateId));
+        ASSERT_NE(dialog, nullptr) << "template " << entry.templateId << " is not registered";
+        SCOPED_TRACE(testing::Message() << "template " << entry.templateId << " \"" << dialog->caption << "\"");
+        const bool helpButton = hasButton(*dialog, IDHELP);
+        if (!helpButton && entry.helpContext == 0) continue;  // neither a Help button nor a topic for F1
+        int known = 0;
+        for (const About& about : abouts) {
+            if (about.templateId != entry.templateId) continue;
+            ++known;
+            SCOPED_TRACE(testing::Message() << "mode " << about.mode);
+            if (about.mode) fileDialogMode = about.mode;
+            platform::clearRecordedWinHelpCalls();
+            ScriptedUser user;
+            const int close = hasButton(*dialog, IDCANCEL) ? IDCANCEL : IDOK;
+            if (helpButton) user.thenWhenWaiting([&] { user.click(IDHELP); });
+            user.thenWhenWaiting([&] { user.pressF1(); }).thenWhenWaiting([&] { user.click(close); });
+            user.run([&] { return entry.run(mainWindow); });
+            fileDialogMode = fileOpenDepot;
+            const auto& calls = platform::recordedWinHelpCalls();
+            ASSERT_EQ(calls.size(), helpButton ? 2u : 1u);
+            for (const auto& call : calls) {
+                EXPECT_EQ(call.data, about.topic) << "the dialog's own topic";
+                EXPECT_EQ(call.command, UINT(HELP_CONTEXT));
+            }
+            ASSERT_TRUE(help.topics.count(about.topic)) << "no topic " << about.topic;
+            const platform::help::Topic& topic = help.topics.at(about.topic);
+            const std::string said = topic.title + " " + topic.text;
+            std::istringstream words(about.words);
+            for (std::string word; words >> word;)
+                EXPECT_NE(said.find(word), std::string::npos)
+                    << "topic " << about.topic << " \"" << topic.title << "\" says nothing of \"" << word << "\"";
+            ++walked;
         }
-        ++walked;
+        EXPECT_GT(known, 0) << "a dialog with help whose topic the walk does not know";
     }
-    EXPECT_GE(walked, 15);
+    EXPECT_GE(walked, 25);
 }

@@ -6,6 +6,8 @@
 #include "depot/dialogs/depot_window.h"
 #include "depot/dialogs/sell_dialog.h"
 #include "depot_fixture.h"
+#include "quotes/database/data_file.h"
+#include "quotes/database/exchange_table.h"
 
 namespace {
 
@@ -122,6 +124,40 @@ TEST_F(DepotWindows, RowsAreValuedAtTheLastPricesAndLossesAreRed) {
         QImage totals = user.picture(DepotWindow::totalsBox);
         EXPECT_TRUE(holds(totals, QRect(66, 20, 78, 34), red));  // the total gain is a loss
         EXPECT_FALSE(holds(totals, QRect(66, 2, 78, 16), red));
+    });
+}
+
+// A page locked on the day of the latest transfer leaves its securities without a price that
+// day (last-day price 0): the window values them at their latest stored price, not at 0.
+TEST_F(DepotWindows, APositionWithoutTodaysPriceIsValuedAtItsLatestStoredPrice) {
+    fs::create_directories(root / "C/kq_daten/muenchen");
+    ExchangeTable exchanges;
+    ExchangeEntry munich;
+    std::strcpy(munich.displayName, "München");
+    std::strcpy(munich.directory, "muenchen");
+    std::strcpy(munich.prefix, "mn");
+    exchanges.entries.push_back(munich);
+    ASSERT_TRUE(writeExchangeTable(exchangeTablePath, exchanges));
+    DataFile data;
+    data.tables.markets.resize(1);
+    SecurityEntry locked;
+    std::snprintf(locked.name, sizeof locked.name, "%-20s", "GESPERRT AG");
+    std::strcpy(locked.marketCode, "MNAM");
+    locked.number = 1;
+    data.tables.securities = {locked};
+    data.tables.rowNumbers = {1};
+    data.tables.freeNumbers = {2};
+    data.tables.dates = {19961219, 19961220};
+    data.rows = {{6525, 0}};
+    ASSERT_TRUE(writeDataFile("\\kq_daten\\muenchen\\mn_daten.qxs", data));
+    lastDayTables[0].entries = {{1, 0}};
+    DepotFileHeader h;
+    ASSERT_TRUE(rewriteDepot(depotPath, h, CostSettings{}, {held("GESPERRT AG", "MNAM", 1, 1, 60)}));
+    DepotWindow window;
+    runWindow(window, [&](ScriptedUser&) {
+        EXPECT_EQ(window.valuation.price, (std::vector<double>{65.25}));
+        EXPECT_EQ(window.valuation.totalValue, 65.25);
+        EXPECT_EQ(window.valuation.totalGain, 5.25);
     });
 }
 
@@ -252,20 +288,55 @@ TEST_F(SellDialogs, APartThenTheRestOfAPositionGoIntoTheArchive) {
     EXPECT_EQ(archive()[1].bought.quantity, 6);
 }
 
-TEST_F(SellDialogs, MoreThanHeldChangesNoFile) {
+// Return ends the dialog with the focus still in the field typed last; that field counts too.
+TEST_F(SellDialogs, ReturnSellsWhatEachFieldShows) {
     makeDepot(depotPath, costs, 1);
-    const std::string before = get(depotFile("ERSTES.QXD"));
     ScriptedUser user;
     sell(
         [&](ScriptedUser& u) {
             u.then([&] { u.selectLine(SellDialog::positionList, 0); })
-                .then([&] { u.replaceText(SellDialog::quantityField, "11"); })
-                .then([&] { u.click(IDOK); });
+                .then([&] { u.replaceText(SellDialog::priceField, "99"); })
+                .then([&] { u.replaceText(SellDialog::dateField, "15.03.1996"); })
+                .then([&] { u.replaceText(SellDialog::quantityField, "4"); })
+                .then([&] { u.replaceText(SellDialog::priceField, "210"); })
+                .then([&] { u.enter(); });
         },
         user);
-    EXPECT_EQ(get(depotFile("ERSTES.QXD")), before);
-    EXPECT_FALSE(there(depotFile("ERSTES.QXA")));
-    EXPECT_FALSE(there(depotFile("erstes.qxa")));
+    auto a = archive();
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].bought.quantity, 4);
+    EXPECT_EQ(a[0].salePrice, 210.0);
+    EXPECT_STREQ(a[0].saleDate, "15.03.1996");
+    EXPECT_EQ(depot().positions[0].quantity, 6);
+}
+
+// More pieces than held, none or fewer: a message, the files as they were, and the quantity
+// typed anew in the dialog that stays open.
+TEST_F(SellDialogs, PiecesOutsideTheHoldingAreRefusedAndTheDialogStaysOpen) {
+    makeDepot(depotPath, costs, 1);
+    for (const char* pieces : {"11", "0", "-3"}) {
+        const std::string before = get(depotFile("ERSTES.QXD"));
+        ScriptedUser user;
+        sell(
+            [&](ScriptedUser& u) {
+                u.then([&] { u.selectLine(SellDialog::positionList, 0); })
+                    .then([&] { u.replaceText(SellDialog::quantityField, pieces); })
+                    .then([&] { u.enter(); })
+                    .answer(IDOK)
+                    .then([&] {
+                        EXPECT_EQ(get(depotFile("ERSTES.QXD")), before) << pieces;
+                        EXPECT_FALSE(there(depotFile("ERSTES.QXA")) || there(depotFile("erstes.qxa"))) << pieces;
+                        EXPECT_EQ(u.caption(), "Verkauf");
+                        EXPECT_EQ(u.focusId(), SellDialog::quantityField);
+                        u.click(IDCANCEL);
+                    });
+            },
+            user);
+        EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Nur Stückzahlen von 1 bis 10\nzulässig! | Meldung!"}))
+            << pieces;
+        EXPECT_EQ(user.messageBoxes()[0].flags, UINT(MB_OK | MB_ICONSTOP));
+    }
+    EXPECT_FALSE(there(depotFile("ERSTES.QXA")) || there(depotFile("erstes.qxa")));
 }
 
 TEST_F(SellDialogs, AMissingDepotIsToldAndListsNothing) {

@@ -118,11 +118,15 @@ TEST_F(Paths, LinksAreDeletedAndRenamedThemselves) {
 TEST_F(Paths, LinksWithinTheDriveAreFollowedOnlyWithinIt) {
     fs::create_directory_symlink("../DEPOT", root / "C/KQ_DATEN/MUENCHEN/DEPOT");       // relative
     fs::create_symlink("../../../outside.txt", root / "C/KQ_DATEN/MUENCHEN/RAUS.TXT");  // climbs out
+    // A decoy of the same name at the drive's root: a link that climbs above the root is
+    // refused, not read as if it stopped at the root.
+    put("C/outside.txt", "Köder");
     fs::create_symlink("LOOP2", root / "C/LOOP1");
     fs::create_symlink("LOOP1", root / "C/LOOP2");
     EXPECT_EQ(platform::drives::hostPath("\\kq_daten\\muenchen\\depot\\zweites.qxd"),
               (fs::canonical(root / "C/KQ_DATEN/DEPOT") / "zweites.qxd").string());
     EXPECT_EQ(platform::drives::hostPath("\\kq_daten\\muenchen\\raus.txt"), "");
+    EXPECT_EQ(dos::fopen("\\kq_daten\\muenchen\\raus.txt", "rb"), nullptr);
     EXPECT_EQ(platform::drives::hostPath("\\loop1"), "");
     dos::FILE* f = dos::fopen("\\kq_daten\\muenchen\\depot\\neu.qxd", "wb");  // created where the link leads
     ASSERT_NE(f, nullptr);

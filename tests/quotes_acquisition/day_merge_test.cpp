@@ -78,8 +78,49 @@ TEST(DayMerge, MatchesFindsMissingAndListsChangesWithoutAnyWindow) {
     EXPECT_EQ(merge.winners.records[0].number, 1);
     EXPECT_EQ(merge.winners.records[0].change, 30000);
     EXPECT_EQ(merge.winners.records[1].change, 1250);
+    // FOO MNKM had no price today: not a loss of 100 %, no change at all.
+    EXPECT_TRUE(merge.losers.records.empty());
+}
+
+// The winners and losers hold only securities with a price on both days: one without a price
+// today (not -100 %) or on the last day (not 0 %) is neither.
+TEST(DayMerge, ChangesNeedAPriceOnBothDays) {
+    DayMerge merge;
+    merge.perSecurity = {{1, 0}, {2, 500}, {3, 450}, {4, 0}};
+    LastDayTable lastDay;
+    lastDay.entries = {{1, 4500}, {2, 0}, {3, 500}, {4, 0}};
+    computeChanges(&lastDay, merge);
+    EXPECT_TRUE(merge.winners.records.empty());
     ASSERT_EQ(merge.losers.records.size(), 1u);
-    EXPECT_EQ(merge.losers.records[0].change, -10000);
+    EXPECT_EQ(merge.losers.records[0].number, 3);
+    EXPECT_EQ(merge.losers.records[0].change, -1000);
+}
+
+// A name listed in two markets, with its entries in either order among themselves (the
+// order "neu" once gave them: after the equal names): both are found, neither is new, neither
+// is missing, and both rows get the day's price.
+TEST(DayMerge, OneNameInTwoMarketsIsFoundInEitherOrder) {
+    const std::vector<SecurityEntry> byKey = {security("ALPHA AG", "MNVI", 5, 100, 100),
+                                              security("BETA AG", "MNAM", 2, 500, 400),
+                                              security("BETA AG", "MNVI", 1, 700, 600)};
+    std::vector<SecurityEntry> addedLater = byKey;
+    std::swap(addedLater[1], addedLater[2]);
+    for (const auto& securities : {byKey, addedLater}) {
+        SCOPED_TRACE(securities[1].marketCode);
+        DayMerge merge;
+        merge.transferDate = 19961223;
+        merge.tables.securities = securities;
+        const QuoteTable& t = table(
+            {entry("ALPHA AG", "MNVI1", "100"), entry("BETA AG", "MNAM1", "450"), entry("BETA AG", "MNVI1", "650")});
+        matchQuotes(t, merge);
+        EXPECT_TRUE(merge.newNames.records.empty());
+        findMissing(t, merge);
+        EXPECT_TRUE(merge.missing.records.empty());
+        computeChanges(nullptr, merge);
+        std::vector<std::pair<int, Price>> prices;
+        for (const LastDayEntry& e : merge.perSecurity) prices.push_back({e.number, e.price});
+        EXPECT_EQ(prices, (std::vector<std::pair<int, Price>>{{1, 650}, {2, 450}, {5, 100}}));
+    }
 }
 
 }  // namespace

@@ -57,11 +57,11 @@ TEST_F(DataFileTest, LengthAndEveryPriceOffset) {
         ASSERT_TRUE(writeDataFile(dataPath, sample(c.m, c.s, c.f, c.d)));
         std::string b = bytes(dataHost);
         ASSERT_EQ((long long)b.size(), 22LL + 24 * c.m + 66 * c.s + 2 * c.f + 4 * c.d + 4LL * c.d * c.s);
-        EXPECT_EQ((long long)b.size(), dataFileLength(c.m, c.s, c.f, c.d));
+        EXPECT_EQ((long long)b.size(), (DataShape{c.m, c.s, c.f, c.d}.fileLength()));
         for (int r = 0; r < c.s; ++r)
             for (int k = 0; k < c.d; ++k) {
                 long long at = 22 + 24 * c.m + 66 * c.s + 2 * c.f + 4 * c.d + 4 * c.d * r + 4 * k;
-                ASSERT_EQ(dataPriceOffset(c.m, c.s, c.f, c.d, r, k), at);
+                ASSERT_EQ((DataShape{c.m, c.s, c.f, c.d}.priceOffset(r, k)), at);
                 int32_t v;
                 std::memcpy(&v, b.data() + at, 4);
                 EXPECT_EQ(v, 1000 * r + k + 1);
@@ -156,7 +156,7 @@ TEST_F(DataFileTest, StreamedRowsInAnyOrderAndSinglePrices) {
 TEST_F(DataFileTest, LongRowsAcrossBlocks) {
     DataFile big = sample(1, 13, 2, 3000);
     ASSERT_TRUE(writeDataFile(dataPath, big));
-    EXPECT_EQ(length(dataHost), dataFileLength(1, 13, 2, 3000));
+    EXPECT_EQ(length(dataHost), (DataShape{1, 13, 2, 3000}.fileLength()));
     DataFileReader r;
     ASSERT_EQ(r.open(dataPath), ReadResult::ok);
     std::vector<Price> row;
@@ -278,7 +278,10 @@ TEST_F(DataFileTest, LyingOrTruncatedHeadersAreBounded) {
         {"shorter than a header", 2, 2, 3, 1, 10, ReadResult::truncated, 0, 0, 0, 0, 0},
         {"huge securities", 2, 2, 32000, 1, 302, ReadResult::truncated, 2, 3, 0, 0, 0},
         {"huge dates", 2, 30000, 3, 1, 302, ReadResult::truncated, 2, 3, 1, 8, 0},
-        {"negative counts", -5, -1, -300, -2, 302, ReadResult::ok, 0, 0, 0, 0, 0},
+        // A negative count is no count: the file is damaged, not an empty one.
+        {"negative counts", -5, -1, -300, -2, 302, ReadResult::truncated, 0, 0, 0, 0, 0},
+        {"negative free count", 2, 2, 3, -1, 302, ReadResult::truncated, 2, 3, 0, 0, 0},
+        {"negative dates", 2, -2, 3, 1, 302, ReadResult::truncated, 2, 3, 1, 0, 0},
     };
     DataFile real = sample(2, 3, 1, 2);
     ASSERT_TRUE(writeDataFile(dataPath, real));
@@ -302,6 +305,20 @@ TEST_F(DataFileTest, LyingOrTruncatedHeadersAreBounded) {
         std::vector<Price> row;
         EXPECT_FALSE(r.readRow(c.rows, row));
     }
+}
+
+// The price a depot values a position at when the latest transfer had none for it.
+TEST_F(DataFileTest, TheLatestStoredPriceIsTheLastOtherThanZero) {
+    DataFile file = sample(1, 3, 1, 4);
+    file.rows[0] = {6525, 6600, 0, 0};
+    file.rows[1] = {0, 0, 0, 0};
+    ASSERT_TRUE(writeDataFile(dataPath, file));
+    EXPECT_EQ(latestStoredPrice(dataPath, 10), 6600);
+    EXPECT_EQ(latestStoredPrice(dataPath, 20), 0);     // never a price
+    EXPECT_EQ(latestStoredPrice(dataPath, 30), 2004);  // the last day's own
+    EXPECT_EQ(latestStoredPrice(dataPath, 15), 0);     // no such security
+    put(dataHost, bytes(dataHost).substr(0, 100));
+    EXPECT_EQ(latestStoredPrice(dataPath, 10), 0);  // a file not whole gives none
 }
 
 TEST_F(DataFileTest, MissingFileIsNotOpened) {
