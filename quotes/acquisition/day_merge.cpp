@@ -133,7 +133,8 @@ void computeChanges(const LastDayTable* lastDay, DayMerge& merge) {
                      [](const LastDayEntry& a, const LastDayEntry& b) { return a.number < b.number; });
     for (const LastDayEntry& entry : perSecurity) {
         const LastDayEntry* last = lastDay ? lastDay->find(entry.number) : nullptr;
-        if (!last) continue;
+        // Without a price on one of the two days there is no change to tell, not a loss of 100 %.
+        if (!last || last->price == 0 || entry.price == 0) continue;
         const int32_t change = changeOf(entry.price, last->price);
         (change >= 0 ? merge.winners : merge.losers).records.push_back({change, entry.number});
     }

@@ -51,8 +51,9 @@ void matchQuotes(const QuoteTable& table, DayMerge& merge);
 // missing list, and every security gets its price of today (or 0) in perSecurity.
 void findMissing(const QuoteTable& table, DayMerge& merge);
 
-// Step 3: sorts perSecurity by number and lists every security that has a last-day entry
-// among the winners (change >= 0, descending) or losers (ascending), on the whole change.
+// Step 3: sorts perSecurity by number and lists every security with a price other than 0 both
+// today and in its last-day entry among the winners (change >= 0, descending) or losers
+// (ascending), on the whole change.
 void computeChanges(const LastDayTable* lastDay, DayMerge& merge);
 
 // Change in hundredths of a percent from `last` to `today`, truncated toward zero; 0 when

@@ -63,8 +63,9 @@ TEST_F(MergeTest, EverythingMatchedSavesADayWithHighsLowsAndChanges) {
     EXPECT_EQ(size("kq_daten/muenchen/protokol/mn_new.qxs"), 6);
     EXPECT_EQ(size("kq_daten/muenchen/protokol/mn_miss.qxs"), 2);
     EXPECT_EQ(size("kq_daten/muenchen/protokol/mn_verl.qxs"), 16);
-    // 100,00 to 112,50 is 1250 hundredths of a percent; a last-day price of 0 gives 0.
-    EXPECT_EQ(changes(winnersPath), (std::vector<std::pair<int16_t, int32_t>>{{0, 1250}, {1, 0}, {2, 0}}));
+    // 100,00 to 112,50 is 1250 hundredths of a percent; without a last-day price (0) there is
+    // no change to list.
+    EXPECT_EQ(changes(winnersPath), (std::vector<std::pair<int16_t, int32_t>>{{0, 1250}, {1, 0}}));
 
     EXPECT_EQ(size(dataFile), (long long)before.size() + 4 * (3 + 1));
     EXPECT_EQ(get(backupFile), before);
@@ -100,8 +101,9 @@ TEST_F(MergeTest, NothingParsedMakesEverySecurityMissingAndAppendsZeros) {
     EXPECT_EQ(std::string(missing.records[1].name), padName("BETA BANK"));
     EXPECT_EQ(std::string(missing.records[1].marketCode), "MNVA");
     EXPECT_EQ(missing.records[1].number, 1);
-    // Without a price today a security with a last-day price falls by 100 %.
-    EXPECT_EQ(changes(losersPath), (std::vector<std::pair<int16_t, int32_t>>{{0, -10000}, {1, -10000}}));
+    // Without a price today a security has no change: it is no loser of 100 %.
+    EXPECT_TRUE(changes(losersPath).empty());
+    EXPECT_TRUE(changes(winnersPath).empty());
     DataFile file;
     ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
     for (const auto& row : file.rows) EXPECT_EQ(row.back(), 0);
