@@ -225,7 +225,12 @@ void QuoteCorrectionDialog::split() {
     if (!splitting || chosenPoint >= currentSecurity.seriesCount) return;
     if (!ratioOf(firstRatio, first) || !ratioOf(secondRatio, second)) return;
     splitPrices(currentSecurity.series, chosenPoint, first, second);
-    save();
+    std::vector<Price> splitRow;
+    for (int i = 0; i < currentSecurity.seriesCount; ++i) splitRow.push_back(currentSecurity.series[i].price);
+    // The depots follow only prices that are on the disk; a depot that cannot be read or written
+    // keeps its quantities, the others are adjusted.
+    splitWithDepots(depotFolder, currentSecurity.name, currentSecurity.marketCode, currentSecurity.number, first,
+                    second, currentSecurity.dataFilePath, splitRow, [this] { return save(); });
     splitting = false;
     checkButton(hwnd, splitMode, false);
     SetDlgItemText(hwnd, firstRatio, "");
@@ -233,9 +238,6 @@ void QuoteCorrectionDialog::split() {
     for (int id : {firstRatio, secondRatio, startButton}) enable(hwnd, id, false);
     enableSplitGroup(false);
     emptyList(hwnd, splitDay);
-    // A depot that cannot be read or written keeps its quantities; those before it are adjusted.
-    splitDepotQuantities(depotFolder, currentSecurity.name, currentSecurity.marketCode, currentSecurity.number, first,
-                         second);
 }
 
 bool QuoteCorrectionDialog::save() {
