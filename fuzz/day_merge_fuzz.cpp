@@ -6,7 +6,7 @@
 // Properties: every entry of the table is either stored (a quote of its security), reported
 // as a new name, or taken out as quoted 0, exactly one of them; every security is listed once
 // in the day's prices, at most once among the missing, and once among winners or losers when
-// it has a last-day price, the winners descending, the losers ascending. Of a data file whose
+// it has a price other than 0 today and in its last-day entry (never else), the winners descending, the losers ascending. Of a data file whose
 // table is in order and agrees, and whose keys are unique, an entry is stored exactly when a security has
 // its key, and a security is missing exactly when no entry of its key has a price (the
 // first entry of its key with a price is its price of the day). The save of
@@ -104,7 +104,12 @@ void checkLists(const QuoteTable& table, const DayMerge& merge, const DataTables
     for (int16_t n : missing) KQ_FUZZ_CHECK(missing.count(n) <= numbers.count(n));
     for (const ChangeRecord& c : merge.winners.records) KQ_FUZZ_CHECK(c.change >= 0), changed.insert(c.number);
     for (const ChangeRecord& c : merge.losers.records) KQ_FUZZ_CHECK(c.change < 0), changed.insert(c.number);
-    for (int16_t n : numbers) KQ_FUZZ_CHECK(changed.count(n) == (lastDay.find(n) ? numbers.count(n) : 0));
+    for (const LastDayEntry& today : merge.perSecurity) {
+        const LastDayEntry* last = lastDay.find(today.number);
+        const bool told = last && last->price != 0 && today.price != 0;
+        KQ_FUZZ_CHECK(!told || changed.count(today.number) >= 1);
+        if (numbers.count(today.number) == 1) KQ_FUZZ_CHECK(changed.count(today.number) == (told ? 1u : 0u));
+    }
     KQ_FUZZ_CHECK(changed.size() <= numbers.size());
     const auto& w = merge.winners.records;
     const auto& l = merge.losers.records;

@@ -164,7 +164,7 @@ struct Soundness {
     bool wellFormed = false;    // tables agree, rows numbered as the securities, once each
     bool ordered = false;       // security table in the table's order
     bool numbersApart = false;  // no number both in use and free, the counter past every number
-                                // and past every released one
+                                // and past every released one, each released once
 
     bool all() const { return wellFormed && ordered && numbersApart; }
 };
@@ -180,8 +180,10 @@ inline Soundness soundnessOf(const DataTables& t) {
                                [](const SecurityEntry& a, const SecurityEntry& b) { return securityOrder(a, b) < 0; });
     s.numbersApart = true;
     const int counter = t.freeNumbers.empty() ? 0 : t.freeNumbers[0];
+    std::set<int16_t> released;
     for (size_t i = 1; i < t.freeNumbers.size(); ++i)
-        s.numbersApart &= !distinct.count(t.freeNumbers[i]) && t.freeNumbers[i] < counter;
+        s.numbersApart &=
+            !distinct.count(t.freeNumbers[i]) && t.freeNumbers[i] < counter && released.insert(t.freeNumbers[i]).second;
     if (!distinct.empty()) s.numbersApart &= counter > *distinct.rbegin() || *distinct.rbegin() == INT16_MAX;
     return s;
 }

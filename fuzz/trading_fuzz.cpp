@@ -27,6 +27,7 @@ constexpr const char* folder = "\\kq_daten\\depot\\";
 const char* const depots[] = {"\\kq_daten\\depot\\erstes.qxd", "\\kq_daten\\depot\\zweites.qxd"};
 const char* const hosts[] = {"kq_daten/depot/erstes.qxd", "kq_daten/depot/zweites.qxd"};
 constexpr const char* archive = "\\kq_daten\\depot\\erstes.qxa";
+constexpr const char* dataPath = "\\kq_daten\\muenchen\\mn_daten.qxs";
 const std::string archiveHost = "kq_daten/depot/erstes.qxa";
 
 template <typename Record>
@@ -108,9 +109,23 @@ std::map<Key, long long> pieces(const std::vector<DepotPosition>& positions,
     return n;
 }
 
+// The split's prices saved: a data file whose row of the security holds the split row {1}.
+bool saveSplitPrices(int16_t number) {
+    DataFile file;
+    SecurityEntry security;
+    security.number = number;
+    file.tables.securities = {security};
+    file.tables.rowNumbers = {number};
+    file.tables.freeNumbers = {int16_t(number + 1)};
+    file.tables.dates = {19970103};
+    file.rows = {{1}};
+    return writeDataFile(dataPath, file);
+}
+
 void putFiles(Input& in) {
     removeDriveContents();
     makeHostFolder("kq_daten/depot");
+    makeHostFolder("kq_daten/muenchen");
     for (int d = 0; d < 2; ++d) {
         if (in.below(6) == 0) {
             putHostFile(hosts[d], in.part("<ENDE>"));
@@ -293,7 +308,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ok = renameDepotPositions(folder, name.c_str(), market.c_str(), number, nameFrom(in).c_str());
             } else {
                 const int first = in.below(12), second = in.flag() ? in.int16() : in.below(12);
-                ok = splitDepotQuantities(folder, name.c_str(), market.c_str(), number, first, second);
+                ok = splitWithDepots(folder, name.c_str(), market.c_str(), number, first, second, dataPath, {1},
+                                     [&] { return saveSplitPrices(number); });
             }
             checkSecurityChange(before, after = readFiles(), name.c_str(), market.c_str(), number, ok, renaming);
             break;
