@@ -86,9 +86,8 @@ done
 summary="$build/fuzz-summary.txt"
 commit=$(git -C "$source_dir" rev-parse --short=12 HEAD 2>/dev/null || echo unknown)
 {
-    echo "Fuzzing by \`make fuzz\`, the latest run of each harness; the last at commit $commit on" \
-        "$(date -u '+%Y-%m-%d %H:%M UTC'): each harness up to $runs executions or $seconds s, $jobs at once," \
-        "on $(nproc) cores."
+    echo "Fuzzing by \`make fuzz\`: the latest run of each harness, with its commit, date, time and" \
+        "processes; the table made at commit $commit on $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores."
     echo
     echo "| harness | commit | date (UTC) | seconds | processes | executions | executions/s | corpus | added | failing inputs |"
     echo "|---|---|---|---:|---:|---:|---:|---:|---:|---:|"
