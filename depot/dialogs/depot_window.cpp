@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
 #include "app/state/last_day.h"
@@ -33,6 +34,8 @@ HWND DepotWindow::printButtonWindow() const {
 
 int16_t DepotWindow::InitDialog() {
     SetWindowText(hwnd, currentDepotPath);
+    nameDrawing(hwnd, positionTable, "Positionen");
+    nameDrawing(hwnd, totalsBox, "Summen");
     open();
     firstVisibleRow = 0;
     visibleRows = std::min<int>(visibleTableRows, int(positions.size()));
