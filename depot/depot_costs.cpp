@@ -40,7 +40,8 @@ ExchangePrices storedExchangePrices(const LastDayTable* const (&tables)[3], cons
     std::vector<std::string> dataFiles(3);
     for (const ExchangeEntry& exchange : exchanges.entries)
         for (int i = 0; i < 3; ++i)
-            if (nameOrder(exchange.prefix, exchangePrefixes[i]) == 0) dataFiles[size_t(i)] = exchangePaths(exchange).dataFile;
+            if (nameOrder(exchange.prefix, exchangePrefixes[i]) == 0)
+                dataFiles[size_t(i)] = exchangePaths(exchange).dataFile;
     prices.stored = [dataFiles](int exchange, int16_t number) {
         const std::string& path = dataFiles[size_t(exchange)];
         return path.empty() ? Price(0) : latestStoredPrice(path.c_str(), number);
