@@ -13,7 +13,7 @@ cmake --install "$build" --prefix "$prefix" > "$scratch/install.log"
 for f in bin/kq_i bin/kurslupe bin/Standard libexec/kurslupe/kq_prepare_drive share/kurslupe/KQ_HELP.HLP \
          share/kurslupe/install/kq_inst/kq_in/kq_i.ex_ share/applications/org.kurslupe.Standard.desktop \
          share/applications/org.kurslupe.Kurslupe.desktop share/metainfo/org.kurslupe.Kurslupe.metainfo.xml \
-         share/icons/hicolor/64x64/apps/kurslupe.png share/man/man1/kq_i.1.gz; do
+         share/icons/hicolor/64x64/apps/kurslupe.png share/man/man1/kq_i.1.gz bin/kqtool share/man/man1/kqtool.1.gz; do
     [ -e "$prefix/$f" ] || { echo "missing after install: $f"; exit 1; }
 done
 file "$prefix/share/icons/hicolor/64x64/apps/kurslupe.png" 2>/dev/null | grep -q "64 x 64" ||
@@ -29,6 +29,7 @@ if [ "$status" -ne 124 ]; then
     echo "the installed program ended early with status $status:"; cat "$scratch/run.log"; exit 1
 fi
 [ -f "$XDG_DATA_HOME/kurslupe/C/kq_syst/kq_card.ini" ] || { echo "drive C was not prepared"; exit 1; }
+"$prefix/bin/kqtool" check > "$scratch/check.log" 2>&1 || { echo "kqtool check on the prepared drive:"; cat "$scratch/check.log"; exit 1; }
 echo "installed program runs on drive C at $XDG_DATA_HOME/kurslupe/C"
 
 command=$(sed -n 's/^Exec=//p' "$prefix/share/applications/org.kurslupe.Standard.desktop")
