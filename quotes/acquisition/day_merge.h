@@ -40,7 +40,17 @@ struct DayMerge {
     ChangeFile losers;
     // Entries of the quote table taken out of the matching (found, but quoted 0).
     std::vector<bool> leftOut;
+    // The transfer date is the data file's latest date already: the save replaces that column.
+    bool replacesLatest = false;
 };
+
+// Before step 1, for a transfer on the day of the data file's latest date (a second transfer
+// that day): sets merge.replacesLatest and takes that day out of the tables the merge starts
+// from, reading the file's rows: a highest or lowest price dated that day is found again among
+// the earlier days (0 when there is none), and `previousDay` gets every security's price of the
+// date before (empty when there is none), against which the changes are computed instead of
+// the last-day table. False, with nothing changed, for any other transfer.
+bool takeOutSameDay(const char* dataPath, DayMerge& merge, LastDayTable& previousDay);
 
 // Step 1: matches every entry of the table (in table order) against merge.tables, which must
 // hold the data file's tables, with merge.transferDate set. Fills newNames and todaysQuotes,
@@ -68,6 +78,7 @@ struct SaveProgress {
 };
 
 // Step 4: the day as one more date column (the transfer date, each row's price of
-// perSecurity) and the tables with today's highs and lows, through the backup.
+// perSecurity), or in place of the latest column when merge.replacesLatest, and the tables
+// with today's highs and lows, through the backup.
 ReplaceResult saveDay(const char* dataPath, const char* backupPath, const DayMerge& merge,
                       const SaveProgress& progress = {});
