@@ -201,6 +201,8 @@ int commit(FILE* f) {
     return 0;
 }
 
+int setvbuf(FILE* f, char* buffer, int mode, size_t size) { return f ? std::setvbuf(f->host, buffer, mode, size) : -1; }
+
 int fgetc(FILE* f) {
     if (!f || !f->readable || readFault(f)) return EOF;
     int c = getOne(f);
