@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "records/calendar.h"
+
 namespace analysis {
 
 namespace {
@@ -16,23 +18,6 @@ void findExtremes(std::span<const SeriesPoint> points, Result& r) {
         if (p.price > r.highest) r.highest = p.price;
         if (p.price < r.lowest) r.lowest = p.price;
     }
-}
-
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysInMonth(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeap(year) ? 29 : days[month - 1];
-}
-
-// Days since 1 January 1970 (a Thursday) of a valid Gregorian date.
-long daysSinceEpoch(int year, int month, int day) {
-    const int y = year - (month <= 2 ? 1 : 0);
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return long(era) * 146097 + doe - 719468;
 }
 
 // "%W" of a normalised calendar time: weeks that begin on Monday, the days before the year's
@@ -82,14 +67,9 @@ WeeklyRange weeklyRange(std::span<const SeriesPoint> series) {
 }
 
 int weekNumber(int year, int month, int day) {
-    if (month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month)) {
-        // The calendar arithmetic gives what mktime and strftime give for a valid date, at a
-        // fraction of their cost (a weekly chart asks for every point of the history).
-        const long days = daysSinceEpoch(year, month, day);
-        const int weekday = int(((days % 7) + 11) % 7);  // 0 = Sunday, as tm_wday
-        const int dayOfYear = int(days - daysSinceEpoch(year, 1, 1));
-        return mondayWeek(dayOfYear, weekday);
-    }
+    // The calendar gives what mktime and strftime give for a valid date, at a fraction of their
+    // cost (a weekly chart asks for every point of the history); mktime normalises the others.
+    if (calendar::isValidDate(year, month, day)) return calendar::mondayWeekNumber(year, month, day);
     std::tm t{};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "records/calendar.h"
+
 namespace demo {
 
 namespace {
@@ -52,12 +54,7 @@ uint32_t mix(uint32_t a, uint32_t b) {
 }
 
 int32_t dayNumber(int year, int month, int day) {
-    // Days from 1 March of year 0 (proleptic Gregorian), shifted to 1 January 1900.
-    int y = year - (month <= 2 ? 1 : 0);
-    int m = month <= 2 ? month + 9 : month - 3;
-    int32_t days = 365 * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + day - 1;
-    constexpr int32_t base1900 = 365 * 1899 + 1899 / 4 - 1899 / 100 + 1899 / 400 + (153 * 10 + 2) / 5;
-    return days - base1900;
+    return int32_t(calendar::daysSinceEpoch(year, month, day) - calendar::daysSinceEpoch(1900, 1, 1));
 }
 
 int32_t modelPrice(const PriceModel& m, int32_t day) {

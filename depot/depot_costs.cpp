@@ -51,3 +51,17 @@ DepotValuation valueDepot(const std::vector<DepotPosition>& positions, const Cos
     d.totalGainPercent = gainPercent(d.totalGain, d.totalPurchase);
     return d;
 }
+
+double saleGain(const ArchiveRecord& record) { return record.saleProceeds - record.bought.purchaseSum; }
+
+double saleGainPercent(const ArchiveRecord& record) { return gainPercent(saleGain(record), record.bought.purchaseSum); }
+
+ArchiveTotals archiveTotals(const std::vector<ArchiveRecord>& records) {
+    ArchiveTotals totals;
+    for (const ArchiveRecord& r : records) {
+        totals.purchase += r.bought.purchaseSum;
+        totals.proceeds += r.saleProceeds;
+        totals.gain += saleGain(r);
+    }
+    return totals;
+}

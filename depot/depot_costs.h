@@ -38,3 +38,15 @@ struct DepotValuation {
 // position's purchase costs).
 DepotValuation valueDepot(const std::vector<DepotPosition>& positions, const CostSettings& currentCosts,
                           const ExchangePrices& prices);
+
+// A sale of the archive: its proceeds less its pieces' purchase sum, and that as a percentage
+// of the purchase sum (0 when the purchase sum is 0).
+double saleGain(const ArchiveRecord& record);
+double saleGainPercent(const ArchiveRecord& record);
+
+// The archive window's and statement's totals over its records: purchase sums, proceeds and
+// gains.
+struct ArchiveTotals {
+    double purchase = 0, proceeds = 0, gain = 0;
+};
+ArchiveTotals archiveTotals(const std::vector<ArchiveRecord>& records);

@@ -24,9 +24,3 @@ bool isPlainFileName(const std::string& name) {
     }
     return true;
 }
-
-void copyText(char* buffer, size_t size, const std::string& text) {
-    const size_t n = std::min(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-}

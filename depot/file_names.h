@@ -13,6 +13,3 @@ std::string completedFileName(const char* typed, const char* extension);
 
 // Whether `name` is a plain DOS file name as described above.
 bool isPlainFileName(const std::string& name);
-
-// Copies `text` into a buffer of `size` bytes, cut to fit and always NUL-terminated.
-void copyText(char* buffer, size_t size, const std::string& text);

@@ -15,7 +15,7 @@ namespace {
 // The queue drain stops a job once its user aborted it.
 bool userAbortedJob() { return printerDevice && printerDevice->userAbort; }
 
-char* copyText(const std::string& text) {
+char* heapCopy(const std::string& text) {
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
     std::memcpy(copy, text.c_str(), text.size() + 1);
     return copy;
@@ -58,9 +58,9 @@ void PrinterDevice::setDevice(const char* deviceName, const char* driverName, co
     PrinterNames names;
     if (deviceName) names = {deviceName, driverName ? driverName : "", portName ? portName : ""};
     else names = readDefaultPrinter("", 79, true);
-    device = copyText(names.device);
-    driver = copyText(names.driver);
-    port = copyText(names.port);
+    device = heapCopy(names.device);
+    driver = heapCopy(names.driver);
+    port = heapCopy(names.port);
 
     state = 0;
     std::string library = (names.driver + ".DRV").substr(0, 79);

@@ -1,6 +1,8 @@
 #include "text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -61,4 +63,12 @@ double readDecimal(const char* text) {
     double value = 0;
     std::from_chars(*start == '+' ? start + 1 : start, text, value, std::chars_format::fixed);
     return value;
+}
+
+bool copyText(char* to, size_t size, std::string_view from) {
+    if (size == 0) return from.empty();
+    const size_t n = std::min(from.size(), size - 1);
+    std::memcpy(to, from.data(), n);
+    to[n] = '\0';
+    return n == from.size();
 }

@@ -1,6 +1,7 @@
 // The program's text rules, shared by every library including the platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,3 +27,12 @@ int32_t readNumber(const char* text);
 // then optionally a point and more digits; the first other character ends it ("1,5" reads as
 // 1). A text without digits reads as 0.
 double readDecimal(const char* text);
+
+// Copies `from` into the buffer of `size` bytes, cut to `size - 1` characters and ended by a
+// zero byte. Returns false when the text had to be cut.
+bool copyText(char* to, size_t size, std::string_view from);
+
+template <size_t N>
+bool copyText(char (&to)[N], std::string_view from) {
+    return copyText(to, N, from);
+}

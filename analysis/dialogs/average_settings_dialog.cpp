@@ -16,7 +16,7 @@ int16_t AverageSettingsDialog::InitDialog() {
 }
 
 // Only digits: anything else turns the field into "0", selected, with a message.
-void AverageSettingsDialog::checkField(int id) {
+bool AverageSettingsDialog::checkField(int id) {
     char text[64] = {};
     GetDlgItemText(hwnd, id, text, sizeof text);
     for (const char* c = text; *c; ++c) {
@@ -25,8 +25,16 @@ void AverageSettingsDialog::checkField(int id) {
         focusField(hwnd, id);
         showMessage("Nur Zahlen von 0 bis 999 zulässig !", rejectCaption, MB_OK | MB_ICONSTOP);
         focusField(hwnd, id);  // the message box took the focus, and with it the selection
-        return;
+        return false;
     }
+    return true;
+}
+
+// Return stores without leaving a field: a field the user changed gets its check here.
+bool AverageSettingsDialog::changedFieldsPass() {
+    for (int id : {firstDaysField, secondDaysField})
+        if (SendDlgItemMessage(hwnd, id, EM_GETMODIFY, 0, 0) && !checkField(id)) return false;
+    return true;
 }
 
 // The field's first three characters as the day count, and as they stand into the profile.
@@ -44,6 +52,7 @@ int16_t AverageSettingsDialog::Command(WORD id, LPARAM lParam) {
     }
     switch (id) {
     case IDOK:
+        if (!changedFieldsPass()) return 1;
         averageDaysX = store(firstDaysField, "x_Tage");
         averageDaysY = store(secondDaysField, "y_Tage");
         EndDialog(hwnd, dialogOk);

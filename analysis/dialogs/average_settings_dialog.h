@@ -19,7 +19,8 @@ public:
     static constexpr int secondDaysField = 2202;  // averageDaysY, "y_Tage"
 
 private:
-    void checkField(int id);
+    bool checkField(int id);  // false when it had to be reset
+    bool changedFieldsPass();
     int16_t store(int id, const char* key);
 };
 

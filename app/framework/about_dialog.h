@@ -6,3 +6,6 @@
 constexpr WORD aboutTemplateId = 100;
 
 void registerAboutDialog(HINSTANCE instance);
+
+// Runs the about dialog over `owner`; its end value.
+int runAboutDialog(HWND owner);

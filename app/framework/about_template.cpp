@@ -1,5 +1,7 @@
 #include "about_dialog.h"
 
+#include "dialog_base.h"
+
 // Template 100: the about box.
 static const DialogTemplate aboutTemplate{
     aboutTemplateId,
@@ -25,3 +27,8 @@ static const DialogTemplate aboutTemplate{
     }};
 
 void registerAboutDialog(HINSTANCE instance) { RegisterDialogTemplate(instance, aboutTemplate); }
+
+int runAboutDialog(HWND owner) {
+    DialogBase about(aboutTemplateId);
+    return runModal(owner, &about);
+}

@@ -50,6 +50,8 @@ BOOL DLGPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL: return currentDialog->VScroll(wParam, lParam);
     case WM_DRAWITEM: return currentDialog->DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
     case WM_RBUTTONDOWN: return currentDialog->RButtonDown(lParam);
+    // The context-menu key and Shift+F10 do what the right button does; there is no point (-1).
+    case WM_CONTEXTMENU: return currentDialog->RButtonDown(lParam);
     default: return 0;
     }
 }

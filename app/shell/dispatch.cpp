@@ -2,12 +2,35 @@
 // created, run and destroyed in turn; the end value of one decides which one comes next.
 #include <cstdio>
 
+#include "analysis/dialogs/average_settings_dialog.h"
+#include "analysis/dialogs/chart_window.h"
+#include "analysis/dialogs/winners_losers_dialog.h"
 #include "app/framework/dialog_base.h"
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
+#include "card/dialogs/card_setup_dialog.h"
+#include "card/dialogs/card_test_dialog.h"
+#include "depot/dialogs/archive_delete_dialog.h"
+#include "depot/dialogs/archive_print_dialog.h"
+#include "depot/dialogs/archive_window.h"
+#include "depot/dialogs/buy_dialog.h"
+#include "depot/dialogs/cost_dialog.h"
+#include "depot/dialogs/depot_window.h"
+#include "depot/dialogs/file_dialog.h"
+#include "depot/dialogs/rename_copy_dialog.h"
+#include "depot/dialogs/sell_dialog.h"
 #include "dialog_chains.h"
 #include "main_window.h"
 #include "menu_commands.h"
+#include "pages/dialogs/page_dialog.h"
+#include "pages/dialogs/text_pages_dialog.h"
+#include "quotes/acquisition/dialogs/acquisition_dialog.h"
+#include "quotes/acquisition/dialogs/page_locks_dialog.h"
+#include "quotes/database/dialogs/archive_export_dialog.h"
+#include "quotes/database/dialogs/archive_import_dialog.h"
+#include "quotes/database/dialogs/protocol_review_dialog.h"
+#include "quotes/database/dialogs/quote_correction_dialog.h"
+#include "quotes/database/dialogs/security_selection_box.h"
 #include "win/dos.h"
 
 namespace {
@@ -18,8 +41,8 @@ void compact() { GlobalCompact(static_cast<DWORD>(-1)); }
 void chartLoop(int16_t mode) {
     chartMode = mode;
     for (;;) {
-        if (runSelectionBox() != dialogOk) return;
-        if (runChartWindow() != dialogOk) return;
+        if (runOverMainWindow<SecuritySelectionBox>() != dialogOk) return;
+        if (runOverMainWindow<ChartWindow>() != dialogOk) return;
         repaint();
     }
 }
@@ -27,10 +50,10 @@ void chartLoop(int16_t mode) {
 // The depot window asks for another dialog by its end value and comes back after it.
 void depotLoop() {
     for (;;) {
-        switch (runDepotWindow()) {
-        case depotWindowCosts: runCostDialog(); break;
-        case depotWindowSells: runSellDialog(); break;
-        case depotWindowBuys: runBuyDialog(); break;
+        switch (runOverMainWindow<DepotWindow>()) {
+        case depotWindowCosts: runOverMainWindow<CostDialog>(); break;
+        case depotWindowSells: runOverMainWindow<SellDialog>(); break;
+        case depotWindowBuys: runOverMainWindow<BuyDialog>(); break;
         default: return;
         }
     }
@@ -38,9 +61,9 @@ void depotLoop() {
 
 void archiveLoop() {
     for (;;) {
-        switch (runArchiveWindow()) {
-        case archiveWindowDeletes: runArchiveDelete(); break;
-        case archiveWindowPrints: runArchivePrint(); break;
+        switch (runOverMainWindow<ArchiveWindow>()) {
+        case archiveWindowDeletes: runOverMainWindow<ArchiveDeleteDialog>(); break;
+        case archiveWindowPrints: runOverMainWindow<ArchivePrintDialog>(); break;
         default: return;
         }
     }
@@ -69,47 +92,47 @@ LRESULT dispatchCommand(HWND, WORD id, LPARAM lParam) {
     case about: runAbout(); break;
     case quotes:
         currentSecurity.keepEmptyDays = 1;
-        if (runSelectionBox() == dialogOk) {
+        if (runOverMainWindow<SecuritySelectionBox>() == dialogOk) {
             repaint();
-            runQuoteCorrection();
+            runOverMainWindow<QuoteCorrectionDialog>();
         }
         repaint(), compact();
         break;
     case exportAscii:
-        if (runSelectionBox() == dialogOk) {
+        if (runOverMainWindow<SecuritySelectionBox>() == dialogOk) {
             fileDialogMode = fileExportText;
-            if (runFileDialog() == dialogOk) exportSeriesAscii();
+            if (runOverMainWindow<FileDialog>() == dialogOk) exportSeriesAscii();
             fileDialogMode = fileDialogIdle;
         }
         repaint(), compact();
         break;
     case exportArchive:
-        runArchiveExport();
+        runOverMainWindow<ArchiveExportDialog>();
         repaint(), compact();
         break;
     case importArchive:
-        runArchiveImport();
+        runOverMainWindow<ArchiveImportDialog>();
         repaint(), compact();
         break;
     case storedTexts:
-        runTextPages();
+        runOverMainWindow<TextPagesDialog>();
         repaint(), compact();
         break;
     case quit: PostQuitMessage(0); break;
     case cardClear:
-    case cardTest: runCardTest(); break;
+    case cardTest: runOverMainWindow<CardTestDialog>(); break;
     case cardSetup:
-        runCardSetup();
+        runOverMainWindow<CardSetupDialog>();
         repaint(), compact();
         break;
     case page:
-        runPageDialog();
+        runOverMainWindow<PageDialog>();
         repaint(), compact();
         break;
-    case acquisition: runAcquisition(); break;
-    case pageLocks: runPageLocks(); break;
+    case acquisition: runOverMainWindow<AcquisitionDialog>(); break;
+    case pageLocks: runOverMainWindow<PageLocksDialog>(); break;
     case protocol:
-        runProtocolReview();
+        runOverMainWindow<ProtocolReviewDialog>();
         repaint(), compact();
         break;
     case dailyChart:
@@ -125,48 +148,48 @@ LRESULT dispatchCommand(HWND, WORD id, LPARAM lParam) {
         repaint(), compact();
         break;
     case averages:
-        runAverageSettings();
+        runOverMainWindow<AverageSettingsDialog>();
         repaint(), compact();
         break;
-    case winnersLosers: runWinnersLosers(); break;
+    case winnersLosers: runOverMainWindow<WinnersLosersDialog>(); break;
     case depotNew:
         costDialogMode = newDepotMode, fileDialogMode = fileNewDepot, depotOpenMode = newDepotMode;
-        if (runCostDialog() == dialogOk && runFileDialog() == dialogOk) depotLoop();
+        if (runOverMainWindow<CostDialog>() == dialogOk && runOverMainWindow<FileDialog>() == dialogOk) depotLoop();
         repaint(), compact();
         break;
     case depotOpen:
         costDialogMode = openedDepotMode, fileDialogMode = fileOpenDepot, depotOpenMode = openedDepotMode;
-        if (runFileDialog() == dialogOk) depotLoop();
+        if (runOverMainWindow<FileDialog>() == dialogOk) depotLoop();
         repaint(), compact();
         break;
     case depotRename:
         fileDialogMode = renameDepotFile;
-        runRenameCopy();
+        runOverMainWindow<RenameCopyDialog>();
         break;
     case depotCopy:
         fileDialogMode = copyDepotFile;
-        runRenameCopy();
+        runOverMainWindow<RenameCopyDialog>();
         break;
     case depotDelete:
         fileDialogMode = fileDeleteDepot;
-        if (runFileDialog() == dialogOk) deleteCurrentDepotFile();
+        if (runOverMainWindow<FileDialog>() == dialogOk) deleteCurrentDepotFile();
         break;
     case archiveOpen:
         fileDialogMode = fileOpenArchive;
-        if (runFileDialog() == dialogOk) archiveLoop();
+        if (runOverMainWindow<FileDialog>() == dialogOk) archiveLoop();
         repaint(), compact();
         break;
     case archiveRename:
         fileDialogMode = renameArchiveFile;
-        runRenameCopy();
+        runOverMainWindow<RenameCopyDialog>();
         break;
     case archiveCopy:
         fileDialogMode = copyArchiveFile;
-        runRenameCopy();
+        runOverMainWindow<RenameCopyDialog>();
         break;
     case archiveDelete:
         fileDialogMode = fileDeleteArchive;
-        if (runFileDialog() == dialogOk) deleteCurrentDepotFile();
+        if (runOverMainWindow<FileDialog>() == dialogOk) deleteCurrentDepotFile();
         break;
     case helpIndex: WinHelp(mainWindow, helpFile, HELP_INDEX, 0); break;
     default: forwardToActiveChild(id, lParam); break;

@@ -1,31 +1,22 @@
 #include "startup.h"
 
-#include "analysis/dialogs/average_settings_dialog.h"
-#include "analysis/dialogs/chart_window.h"
-#include "analysis/dialogs/winners_losers_dialog.h"
+#include "analysis/dialogs/analysis_dialogs.h"
 #include "app/framework/about_dialog.h"
 #include "app/framework/dialog_base.h"
 #include "app/framework/messages.h"
 #include "app/framework/scan_peek.h"
 #include "app/state/config.h"
 #include "app/state/last_day.h"
-#include "card/dialogs/card_setup_dialog.h"
-#include "card/dialogs/card_test_dialog.h"
-#include "depot/dialogs/depot_templates.h"
+#include "card/dialogs/card_dialogs.h"
+#include "depot/dialogs/depot_dialogs.h"
 #include "main_resources.h"
 #include "main_window.h"
-#include "pages/dialogs/page_dialog.h"
-#include "pages/dialogs/text_pages_dialog.h"
+#include "pages/dialogs/pages_dialogs.h"
 #include "print/fonts.h"
 #include "print/print_strings.h"
 #include "print/printer_device.h"
-#include "quotes/acquisition/dialogs/acquisition_dialog.h"
-#include "quotes/acquisition/dialogs/page_locks_dialog.h"
-#include "quotes/database/dialogs/archive_export_dialog.h"
-#include "quotes/database/dialogs/archive_import_dialog.h"
-#include "quotes/database/dialogs/protocol_review_dialog.h"
-#include "quotes/database/dialogs/quote_correction_dialog.h"
-#include "quotes/database/dialogs/security_selection_box.h"
+#include "quotes/acquisition/dialogs/acquisition_dialogs.h"
+#include "quotes/database/dialogs/quote_database_dialogs.h"
 #include "win/dos.h"
 
 HINSTANCE previousInstance;
@@ -34,24 +25,17 @@ HMENU mainMenu;
 HMENU firstSubmenu;
 HACCEL acceleratorTable;
 
+std::vector<DialogEntry> programDialogs() {
+    std::vector<DialogEntry> all = {{aboutTemplateId, 0, registerAboutDialog, runAboutDialog}};
+    for (std::span<const DialogEntry> dialogs : {cardDialogs(), pagesDialogs(), acquisitionDialogs(),
+                                                 quoteDatabaseDialogs(), analysisDialogs(), depotDialogs()})
+        all.insert(all.end(), dialogs.begin(), dialogs.end());
+    return all;
+}
+
 void registerProgramResources(HINSTANCE instance) {
     registerShellResources(instance);
-    registerAboutDialog(instance);
-    registerCardSetupTemplate(instance);
-    registerCardTestTemplate(instance);
-    registerPageLocksTemplate(instance);
-    registerTextPagesTemplate(instance);
-    registerPageDialogTemplate(instance);
-    registerAcquisitionTemplate(instance);
-    registerSelectionBoxTemplate(instance);
-    registerProtocolReviewTemplate(instance);
-    registerQuoteCorrectionTemplate(instance);
-    registerArchiveExportTemplate(instance);
-    registerArchiveImportTemplate(instance);
-    registerAverageSettingsTemplate(instance);
-    registerChartWindowTemplate(instance);
-    registerWinnersLosersTemplate(instance);
-    registerDepotTemplates(instance);
+    registerDialogs(instance, programDialogs());
     registerPrintStrings(instance);
 }
 

@@ -1,6 +1,9 @@
 // Start-up and the main loop of kq_i.
 #pragma once
 
+#include <vector>
+
+#include "app/framework/dialog_registry.h"
 #include "win/windows.h"
 
 extern HINSTANCE previousInstance;
@@ -17,6 +20,9 @@ void startUp(HINSTANCE instance, HINSTANCE previous, int show);
 
 void registerMainClass();
 void createMainWindow();
+
+// Every dialog of the program, library by library, the about dialog first.
+std::vector<DialogEntry> programDialogs();
 
 // Registers the program's resources for `instance` (menu, strings, bitmaps, templates).
 void registerProgramResources(HINSTANCE instance);

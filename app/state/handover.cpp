@@ -7,4 +7,5 @@ int16_t costDialogMode;
 int16_t depotOpenMode;
 char currentDepotPath[160];
 CostSettings currentCosts;
+DepotPosition positionBuffer;
 char selectedPageFile[13];

@@ -30,23 +30,32 @@ extern int16_t costDialogMode;      // newDepotMode or openedDepotMode
 extern int16_t depotOpenMode;       // newDepotMode or openedDepotMode
 extern char currentDepotPath[160];  // drive, directory and name in capitals
 extern CostSettings currentCosts;   // buy and sale costs of the open or new depot, all zero at start
-extern char selectedPageFile[13];   // last name picked in a stored-pages list
+// The purchase being filled in by the buy dialog, kept for the whole run: a field the user
+// leaves alone keeps its value from the previous purchase.
+extern DepotPosition positionBuffer;
+extern char selectedPageFile[13];  // last name picked in a stored-pages list
 
 // Values of chartMode.
 enum : int16_t { chartDaily = 0, chartWeekly = 1, chartCombined = 2 };
 
-// Values of fileDialogMode for the file dialog (template 130) ...
+// Values of fileDialogMode. The one variable tells the file dialog (template 130) and the
+// rename and copy dialog (template 132) what to do, each reading the same numbers its own way;
+// the menu command that runs the dialog sets the value it means.
 enum : int16_t {
     fileDialogIdle = 0,
+    // the file dialog
     fileNewDepot = 1,
     fileOpenDepot = 2,
     fileOpenArchive = 3,
     fileExportText = 4,
     fileDeleteDepot = 5,
     fileDeleteArchive = 6,
+    // the rename and copy dialog
+    renameDepotFile = 1,
+    copyDepotFile = 2,
+    renameArchiveFile = 3,
+    copyArchiveFile = 4,
 };
-// ... and for the rename and copy dialog (template 132).
-enum : int16_t { renameDepotFile = 1, copyDepotFile = 2, renameArchiveFile = 3, copyArchiveFile = 4 };
 
 // Values of costDialogMode and depotOpenMode.
 enum : int16_t { newDepotMode = 1, openedDepotMode = 2 };

@@ -23,11 +23,6 @@ void add(HWND dialog, int list, const char* text) {
 
 int16_t selection(HWND dialog, int list) { return int16_t(send(dialog, list, LB_GETCURSEL)); }
 
-void copyText(char* to, size_t size, const char* from) {
-    std::strncpy(to, from, size - 1);
-    to[size - 1] = '\0';
-}
-
 // A series array for `count` points; a failed allocation asks whether to try again, and No
 // ends the program.
 SeriesPoint* allocateSeries(size_t count) {

@@ -53,7 +53,6 @@ void ArchiveStatement::printPage(HDC hdc, int16_t page, SIZE pageSize, RECT, int
     int y = -260;
     for (int i = firstRowOf(page); i < endRowOf(page, n); ++i, y -= 60) {
         const ArchiveRecord& r = selection[size_t(i)];
-        const double gain = r.saleProceeds - r.bought.purchaseSum;
         sheet.verticals(y, y + 60, {150, 230, 500, 660, 860, 1070, 1280, 1450, 1650, 1840, 1970});
         std::snprintf(text, sizeof text, "%d", i + 1);
         sheet.text(220, y, text, TA_RIGHT | TA_BOTTOM);
@@ -64,8 +63,8 @@ void ArchiveStatement::printPage(HDC hdc, int16_t page, SIZE pageSize, RECT, int
         sheet.text(1275, y, r.saleDate, TA_RIGHT | TA_BOTTOM);
         sheet.number(1445, y, "%7.2f", r.salePrice);
         sheet.number(1645, y, "%7.2f", r.saleProceeds);
-        sheet.number(1835, y, "%5.2f", gain);
-        sheet.number(1965, y, "%5.1f", gainPercent(gain, r.bought.purchaseSum));
+        sheet.number(1835, y, "%5.2f", saleGain(r));
+        sheet.number(1965, y, "%5.1f", saleGainPercent(r));
         sheet.line(150, y - 5, 1970, y - 5);
     }
     if (page != sheetCount) return;

@@ -9,16 +9,6 @@
 #include "print/fonts.h"
 #include "table_drawing.h"
 
-ArchiveTotals archiveTotals(const std::vector<ArchiveRecord>& records) {
-    ArchiveTotals t;
-    for (const ArchiveRecord& r : records) {
-        t.purchase += r.bought.purchaseSum;
-        t.proceeds += r.saleProceeds;
-        t.gain += r.saleProceeds - r.bought.purchaseSum;
-    }
-    return t;
-}
-
 ArchiveWindow::ArchiveWindow() : DialogBase(archiveWindowTemplateId) {}
 
 int16_t ArchiveWindow::InitDialog() {
@@ -87,7 +77,7 @@ void ArchiveWindow::drawTable(HDC hdc, const RECT& area) {
         if (i >= records.size()) break;
         const ArchiveRecord& r = records[i];
         const int y = 6 + 20 * k;
-        const double gain = r.saleProceeds - r.bought.purchaseSum;
+        const double gain = saleGain(r);
         char text[40];
         SetTextColor(hdc, RGB(0, 0, 0));
         std::snprintf(text, sizeof text, "%3d", int(i + 1));
@@ -101,7 +91,7 @@ void ArchiveWindow::drawTable(HDC hdc, const RECT& area) {
         numberAt(hdc, 566, y, "%7.2f", r.saleProceeds);
         SetTextColor(hdc, gain <= 0 ? lossRed : RGB(0, 0, 0));
         numberAt(hdc, 636, y, "%5.2f", gain);
-        numberAt(hdc, 695, y, "%5.2f", gainPercent(gain, r.bought.purchaseSum));
+        numberAt(hdc, 695, y, "%5.2f", saleGainPercent(r));
     }
 }
 

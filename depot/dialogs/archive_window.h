@@ -7,16 +7,11 @@
 #include <vector>
 
 #include "app/framework/dialog_base.h"
+#include "depot/depot_costs.h"
 #include "depot/depot_files.h"
 
 constexpr WORD archiveWindowTemplateId = 141;
 constexpr DWORD archiveWindowHelpContext = 296;
-
-// Sums over archive records: purchase sums, proceeds and their difference.
-struct ArchiveTotals {
-    double purchase = 0, proceeds = 0, gain = 0;
-};
-ArchiveTotals archiveTotals(const std::vector<ArchiveRecord>& records);
 
 class ArchiveWindow : public DialogBase {
 public:

@@ -9,13 +9,17 @@
 #include "depot/trading.h"
 #include "text/text.h"
 
-DepotPosition positionBuffer;
+namespace {
+
+constexpr const char* badQuantityMessage = "Nur Stückzahlen von 1 bis 999999\nzulässig!";
+
+}  // namespace
 
 BuyDialog::BuyDialog() : DialogBase(buyDialogTemplateId) {}
 
 int16_t BuyDialog::InitDialog() {
     // From now on the depot window reads the file, even when this purchase is cancelled.
-    depotOpenMode = 2;
+    depotOpenMode = openedDepotMode;
     lists.start(hwnd);  // a missing exchange table has been told; the lists stay empty
     return 1;
 }
@@ -65,7 +69,17 @@ void BuyDialog::take(int id) {
     }
 }
 
+// Return does not move the focus, so the field typed last is taken here; a field the user left
+// alone keeps the previous purchase's value.
 void BuyDialog::buy() {
+    for (int id : {dateField, quantityField, priceField})
+        if (SendDlgItemMessage(hwnd, id, EM_GETMODIFY, 0, 0)) take(id);
+    // A position of no pieces could never be sold.
+    if (positionBuffer.quantity < 1) {
+        showMessage(badQuantityMessage, rejectCaption, MB_OK | MB_ICONSTOP);
+        focusField(hwnd, quantityField);
+        return;
+    }
     if (appendPosition(currentDepotPath, positionBuffer) != BuyResult::bought)
         showMessage(currentDepotPath, missingFileCaption, MB_OK | MB_ICONSTOP);
     currentSecurity.restoreChoice = 1;

@@ -30,8 +30,4 @@ private:
     void buy();
 };
 
-// The purchase being filled in, kept for the whole run: a field the user leaves alone keeps
-// its value from the previous purchase.
-extern DepotPosition positionBuffer;
-
 void registerBuyDialogTemplate(HINSTANCE instance);

@@ -76,6 +76,10 @@ void CostDialog::ok() {
         CostSettings costs = currentCosts;
         for (const CostField& f : fields) take(f.id, okCharacters, costs);
         if (writeCosts(currentDepotPath, costs)) currentCosts = costs;
+    } else {
+        // Return does not move the focus, so the field typed last is taken as leaving it would.
+        for (const CostField& f : fields)
+            if (SendDlgItemMessage(hwnd, f.id, EM_GETMODIFY, 0, 0)) take(f.id, typedCharacters, currentCosts);
     }
     EndDialog(hwnd, dialogOk);
 }

@@ -39,7 +39,7 @@ void DepotWindow::open() {
     positions.clear();
     valuation = DepotValuation{};
     bool buying = true;
-    if (depotOpenMode == 1) {
+    if (depotOpenMode == newDepotMode) {
         // No purchase can go into a file that is not there.
         if (!createDepot(currentDepotPath, currentCosts)) {
             showMessage(currentDepotPath, missingFileCaption, MB_OK | MB_ICONSTOP);

@@ -3,6 +3,7 @@
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
 #include "depot/file_names.h"
+#include "text/text.h"
 
 namespace {
 

@@ -31,7 +31,7 @@ int16_t SellDialog::Command(WORD id, LPARAM lParam) {
         if (code == LBN_SELCHANGE) choose();
         return 1;
     case IDOK: sell(); return 1;
-    case IDCANCEL: EndDialog(hwnd, 2); return 1;
+    case IDCANCEL: EndDialog(hwnd, dialogCancel); return 1;
     case IDHELP: showHelp(sellDialogHelpContext); return 1;
     default: return 1;
     }
@@ -51,6 +51,18 @@ void SellDialog::choose() {
     EnableWindow(GetDlgItem(hwnd, IDOK), TRUE);
 }
 
+// From one piece to the whole holding; anything else is told and typed anew.
+bool SellDialog::quantityHeld() {
+    if (size_t(order.index) >= positions.size()) return false;
+    const int32_t held = positions[size_t(order.index)].quantity;
+    if (order.quantity >= 1 && order.quantity <= held) return true;
+    char text[64];
+    std::snprintf(text, sizeof text, "Nur Stückzahlen von 1 bis %ld\nzulässig!", long(held));
+    showMessage(text, rejectCaption, MB_OK | MB_ICONSTOP);
+    focusField(hwnd, quantityField);
+    return false;
+}
+
 void SellDialog::take(int id) {
     char text[16] = {};
     if (id == dateField) {
@@ -65,7 +77,11 @@ void SellDialog::take(int id) {
     }
 }
 
+// Return does not move the focus, so the field typed last is taken here.
 void SellDialog::sell() {
+    for (int id : {dateField, quantityField, priceField})
+        if (SendDlgItemMessage(hwnd, id, EM_GETMODIFY, 0, 0)) take(id);
+    if (!quantityHeld()) return;
     const std::string archivePath = archivePathOf(currentDepotPath);
     switch (sellPosition(currentDepotPath, header, fileCosts, positions, order)) {
     case SaleResult::archiveFull:
@@ -79,5 +95,5 @@ void SellDialog::sell() {
     case SaleResult::sold:
     case SaleResult::nothingSold: break;
     }
-    EndDialog(hwnd, 1);
+    EndDialog(hwnd, dialogOk);
 }

@@ -33,6 +33,7 @@ public:
 private:
     void choose();
     void take(int id);
+    bool quantityHeld();
     void sell();
 };
 

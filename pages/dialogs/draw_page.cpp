@@ -25,15 +25,6 @@ std::string pageLines(const PageCell* cells) {
     return text;
 }
 
-SIZE pageDisplaySize(HFONT font) {
-    HDC dc = GetDC(0);
-    HGDIOBJ oldFont = SelectObject(dc, font);
-    const int cellWidth = LOWORD(GetTextExtent(dc, "X", 1));
-    if (oldFont) SelectObject(dc, oldFont);
-    ReleaseDC(0, dc);
-    return SIZE{pageColumns * cellWidth, pageRows * pageRowHeight};
-}
-
 void drawPageCells(HDC dc, const RECT& client, const PageCell* cells, HFONT font) {
     SetBkMode(dc, OPAQUE);
     IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);

@@ -17,8 +17,5 @@ void drawPage(HWND control, const PageCell* cells, HFONT font);
 // at the end.
 std::string pageLines(const PageCell* cells);
 
-// The pixels the 40 × 24 cells of a page take in the font: the size the page display is made.
-SIZE pageDisplaySize(HFONT font);
-
 // The same into any context whose drawable area is `client`.
 void drawPageCells(HDC dc, const RECT& client, const PageCell* cells, HFONT font);

@@ -14,7 +14,7 @@ std::vector<ListedName> listedNames(const char* pattern) {
     dos::ffblk block;
     for (int found = dos::findfirst(pattern, &block, 0); found == 0; found = dos::findnext(&block)) {
         ListedName name{};
-        std::strncpy(name.text, block.ff_name, sizeof name.text - 1);
+        copyText(name.text, block.ff_name);
         names.push_back(name);
     }
     std::sort(names.begin(), names.end(),

@@ -41,7 +41,7 @@ void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id),
 // The value of `count` characters of `text` read as a number.
 int32_t numberOf(const char* text, size_t count) {
     char part[16] = {};
-    std::strncpy(part, text, std::min(count, sizeof part - 1));
+    copyText(part, std::string_view(text, strnlen(text, count)));
     return readNumber(part);
 }
 
@@ -77,17 +77,6 @@ PageDialog::PageDialog() : DialogBase(pageDialogTemplateId) {}
 
 // ---- opening and closing -------------------------------------------------------------------
 
-// The display is as large as the 40 columns and 24 rows it shows, where its template put it.
-void PageDialog::fitDisplayToPage() {
-    HWND display = GetDlgItem(hwnd, displayId);
-    RECT r;
-    GetWindowRect(display, &r);
-    POINT at{r.left, r.top};
-    ScreenToClient(hwnd, &at);
-    const SIZE size = pageDisplaySize(fixedScreenFont);
-    MoveWindow(display, at.x, at.y, size.cx, size.cy, TRUE);
-}
-
 int16_t PageDialog::InitDialog() {
     busStop();
     if (!writeRegisters(0, {0x00})) showMessage(noAnswer, defaultCaption, MB_OK);
@@ -103,8 +92,7 @@ int16_t PageDialog::InitDialog() {
     dos::ffblk block;
     firstStoredName[0] = '\0';
     if (dos::findfirst(listSpec, &block, 0) == 0) {
-        std::strncpy(firstStoredName, block.ff_name, sizeof firstStoredName - 1);
-        firstStoredName[sizeof firstStoredName - 1] = '\0';
+        copyText(firstStoredName, block.ff_name);
     }
 
     // The listing makes kq_seite the current directory and leaves only the pattern here.
@@ -117,7 +105,6 @@ int16_t PageDialog::InitDialog() {
         if (!readPageFile(path, pageHeader, pageCells)) showMessage(path, missingFileCaption, MB_ICONSTOP);
     }
 
-    fitDisplayToPage();
     for (int id : {int(IDOK), startButton, allButton, subpagesButton}) enable(hwnd, id, false);
     // The fields take no more characters than the request reads of them.
     SendDlgItemMessage(hwnd, pageField, EM_LIMITTEXT, 3, 0);
@@ -442,8 +429,7 @@ void PageDialog::relist() {
 void PageDialog::storedSelected() {
     if (SendDlgItemMessage(hwnd, storedList, LB_GETCURSEL, 0, 0) == LB_ERR) return;
     DlgDirSelect(hwnd, selectedName, storedList);
-    std::strncpy(selectedPageFile, selectedName, sizeof selectedPageFile - 1);
-    selectedPageFile[sizeof selectedPageFile - 1] = '\0';
+    copyText(selectedPageFile, selectedName);
     SetDlgItemText(hwnd, choiceField, selectedName);
     std::snprintf(pagePath, sizeof pagePath, "%s%.60s", pageFileFolder, selectedName);
     enable(hwnd, IDOK, true);

@@ -81,7 +81,6 @@ private:
     void erase();
     void print();
     void finishStatus();
-    void fitDisplayToPage();
     void enableRequest(bool enable);
 
     using Name = ListedName;

@@ -21,10 +21,7 @@ constexpr const char* cannotRead = "kann nicht lesen";
 
 // folder + the first `length` characters of `name` + `tail`, cut to the 80 bytes of a path.
 void folderPath(char* path, const char* name, size_t length, const char* tail) {
-    std::string text = std::string(textFolder) + std::string(name, strnlen(name, length)) + tail;
-    size_t size = std::min<size_t>(text.size(), 79);
-    std::memcpy(path, text.data(), size);
-    path[size] = '\0';
+    copyText(path, 80, std::string(textFolder) + std::string(name, strnlen(name, length)) + tail);
 }
 
 }  // namespace
@@ -48,8 +45,7 @@ int16_t TextPagesDialog::Command(WORD id, LPARAM lParam) {
     case textList:
         if (code != LBN_SELCHANGE || SendDlgItemMessage(hwnd, textList, LB_GETCURSEL, 0, 0) == LB_ERR) return 1;
         DlgDirSelect(hwnd, selectedName, textList);
-        std::strncpy(selectedPageFile, selectedName, sizeof selectedPageFile - 1);
-        selectedPageFile[sizeof selectedPageFile - 1] = '\0';
+        copyText(selectedPageFile, selectedName);
         SetDlgItemText(hwnd, choiceField, selectedName);
         folderPath(textPath, selectedName, sizeof selectedName, "");
         EnableWindow(GetDlgItem(hwnd, IDOK), TRUE);

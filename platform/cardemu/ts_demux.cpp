@@ -66,8 +66,9 @@ void TsDemux::packet(const uint8_t* p) {
     const int counter = p[3] & 0x0F;
     size_t offset = 4;
     if (control & 2) offset += 1 + size_t(p[4]);
-    const bool hasPayload = control & 1;
     if (offset > packetSize) return;  // an adaptation field longer than the packet
+    // An adaptation field up to the packet's end leaves no payload, whatever the control says.
+    const bool hasPayload = (control & 1) && offset < packetSize;
 
     if (pid == chosenPid) {
         ++pidPackets;

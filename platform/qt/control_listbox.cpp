@@ -1,5 +1,6 @@
 // The list box class ("LISTBOX"): lines that keep their exact bytes, the sorted order, tab
-// stops in dialog units, and LBN_SELCHANGE only for what the user chose.
+// stops in dialog units, whole lines in rows of the font's height, and LBN_SELCHANGE only for
+// what the user chose.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include "ansi.h"
 #include "controls.h"
 #include "text/text.h"
+#include "user_control.h"
 
 namespace platform::qt {
 namespace {
@@ -58,53 +60,55 @@ private:
     HWND list_;
 };
 
-// Draws list box lines with their tab stops.
-class TabStopDelegate : public QStyledItemDelegate {
+// A line's row is as high as its font's cell, as the old list box made it.
+int rowHeightOf(const QFont& font) { return QFontMetrics(font).height(); }
+
+// Lines are drawn whole, clipped at the right edge rather than shortened with an ellipsis; the
+// text after a tab goes to the next stop, or ends at the right edge when that stop would cut it.
+class LineDelegate : public QStyledItemDelegate {
 public:
-    TabStopDelegate(HWND list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+    LineDelegate(HWND list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return QSize(option.rect.width(), rowHeightOf(option.font));
+    }
 
 private:
     HWND list_;
 };
 
-void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    Window* w = windowOf(list_);
-    ListBoxState* state = stateOf<ListBoxState>(w);
-    QString text = index.data(Qt::DisplayRole).toString();
-    if (!state || !(w->style & LBS_USETABSTOPS) || !text.contains(QLatin1Char('\t'))) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
+void LineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem plain = option;
     initStyleOption(&plain, index);
     plain.text.clear();
     QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &plain, painter, plain.widget);
     painter->save();
+    painter->setClipRect(option.rect);
+    painter->setFont(option.font);
     painter->setPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
                                                           : option.palette.text().color());
-    const std::vector<int>& stops = state->tabStops;
-    int every = dialogBaseX(list_) * 32 / 4;
-    bool repeating = stops.empty() || (stops.size() == 2 && stops[1] == -1);
-    if (!stops.empty() && repeating) every = std::max(1, stops[0]);
-    QStringList parts = text.split(QLatin1Char('\t'));
-    int x = option.rect.left() + 2;
-    int column = 0;
-    for (int i = 0; i < parts.size(); ++i) {
-        if (i > 0) {
-            int nextStop;
-            if (repeating) nextStop = (((x - option.rect.left() - 2) / every) + 1) * every;
-            else if (column < int(stops.size())) nextStop = stops[size_t(column)];
-            else nextStop = x - option.rect.left() - 2 + painter->fontMetrics().horizontalAdvance(QLatin1Char(' '));
-            x = option.rect.left() + 2 + std::max(nextStop, x - option.rect.left() - 2);
-            ++column;
-        }
-        painter->drawText(QRect(x, option.rect.top(), option.rect.right() - x, option.rect.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter, parts[i]);
-        x += painter->fontMetrics().horizontalAdvance(parts[i]);
-    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    for (const LinePiece& piece : layOutLine(windowOf(list_), text, QFontMetrics(option.font), option.rect.width()))
+        painter->drawText(QRect(option.rect.left() + piece.x, option.rect.top(), piece.width, option.rect.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, piece.text);
     painter->restore();
 }
+
+// The old list box showed only whole lines: its height shrinks to the lines that fit in the
+// height the program gave (unless the program asked for LBS_NOINTEGRALHEIGHT).
+class WholeLines : public QObject {
+public:
+    WholeLines(HWND list, QObject* parent) : QObject(parent), list_(list) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Resize || type == QEvent::FontChange || type == QEvent::StyleChange)
+            fitToWholeLines(windowOf(list_));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    HWND list_;
+};
 
 void setTabStops(Window* w, ListBoxState& state, WPARAM count, const int16_t* stops) {
     state.tabStops.clear();
@@ -118,6 +122,62 @@ void setTabStops(Window* w, ListBoxState& state, WPARAM count, const int16_t* st
 
 }  // namespace
 
+std::vector<LinePiece> layOutLine(Window* w, const QString& text, const QFontMetrics& metrics, int width) {
+    constexpr int margin = 2;
+    ListBoxState* state = stateOf<ListBoxState>(w);
+    const bool tabs = state && (w->style & LBS_USETABSTOPS);
+    const QStringList parts = tabs ? text.split(QLatin1Char('\t')) : QStringList{text};
+    const std::vector<int> none;
+    const std::vector<int>& stops = state ? state->tabStops : none;
+    const bool repeating = stops.empty() || (stops.size() == 2 && stops[1] == -1);
+    const int every = stops.empty() ? dialogBaseX(w->hwnd) * 32 / 4 : std::max(1, stops[0]);
+    std::vector<LinePiece> pieces;
+    int x = 0;  // from the left margin
+    for (int i = 0; i < parts.size(); ++i) {
+        const int advance = metrics.horizontalAdvance(parts[i]);
+        if (i > 0) {
+            const int column = i - 1;
+            const int end = x;
+            int stop;
+            if (repeating) stop = (end / every + 1) * every;
+            else if (column < int(stops.size())) stop = std::max(stops[size_t(column)], end);
+            else stop = end + metrics.horizontalAdvance(QLatin1Char(' '));
+            x = stop;
+            // A stop that would cut the text gives way to the right edge; the text before it is
+            // cut a blank before it rather than the text after the tab.
+            const int room = width - 2 * margin;
+            if (x + advance > room) {
+                x = std::max(0, room - advance);
+                const int cut = margin + x - metrics.horizontalAdvance(QLatin1Char(' '));
+                for (LinePiece& before : pieces) before.width = std::clamp(cut - before.x, 0, before.width);
+            }
+        }
+        pieces.push_back(LinePiece{parts[i], margin + x, advance});
+        x += advance;
+    }
+    return pieces;
+}
+
+void fitToWholeLines(Window* w) {
+    ListBoxState* state = stateOf<ListBoxState>(w);
+    auto* list = w ? as<QListWidget>(w) : nullptr;
+    if (!state || !list || state->fitting) return;
+    if (state->requestedHeight < 0 || list->height() != state->fittedHeight) state->requestedHeight = list->height();
+    int height = state->requestedHeight;
+    if (!(w->style & LBS_NOINTEGRALHEIGHT)) {
+        const int frame = 2 * list->frameWidth();
+        const int row = rowHeightOf(list->font());
+        const int lines = std::max(1, (state->requestedHeight - frame) / row);
+        height = std::min(state->requestedHeight, frame + lines * row);
+        if (state->requestedHeight - frame < row) height = state->requestedHeight;
+    }
+    state->fittedHeight = height;
+    if (height == list->height()) return;
+    state->fitting = true;
+    list->resize(list->width(), height);
+    state->fitting = false;
+}
+
 QWidget* makeListBox(Window* w, QWidget* host) {
     w->state = ListBoxState{};
     HWND h = w->hwnd;
@@ -126,7 +186,9 @@ QWidget* makeListBox(Window* w, QWidget* host) {
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy((w->style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     list->setUniformItemSizes(true);
-    list->setItemDelegate(new TabStopDelegate(h, list));
+    list->setTextElideMode(Qt::ElideNone);
+    list->setItemDelegate(new LineDelegate(h, list));
+    list->installEventFilter(new WholeLines(h, list));
     QObject::connect(list, &QListWidget::currentRowChanged, [h](int) {
         Window* self = windowOf(h);
         ListBoxState* state = stateOf<ListBoxState>(self);
@@ -188,7 +250,13 @@ LRESULT listBoxProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
         if (!inRange) return LB_ERR;
         quiet([&] { delete list->takeItem(index); });
         return count - 1;
-    case LB_RESETCONTENT: quiet([&] { list->clear(); }); return 0;
+    case LB_RESETCONTENT:
+        // An emptied list shows its next lines from the first, as the top index goes back to 0.
+        quiet([&] {
+            list->clear();
+            list->scrollToTop();
+        });
+        return 0;
     case LB_SETCURSEL:
         if (index >= count) return LB_ERR;
         quiet([&] {
@@ -255,3 +323,25 @@ LRESULT listBoxProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace platform::qt
+
+namespace platform {
+
+std::vector<ListLinePiece> listLinePieces(HWND list, int index) {
+    using namespace platform::qt;
+    Window* w = windowOf(list);
+    auto* widget = w ? as<QListWidget>(w) : nullptr;
+    if (!widget || index < 0 || index >= widget->count()) return {};
+    const QRect row = widget->visualItemRect(widget->item(index));
+    std::vector<ListLinePiece> pieces;
+    for (const LinePiece& piece : layOutLine(w, widget->item(index)->text(), QFontMetrics(widget->font()), row.width()))
+        pieces.push_back({toAnsi(piece.text), row.left() + piece.x, piece.width});
+    return pieces;
+}
+
+int listRowHeight(HWND list) {
+    qt::Window* w = qt::windowOf(list);
+    auto* widget = w ? qt::as<QListWidget>(w) : nullptr;
+    return widget ? qt::rowHeightOf(widget->font()) : 0;
+}
+
+}  // namespace platform

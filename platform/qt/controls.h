@@ -3,7 +3,9 @@
 // each window to its class. Internal to platform/qt.
 #pragma once
 
+#include <QFontMetrics>
 #include <QWidget>
+#include <vector>
 
 #include "window_core.h"
 
@@ -40,6 +42,14 @@ void showStaticText(Window* w);
 QWidget* makeListBox(Window* w, QWidget* host);
 LRESULT listBoxProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 void showLinesNow(Window* w);  // lines added a moment ago are laid out and drawn at once
+// A list line as it is drawn: its pieces between tabs, each at x from the row's left edge and
+// shown `width` pixels wide (less than the text where the piece after it cuts it).
+struct LinePiece {
+    QString text;
+    int x, width;
+};
+std::vector<LinePiece> layOutLine(Window* w, const QString& text, const QFontMetrics& metrics, int width);
+void fitToWholeLines(Window* w);  // the list takes the whole-line height of what the program gave
 
 // "SCROLLBAR" (control_scrollbar.cpp, with SetScrollPos and its relatives).
 QWidget* makeScrollBar(Window* w, QWidget* host);

@@ -55,6 +55,16 @@ bool isMessageBox(HWND hwnd);  // a dialog made by MessageBox or BWCCMessageBox
 std::string windowClassName(HWND hwnd);
 DWORD windowStyle(HWND hwnd);
 
+// A list box line as it is drawn: its pieces between tabs (Windows-1252), each with its x in the
+// list's viewport and the pixels of it shown, where the piece after it may cut it; and the
+// height of the list's rows.
+struct ListLinePiece {
+    std::string text;
+    int x, width;
+};
+std::vector<ListLinePiece> listLinePieces(HWND list, int index);
+int listRowHeight(HWND list);
+
 // The window as a person sees it: a top-level window with its caption bar above it (for
 // screenshots; Qt's grab shows only the inside).
 QImage windowPicture(HWND hwnd);

@@ -127,6 +127,13 @@ bool handleDialogKey(Window* dialog, QWidget* target, int key, Qt::KeyboardModif
     case Qt::Key_Escape:
         SendMessage(dlg, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(dlg, IDCANCEL), BN_CLICKED));
         return true;
+    case Qt::Key_F10:
+        if (!(mods & Qt::ShiftModifier)) return false;
+        [[fallthrough]];
+    case Qt::Key_Menu:
+        // The keyboard's way to what the right button brings up, wherever the focus is.
+        SendMessage(dlg, WM_CONTEXTMENU, WPARAM(control ? control->hwnd : dlg), LPARAM(-1));
+        return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:
@@ -174,7 +181,9 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner) {
     if (Window* o = windowOf(owner); o && o->client && !(t.style & DS_ABSALIGN))
         origin = o->client->mapToGlobal(QPoint(0, 0));
     sizeTopLevel(w, w->widget, area.size());
-    w->widget->setGeometry(QRect(origin + area.topLeft(), area.size()));
+    // The template places the window with its caption and frame, as the old desktop did; its
+    // size is the client area's.
+    w->widget->move(origin + area.topLeft());
     resizeSurface(w);
 
     for (const DialogItem& item : t.items) {

@@ -56,6 +56,9 @@ struct DialogState {
 struct ListBoxState {
     std::vector<int> tabStops;    // pixels; a second entry -1 marks one distance repeated
     bool mouseSelecting = false;  // a click is under way; it notifies on release
+    int requestedHeight = -1;     // the height the program gave; the list shows the whole lines of it
+    int fittedHeight = -1;        // the height it took for them
+    bool fitting = false;         // the list is taking its whole-line height
 };
 
 struct ScrollBarState {

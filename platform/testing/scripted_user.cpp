@@ -42,6 +42,7 @@ Qt::Key qtKey(int vk) {
     case VK_PRIOR: return Qt::Key_PageUp;
     case VK_NEXT: return Qt::Key_PageDown;
     case VK_DELETE: return Qt::Key_Delete;
+    case VK_APPS: return Qt::Key_Menu;
     default: return Qt::Key_unknown;
     }
 }
@@ -221,9 +222,9 @@ void ScriptedUser::tab(bool backwards) {
                         backwards ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
-void ScriptedUser::key(int virtualKey) {
+void ScriptedUser::key(int virtualKey, bool shift) {
     QWidget* target = keyTarget();
-    if (target) QTest::keyClick(target, qtKey(virtualKey));
+    if (target) QTest::keyClick(target, qtKey(virtualKey), shift ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
 void ScriptedUser::pressF1() {

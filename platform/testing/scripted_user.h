@@ -78,7 +78,7 @@ public:
     void replaceText(int id, std::string_view text);  // select the field's text and type over it
     void typeKeys(std::string_view text);             // keystrokes to the focus
     void tab(bool backwards = false);
-    void key(int virtualKey);  // press and release a key at the focus
+    void key(int virtualKey, bool shift = false);  // press and release a key at the focus
     void enter() { key(VK_RETURN); }
     void escape() { key(VK_ESCAPE); }
     void pressF1();                      // held down until the next idle point has passed

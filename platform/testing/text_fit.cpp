@@ -4,11 +4,13 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include "ansi.h"
 #include "user_control.h"
 
 namespace platform::testing {
@@ -64,6 +66,30 @@ std::string describe(HWND control, const QString& text, const Fit& fit) {
            std::to_string(fit.width) + " x " + std::to_string(fit.height);
 }
 
+// A list shows whole rows, whole lines rather than lines shortened with an ellipsis, and the
+// text after each tab of a line whole (a name may run into the right edge, as on the old desktop).
+void listFit(HWND control, QListWidget* list, std::vector<std::string>& clipped) {
+    const std::string name = windowClassName(control) + " " + std::to_string(GetDlgCtrlID(control));
+    const int row = listRowHeight(control);
+    const int shown = list->viewport()->height();
+    if (row > 0 && shown >= row && shown % row != 0 && !(windowStyle(control) & LBS_NOINTEGRALHEIGHT))
+        clipped.push_back(name + ": shows " + std::to_string(shown) + " pixels of rows " + std::to_string(row) +
+                          " high, the last one cut");
+    if (list->textElideMode() != Qt::ElideNone) clipped.push_back(name + ": shortens its lines with an ellipsis");
+    const QFontMetrics metrics(list->font());
+    for (int i = 0; i < list->count(); ++i) {
+        const std::vector<ListLinePiece> pieces = listLinePieces(control, i);
+        const int width = list->viewport()->width();
+        for (size_t k = 1; k < pieces.size(); ++k)
+            if (const int needed = metrics.horizontalAdvance(qt::fromAnsi(pieces[k].text));
+                pieces[k].width < needed || pieces[k].x + needed > width)
+                clipped.push_back(name + " line " + std::to_string(i) + " \"" + pieces[k].text + "\": ends at " +
+                                  std::to_string(pieces[k].x + needed) + " pixels, shown " +
+                                  std::to_string(pieces[k].width) + " of " + std::to_string(needed) +
+                                  ", the list shows " + std::to_string(width));
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> clippedTexts(HWND dialog) {
@@ -79,6 +105,8 @@ std::vector<std::string> clippedTexts(HWND dialog) {
                    qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
             text = marked->text();
             fit = markedButtonFit(marked);
+        } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            listFit(control, list, clipped);
         } else if (auto* label = qobject_cast<QLabel*>(widget)) {
             text = label->text();
             fit = labelFit(label);

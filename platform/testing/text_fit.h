@@ -1,6 +1,7 @@
 // Whether the texts of a dialog's controls fit inside them as they are drawn: the face of a
 // push button (its glyph beside the text, with room to the bevel), a check box or radio
-// button with its mark, and a static text wrapped into its rectangle.
+// button with its mark, a static text wrapped into its rectangle, and a list's lines: whole
+// rows, no ellipsis, the text after each tab whole.
 #pragma once
 
 #include <string>

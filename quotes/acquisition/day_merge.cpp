@@ -14,16 +14,6 @@ constexpr int nameLength = 20;
 constexpr int codeLength = 4;
 constexpr int priceColumn = 25;
 
-// The 24-character key of a security: its name filled with blanks to 20 characters and the
-// first 4 characters of its market code (a name or code cut short by its terminator is
-// filled with blanks, as the quote pages fill theirs).
-void securityKey(const SecurityEntry& security, char (&key)[keyLength + 1]) {
-    std::memset(key, ' ', keyLength);
-    key[keyLength] = 0;
-    for (int i = 0; i < nameLength && security.name[i]; ++i) key[i] = security.name[i];
-    for (int i = 0; i < codeLength && security.marketCode[i]; ++i) key[nameLength + i] = security.marketCode[i];
-}
-
 // The characters [from, from + count) of an entry, ending early at its terminator.
 std::string entryPart(const QuoteEntry& entry, int from, int count) {
     const size_t length = strnlen(entry.text, quoteEntrySize);
@@ -37,19 +27,26 @@ Price entryPrice(const QuoteEntry& entry) {
     return readNumber(entryPart(entry, priceColumn, quoteEntrySize - priceColumn).c_str());
 }
 
-// Binary search of the security table (ascending by name under nameOrder) for an entry's key.
+// Binary search of the security table (ascending by name under nameOrder) for the first entry
+// of the entry's name, then the entries of that name for its market code: their order among
+// themselves is not relied on (a table written before equal names were kept in market code
+// order has them in the order they were added).
 int findSecurity(const std::vector<SecurityEntry>& securities, const QuoteEntry& entry) {
-    const std::string key = entryPart(entry, 0, keyLength);
-    int low = 0, high = int(securities.size()) - 1;
+    std::string key = entryPart(entry, 0, keyLength);
+    key.resize(keyLength, '\0');  // an entry cut short by its terminator matches no blank-filled key
     char securityText[keyLength + 1];
-    while (low <= high) {
+    auto nameOrderOf = [&](int i) {
+        securityKey(securities[size_t(i)], securityText);
+        return nameOrderN(securityText, key.c_str(), nameLength);
+    };
+    int low = 0, high = int(securities.size());  // the first entry whose name is not below the key's
+    while (low < high) {
         const int middle = low + (high - low) / 2;
-        securityKey(securities[middle], securityText);
-        const int order = nameOrderN(key.c_str(), securityText, keyLength);
-        if (order == 0) return middle;
-        if (order < 0) high = middle - 1;
-        else low = middle + 1;
+        if (nameOrderOf(middle) < 0) low = middle + 1;
+        else high = middle;
     }
+    for (int i = low; i < int(securities.size()) && nameOrderOf(i) == 0; ++i)
+        if (nameOrderN(securityText + nameLength, key.c_str() + nameLength, codeLength) == 0) return i;
     return -1;
 }
 

@@ -3,22 +3,26 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/text.h"
+
 using namespace kq::bytes;
 
 // ---- records ------------------------------------------------------------------------------
 
 // ---- tables -------------------------------------------------------------------------------
 
-long long DataTables::dateTableOffset() const {
-    return dataHeaderSize + marketEntrySize * markets.size() + securityEntrySize * securities.size() +
-           numberSize * rowNumbers.size() + numberSize * freeNumbers.size();
+DataShape DataTables::shape() const {
+    return {(long long)markets.size(), (long long)securities.size(), (long long)freeNumbers.size(),
+            (long long)dates.size()};
 }
 
-long long DataTables::matrixOffset() const { return dateTableOffset() + dateSize * dates.size(); }
+long long DataTables::dateTableOffset() const { return shape().dateTableOffset(); }
 
-long long DataTables::rowOffset(int row) const { return matrixOffset() + (long long)(priceSize * dates.size()) * row; }
+long long DataTables::matrixOffset() const { return shape().matrixOffset(); }
 
-long long DataTables::fileLength() const { return rowOffset(int(rowNumbers.size())); }
+long long DataTables::rowOffset(int row) const { return shape().rowOffset(row); }
+
+long long DataTables::fileLength() const { return shape().fileLength(); }
 
 int DataTables::rowOf(int16_t number) const {
     auto it = std::lower_bound(rowNumbers.begin(), rowNumbers.end(), number);
@@ -332,8 +336,8 @@ ReadResult checkDataFile(const char* path) {
     if (length < (long long)dataHeaderSize || !f.read(head, sizeof head)) return ReadResult::truncated;
     const DataHeader h = DataHeader::decode(head);
     if (h.markets < 0 || h.dates < 0 || h.securities < 0 || h.freeNumbers < 0) return ReadResult::truncated;
-    return dataFileLength(h.markets, h.securities, h.freeNumbers, h.dates) == length ? ReadResult::ok
-                                                                                     : ReadResult::truncated;
+    return DataShape{h.markets, h.securities, h.freeNumbers, h.dates}.fileLength() == length ? ReadResult::ok
+                                                                                             : ReadResult::truncated;
 }
 
 bool writeDataFile(const char* path, const DataFile& file) {
@@ -346,4 +350,19 @@ bool writeDataFile(const char* path, const DataFile& file) {
     for (const auto& row : file.rows)
         if (!writer.writeRow(row)) break;
     return writer.finish();
+}
+
+void securityKey(const SecurityEntry& security, char (&key)[25]) {
+    constexpr int nameLength = 20, codeLength = 4;
+    std::memset(key, ' ', nameLength + codeLength);
+    key[nameLength + codeLength] = 0;
+    for (int i = 0; i < nameLength && security.name[i]; ++i) key[i] = security.name[i];
+    for (int i = 0; i < codeLength && security.marketCode[i]; ++i) key[nameLength + i] = security.marketCode[i];
+}
+
+int securityOrder(const SecurityEntry& a, const SecurityEntry& b) {
+    char keyA[25], keyB[25];
+    securityKey(a, keyA);
+    securityKey(b, keyB);
+    return nameOrder(keyA, keyB);
 }

@@ -9,7 +9,7 @@
 //     6   int16     f, free-number table entries
 //     8   14 bytes  reserved, carried through every rewrite unchanged
 //   market table      m x 24   MarketEntry
-//   security table    s x 64   SecurityEntry, ascending by name (nameOrder)
+//   security table    s x 64   SecurityEntry, ascending by name (nameOrder), equal names by market code
 //   row-number table  s x 2    security number of each matrix row, ascending
 //   free-number table f x 2    [0] next never-used number, [1..f-1] released numbers, latest last
 //   date table        d x 4    PackedDate, oldest first
@@ -69,21 +69,20 @@ constexpr size_t numberSize = 2;
 constexpr size_t dateSize = 4;
 constexpr size_t priceSize = 4;
 
-// Byte offset of the first price of row r.
-constexpr long long dataRowOffset(long long m, long long s, long long f, long long d, long long r) {
-    return dataHeaderSize + marketEntrySize * m + (securityEntrySize + numberSize) * s + numberSize * f + dateSize * d +
-           priceSize * d * r;
-}
+// Where everything of a data file lies, from its four counts: the one place of the layout's
+// arithmetic.
+struct DataShape {
+    long long markets = 0, securities = 0, freeNumbers = 0, dates = 0;
 
-// Byte offset of the price of row r on date k.
-constexpr long long dataPriceOffset(long long m, long long s, long long f, long long d, long long r, long long k) {
-    return dataRowOffset(m, s, f, d, r) + priceSize * k;
-}
-
-// Length of a complete data file.
-constexpr long long dataFileLength(long long m, long long s, long long f, long long d) {
-    return dataRowOffset(m, s, f, d, s);
-}
+    constexpr long long dateTableOffset() const {
+        return dataHeaderSize + marketEntrySize * markets + (securityEntrySize + numberSize) * securities +
+               numberSize * freeNumbers;
+    }
+    constexpr long long matrixOffset() const { return dateTableOffset() + dateSize * dates; }
+    constexpr long long rowOffset(long long row) const { return matrixOffset() + priceSize * dates * row; }
+    constexpr long long priceOffset(long long row, long long date) const { return rowOffset(row) + priceSize * date; }
+    constexpr long long fileLength() const { return rowOffset(securities); }
+};
 
 struct MarketEntry {
     static constexpr size_t size = marketEntrySize;
@@ -139,7 +138,8 @@ struct DataTables {
     std::vector<int16_t> freeNumbers;
     std::vector<PackedDate> dates;
 
-    // Offsets in the file these tables describe.
+    // The shape of the file these tables describe, and offsets in it.
+    DataShape shape() const;
     long long dateTableOffset() const;
     long long matrixOffset() const;
     long long rowOffset(int row) const;
@@ -152,6 +152,15 @@ struct DataTables {
     // the 16-bit header fields.
     bool consistent() const;
 };
+
+// The 24-character key of a security: its name filled with blanks to 20 characters and the
+// first 4 characters of its market code, filled with blanks likewise (as the quote pages fill
+// theirs), and a terminator.
+void securityKey(const SecurityEntry& security, char (&key)[25]);
+
+// The order of the security table under nameOrder: by name, and among equal names by market
+// code (the order of the 24-character keys, by which the merge searches the table).
+int securityOrder(const SecurityEntry& a, const SecurityEntry& b);
 
 // The raw header as stored.
 struct DataHeader {

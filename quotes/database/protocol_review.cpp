@@ -75,6 +75,47 @@ Addition additionOf(const char* dataPath, const NewNameRecord& record) {
     return held ? Addition::alreadyHeld : room ? Addition::possible : Addition::noNumberLeft;
 }
 
+namespace {
+
+bool sameSecurity(const SecurityEntry& entry, const MissingRecord& record) {
+    return nameOrder(entry.name, record.name) == 0 && nameOrder(entry.marketCode, record.marketCode) == 0;
+}
+
+// Whether a missing record may be settled on the data file as it is now: the entry of its name
+// and market code holds its number, or (a settling cut off by a crash, done already) there is
+// no such entry and the number is not another security's. `renamedTo` is the name the record's
+// security gets by "ändern", which it holds when that was done already. A data file that cannot
+// be read whole is left to the rewrite, which reports it.
+bool settles(const char* dataPath, const MissingRecord& record, const char* renamedTo = nullptr) {
+    DataFileReader reader;
+    if (reader.open(dataPath) != ReadResult::ok) return true;
+    const std::vector<SecurityEntry>& securities = reader.tables().securities;
+    auto entry = std::find_if(securities.begin(), securities.end(),
+                              [&](const SecurityEntry& e) { return sameSecurity(e, record); });
+    bool ok = true;
+    if (entry != securities.end()) ok = entry->number == record.number;
+    else if (renamedTo) {
+        auto holder = std::find_if(securities.begin(), securities.end(),
+                                   [&](const SecurityEntry& e) { return e.number == record.number; });
+        ok = holder == securities.end() || nameOrder(holder->name, renamedTo) == 0;
+    }
+    reader.close();
+    return ok;
+}
+
+}  // namespace
+
+int numberHeldBy(const char* dataPath, const MissingRecord& record) {
+    DataFileReader reader;
+    if (reader.open(dataPath) != ReadResult::ok) return -1;
+    const std::vector<SecurityEntry>& securities = reader.tables().securities;
+    auto entry = std::find_if(securities.begin(), securities.end(),
+                              [&](const SecurityEntry& e) { return sameSecurity(e, record); });
+    const int number = entry == securities.end() ? -1 : entry->number;
+    reader.close();
+    return number;
+}
+
 ReplaceResult addSecurity(const char* dataPath, const char* backupPath, const NewNameRecord& record,
                           PackedDate transferDate, const ReplaceHooks& hooks, bool* refused) {
     const Addition addition = additionOf(dataPath, record);
@@ -88,8 +129,8 @@ ReplaceResult addSecurity(const char* dataPath, const char* backupPath, const Ne
         const int16_t number = allocateNumber(tables.freeNumbers);
         if (number < 0) return;  // checked above; the row callbacks then fail the rewrite
         const SecurityEntry entry = newSecurityEntry(record, number, transferDate);
-        const size_t at = insertionPoint(tables.securities,
-                                         [&](const SecurityEntry& e) { return nameOrder(e.name, entry.name) > 0; });
+        const size_t at =
+            insertionPoint(tables.securities, [&](const SecurityEntry& e) { return securityOrder(e, entry) > 0; });
         tables.securities.insert(tables.securities.begin() + long(at), entry);
         const size_t row = insertionPoint(tables.rowNumbers, [&](int16_t n) { return n > number; });
         tables.rowNumbers.insert(tables.rowNumbers.begin() + long(row), number);
@@ -111,20 +152,24 @@ ReplaceResult addSecurity(const char* dataPath, const char* backupPath, const Ne
 }
 
 ReplaceResult deleteSecurity(const char* dataPath, const char* backupPath, const MissingRecord& record,
-                             const ReplaceHooks& hooks) {
+                             const ReplaceHooks& hooks, bool* refused) {
+    const bool settled = settles(dataPath, record);
+    if (refused) *refused = !settled;
+    if (!settled) return ReplaceResult::ok;
     int removedRow = -1;
     DataFileChange change;
     change.tables = [&](DataTables& tables) {
-        auto entry = std::find_if(tables.securities.begin(), tables.securities.end(), [&](const SecurityEntry& e) {
-            return nameOrder(e.name, record.name) == 0 && nameOrder(e.marketCode, record.marketCode) == 0;
-        });
+        auto entry = std::find_if(tables.securities.begin(), tables.securities.end(),
+                                  [&](const SecurityEntry& e) { return sameSecurity(e, record); });
         // Without its entry the number may belong to a security renamed since: its row stays.
-        if (entry == tables.securities.end()) return;
+        // The row and the number are those of the entry found, never only the record's.
+        if (entry == tables.securities.end() || entry->number != record.number) return;
+        const int16_t number = entry->number;
         tables.securities.erase(entry);
-        removedRow = tables.rowOf(record.number);
+        removedRow = tables.rowOf(number);
         if (removedRow < 0) return;
         tables.rowNumbers.erase(tables.rowNumbers.begin() + removedRow);
-        releaseNumber(tables.freeNumbers, record.number);
+        releaseNumber(tables.freeNumbers, number);
     };
     change.row = [&](int row, std::vector<Price>& prices, RowOutput& out) {
         return row == removedRow || out.write(prices);
@@ -134,7 +179,10 @@ ReplaceResult deleteSecurity(const char* dataPath, const char* backupPath, const
 
 ReplaceResult renameSecurity(const char* dataPath, const char* backupPath, const MissingRecord& missing,
                              const NewNameRecord& fresh, PackedDate transferDate, const ReplaceHooks& hooks,
-                             RenamedSecurity* renamed) {
+                             RenamedSecurity* renamed, bool* refused) {
+    const bool settled = settles(dataPath, missing, fresh.name);
+    if (refused) *refused = !settled;
+    if (!settled) return ReplaceResult::ok;
     RenamedSecurity result;
     result.number = missing.number;
     kq::bytes::setText(result.marketCode, missing.marketCode);
@@ -149,7 +197,7 @@ ReplaceResult renameSecurity(const char* dataPath, const char* backupPath, const
             moveExtremes(entry, fresh.price, transferDate);
         }
         std::stable_sort(tables.securities.begin(), tables.securities.end(),
-                         [](const SecurityEntry& a, const SecurityEntry& b) { return nameOrder(a.name, b.name) < 0; });
+                         [](const SecurityEntry& a, const SecurityEntry& b) { return securityOrder(a, b) < 0; });
         renamedRow = tables.rowOf(missing.number);
     };
     change.row = [&](int row, std::vector<Price>& prices, RowOutput& out) {

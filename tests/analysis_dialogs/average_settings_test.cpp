@@ -75,6 +75,25 @@ TEST_F(AverageSettingsTest, AnythingButDigitsTurnsTheFieldIntoZeroWithAMessage) 
     EXPECT_EQ(profile("y_Tage"), "45");
 }
 
+// Return stores without leaving the field, so OK checks it as leaving it would.
+TEST_F(AverageSettingsTest, ReturnChecksTheFieldTypedLast) {
+    ScriptedUser user;
+    user.then([&] { user.replaceText(first, "9x"); })
+        .then([&] { user.enter(); })
+        .answer(IDOK)
+        .then([&] {
+            EXPECT_EQ(profile("x_Tage"), "200");
+            EXPECT_EQ(user.text(first), "0");
+            EXPECT_EQ(user.focusId(), first);
+            user.typeKeys("45");
+        })
+        .then([&] { user.enter(); });
+    EXPECT_EQ(run(user), 1);
+    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Nur Zahlen von 0 bis 999 zulässig ! | Meldung!"}));
+    EXPECT_EQ(averageDaysX, 45);
+    EXPECT_EQ(profile("x_Tage"), "45");
+}
+
 TEST_F(AverageSettingsTest, CancelChangesNothing) {
     ScriptedUser user;
     user.then([&] { user.replaceText(first, "12"); }).then([&] { user.click(IDCANCEL); });

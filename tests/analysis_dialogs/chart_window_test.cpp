@@ -216,6 +216,41 @@ TEST_F(ChartWindowTest, RightButtonTurnsWeeklyIntoCombinedIntoDailyIntoWeekly) {
     }
 }
 
+// The context-menu key and Shift+F10 do what the right button does, wherever the focus is in
+// the window; F10 alone does nothing here.
+TEST_F(ChartWindowTest, TheContextMenuKeyAndShiftF10SwitchTheModeAsTheRightButtonDoes) {
+    struct Keystroke {
+        const char* name;
+        int key;
+        bool shift;
+        std::vector<int> modes;
+    };
+    const Keystroke cases[] = {{"context-menu key", VK_APPS, false, {2, 0, 1}},
+                               {"Shift+F10", VK_F10, true, {2, 0, 1}},
+                               {"F10", VK_F10, false, {1, 1, 1}}};
+    for (const Keystroke& c : cases) {
+        SCOPED_TRACE(c.name);
+        chartMode = 1;
+        std::vector<int> modes;
+        std::vector<std::string> described;
+        ScriptedUser user;
+        for (int i = 0; i < 3; ++i)
+            user.then([&] { user.key(c.key, c.shift); }).then([&] {
+                modes.push_back(chartMode);
+                described.push_back(user.accessibleDescription(600));
+            });
+        user.then([&] { user.tab(); }).then([&] { user.key(c.key, c.shift); }).then([&] { user.click(IDOK); });
+        ChartWindow window;
+        EXPECT_EQ(user.run([&] { return runModal(0, &window); }), 1);
+        EXPECT_EQ(modes, c.modes);
+        if (c.shift || c.key == VK_APPS) {
+            EXPECT_EQ(described, (std::vector<std::string>{"ISARWERKE: Kombigrafik", "ISARWERKE: Tageskurse",
+                                                           "ISARWERKE: Wochenkurse"}));
+            EXPECT_EQ(chartMode, 2);  // once more from the next control
+        }
+    }
+}
+
 TEST_F(ChartWindowTest, HelpOpensTheTopicOfTheMode) {
     for (int16_t mode : {0, 1, 2}) show(mode, [](ScriptedUser& user) { user.click(IDHELP); });
     const auto& calls = platform::recordedWinHelpCalls();

@@ -11,6 +11,7 @@
 #include "scratch_folder.h"
 #include "scripted_user.h"
 #include "text/text.h"
+#include "text_fit.h"
 #include "user_control.h"
 
 namespace {
@@ -125,6 +126,35 @@ TEST_F(WinnersLosersTest, TheSortBoxesToggleAndNeitherMeansByName) {
     EXPECT_EQ(shown[2], byName);
 }
 
+// A list the dialog fills anew starts at its first line, whatever line the old one showed first.
+TEST_F(WinnersLosersTest, ARefilledListStartsAtItsTop) {
+    std::vector<std::pair<const char*, int16_t>> list;
+    std::vector<ChangeRecord> up;
+    std::vector<std::string> names;
+    for (int i = 0; i < 30; ++i) names.push_back("WERT " + std::to_string(100 + i));
+    for (int i = 0; i < 30; ++i) {
+        list.push_back({names[size_t(i)].c_str(), int16_t(i)});
+        up.push_back({100 * (i % 7) + i, int16_t(i)});
+    }
+    writeExchange("muenchen", "mn", list, up, {});
+    ScriptedUser user;
+    auto top = [&] { return int(SendMessage(user.item(W::winnersList), LB_GETTOPINDEX, 0, 0)); };
+    int scrolledTo = 0, refilledAt = -1;
+    user.then([&] { user.selectLine(W::exchangeList, 0); })
+        .then([&] { user.selectLine(W::winnersList, 29); })
+        .then([&] {
+            scrolledTo = top();
+            user.click(W::nameBox);
+        })
+        .then([&] {
+            refilledAt = top();
+            user.click(IDCANCEL);
+        });
+    EXPECT_EQ(run(user), 2);
+    EXPECT_GT(scrolledTo, 0);
+    EXPECT_EQ(refilledAt, 0);
+}
+
 TEST_F(WinnersLosersTest, ByNameAndByValueDiffer) {
     writeExchange("muenchen", "mn", {{"ALPEN", 3}, {"BERG", 5}}, {{120, 3}, {40000, 5}}, {{-40000, 3}, {-1, 5}});
     std::vector<std::vector<std::string>> shown;
@@ -145,6 +175,28 @@ TEST_F(WinnersLosersTest, ByNameAndByValueDiffer) {
     EXPECT_EQ(shown[0], (std::vector<std::string>{line("BERG", "400.00"), line("ALPEN", "1.20")}));
     EXPECT_EQ(shown[1], (std::vector<std::string>{line("ALPEN", "-400.00"), line("BERG", "-0.01")}));
     EXPECT_EQ(shown[2], (std::vector<std::string>{line("ALPEN", "1.20"), line("BERG", "400.00")}));
+}
+
+// A long name pushes its value past the one tab stop; the value is still read whole, by name
+// and by value, and the lists show whole rows.
+TEST_F(WinnersLosersTest, EveryValueBesideALongNameIsShownWhole) {
+    writeExchange("muenchen", "mn", {{"MUSTERFONDS GLOBAL", 3}, {"BERG", 5}, {"WWWWWWWWWWWWWWWWWWWW", 7}},
+                  {{200, 3}, {40000, 5}, {-1, 7}}, {{-40000, 3}, {-1, 5}, {-12345, 7}});
+    std::vector<std::vector<std::string>> clipped;
+    ScriptedUser user;
+    user.then([&] { user.selectLine(W::exchangeList, 0); })
+        .then([&] {
+            clipped.push_back(platform::testing::clippedTexts(user.dialog()));
+            user.click(W::nameBox);
+        })
+        .then([&] {
+            EXPECT_EQ(user.lines(W::winnersList).at(1), line("MUSTERFONDS GLOBAL", "2.00"));
+            clipped.push_back(platform::testing::clippedTexts(user.dialog()));
+            user.click(IDOK);
+        });
+    EXPECT_EQ(run(user), 1);
+    for (const std::vector<std::string>& sorting : clipped)
+        for (const std::string& c : sorting) ADD_FAILURE() << c;
 }
 
 TEST_F(WinnersLosersTest, AnotherExchangeReplacesBothListsAndCounts) {

@@ -1,6 +1,6 @@
-// Every dialog of the program that has a Help button: its button and F1 both open a topic of
-// the program's help file that exists and says something. A template with a Help button that
-// this walk does not know fails it, so no dialog can come without its topic.
+// Every dialog the program registers that has a Help button: its button and F1 both open its
+// own topic of the program's help file, which exists and says something. The walk takes the
+// dialogs from the registration, so no dialog can come without its topic.
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -8,8 +8,10 @@
 #include "app/framework/dialog_base.h"
 #include "app/shell/dialog_chains.h"
 #include "app/shell/main_window.h"
+#include "app/shell/startup.h"
 #include "app/state/handover.h"
 #include "platform/help.h"
+#include "quotes/database/dialogs/security_selection_box.h"
 #include "shell_fixture.h"
 #include "user_control.h"
 #include "win/bwcc.h"
@@ -19,33 +21,13 @@ using platform::testing::ScriptedUser;
 
 namespace {
 
-struct Walk {
-    int (*run)();
-    int closeWith;  // the button that closes the dialog again
-    DWORD topic;    // the help context its Help button opens in the walk's state (0: none known yet)
-};
+// The topics of the dialogs whose Help button follows their mode, in the walk's state: the
+// daily chart, the file dialog opening a depot, the copy of a depot.
+const std::map<WORD, DWORD> topicsByMode = {{124, 264}, {130, 275}, {132, 277}};
 
-// Template id -> the chain function that runs its dialog, with its topic. The file dialog
-// opens a depot and the rename and copy dialog copies one (fileDialogMode 2); the chart is the
-// daily one.
-const std::map<WORD, Walk> dialogs = {
-    {102, {runAcquisition, IDCANCEL, 290}},     {104, {runPageLocks, IDCANCEL, 291}},
-    {106, {runCardSetup, IDCANCEL, 0}},         {108, {runCardTest, IDOK, 289}},
-    {110, {runProtocolReview, IDCANCEL, 292}},  {112, {runSelectionBox, IDCANCEL, 0}},
-    {114, {runQuoteCorrection, IDCANCEL, 260}}, {116, {runArchiveExport, IDCANCEL, 262}},
-    {118, {runArchiveImport, IDCANCEL, 263}},   {122, {runAverageSettings, IDCANCEL, 0}},
-    {124, {runChartWindow, IDCANCEL, 264}},     {126, {runWinnersLosers, IDCANCEL, 293}},
-    {130, {runFileDialog, IDCANCEL, 275}},      {132, {runRenameCopy, IDCANCEL, 277}},
-    {134, {runDepotWindow, IDCANCEL, 275}},     {136, {runBuyDialog, IDCANCEL, 294}},
-    {138, {runSellDialog, IDCANCEL, 295}},      {140, {runCostDialog, IDCANCEL, 274}},
-    {141, {runArchiveWindow, IDCANCEL, 296}},   {142, {runArchiveDelete, IDCANCEL, 278}},
-    {144, {runArchivePrint, IDCANCEL, 0}},      {146, {runPageDialog, IDCANCEL, 280}},
-    {152, {runTextPages, IDCANCEL, 297}},
-};
-
-bool hasHelpButton(const DialogTemplate& dialog) {
+bool hasButton(const DialogTemplate& dialog, int id) {
     for (const DialogItem& item : dialog.items)
-        if (item.id == IDHELP) return true;
+        if (item.id == id) return true;
     return false;
 }
 
@@ -65,7 +47,7 @@ protected:
         // starter depot, a file dialog that opens a depot.
         ScriptedUser user;
         user.then([&] { user.selectLine(104, 0); }).then([&] { user.click(IDOK); });
-        user.run([] { return runSelectionBox(); });
+        user.run([] { return runOverMainWindow<SecuritySelectionBox>(); });
         std::snprintf(currentDepotPath, sizeof currentDepotPath, "C:\\KQ_DATEN\\DEPOT\\ERSTES.QXD");
         depotOpenMode = openedDepotMode;
         costDialogMode = openedDepotMode;
@@ -78,23 +60,25 @@ protected:
 TEST_F(HelpWalk, EveryHelpButtonAndF1OpenATopicThatExists) {
     const platform::help::HelpFile help = programHelp();
     int walked = 0;
-    for (WORD id = 100; id < 200; ++id) {
-        const DialogTemplate* dialog = FindDialogTemplate(programInstance, MAKEINTRESOURCE(id));
-        if (!dialog || !hasHelpButton(*dialog)) continue;
-        SCOPED_TRACE(testing::Message() << "template " << id << " \"" << dialog->caption << "\"");
-        auto walk = dialogs.find(id);
-        ASSERT_NE(walk, dialogs.end()) << "a dialog with a Help button that the walk does not know";
+    for (const DialogEntry& entry : programDialogs()) {
+        const DialogTemplate* dialog = FindDialogTemplate(programInstance, MAKEINTRESOURCE(entry.templateId));
+        ASSERT_NE(dialog, nullptr) << "template " << entry.templateId << " is not registered";
+        SCOPED_TRACE(testing::Message() << "template " << entry.templateId << " \"" << dialog->caption << "\"");
+        const bool helpButton = hasButton(*dialog, IDHELP);
+        const auto byMode = topicsByMode.find(entry.templateId);
+        const DWORD topic = byMode != topicsByMode.end() ? byMode->second : entry.helpContext;
+        if (!helpButton && topic == 0) continue;  // neither a Help button nor a topic for F1
+        ASSERT_NE(topic, 0u) << "a dialog with a Help button names no topic";
         platform::clearRecordedWinHelpCalls();
         ScriptedUser user;
-        user.thenWhenWaiting([&] { user.click(IDHELP); }).thenWhenWaiting([&] { user.pressF1(); }).thenWhenWaiting([&] {
-            user.click(walk->second.closeWith);
-        });
-        user.run([&] { return walk->second.run(); });
+        const int close = hasButton(*dialog, IDCANCEL) ? IDCANCEL : IDOK;
+        if (helpButton) user.thenWhenWaiting([&] { user.click(IDHELP); });
+        user.thenWhenWaiting([&] { user.pressF1(); }).thenWhenWaiting([&] { user.click(close); });
+        user.run([&] { return entry.run(mainWindow); });
         const auto& calls = platform::recordedWinHelpCalls();
-        ASSERT_EQ(calls.size(), 2u);
-        EXPECT_EQ(calls[0].data, walk->second.topic) << "the dialog's own topic";
-        EXPECT_EQ(calls[0].data, calls[1].data);
+        ASSERT_EQ(calls.size(), helpButton ? 2u : 1u);
         for (const auto& call : calls) {
+            EXPECT_EQ(call.data, topic) << "the dialog's own topic";
             EXPECT_EQ(call.command, UINT(HELP_CONTEXT));
             ASSERT_TRUE(help.topics.count(call.data)) << "no topic " << call.data;
             EXPECT_FALSE(help.topics.at(call.data).text.empty()) << call.data;

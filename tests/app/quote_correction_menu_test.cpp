@@ -70,6 +70,37 @@ TEST_F(QuoteCorrectionMenuTest, AChangedPriceReachesTheDataFileAndTheLastDayFile
     EXPECT_EQ(lastDay.priceOf(currentSecurity.number), 12550);
 }
 
+// Return changes the price without leaving the field, so OK checks it as leaving it would: a
+// German decimal comma is refused, never stored as the whole number before it.
+TEST_F(QuoteCorrectionMenuTest, ReturnChecksThePriceTypedAndRefusesAComma) {
+    ScriptedUser user;
+    std::vector<Price> before;
+    user.then([&] { user.selectLine(104, 0); })
+        .then([&] { user.click(IDOK); })
+        .then([&] {
+            before = storedRow();
+            user.click(Correction::lockButton);
+        })
+        .then([&] { user.click(Correction::changeMode); })
+        .then([&] { user.selectLine(Correction::dateList, int(user.lines(Correction::dateList).size()) - 1); })
+        .then([&] { user.replaceText(Correction::priceField, "12,5"); })
+        .then([&] { user.enter(); })
+        .answer(IDOK)
+        .then([&] {
+            EXPECT_EQ(storedRow(), before);
+            EXPECT_EQ(user.text(Correction::priceField), "0.00");
+            EXPECT_EQ(user.focusId(), Correction::priceField);
+            user.typeKeys("12.5");
+        })
+        .then([&] { user.enter(); })
+        .then([&] { user.click(IDCANCEL); });
+    user.run([] { SendMessage(mainWindow, WM_COMMAND, 102, 0); });
+    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Nur Zahlen von 0.00 bis n.nn\nzulässig!"}));
+    EXPECT_EQ(user.messageBoxes().at(0).caption, "Meldung!");
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(storedRow().back(), 1250);
+}
+
 TEST_F(QuoteCorrectionMenuTest, ASplitDividesTheDaysUpToTheChosenOneAndAZeroRatioIsRefused) {
     ScriptedUser user;
     std::vector<Price> before;

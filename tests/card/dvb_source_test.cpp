@@ -415,6 +415,20 @@ TEST(TsDemux, ReadsTablesAcrossPacketsAndPassesOverDamageAndRepeats) {
     }
 }
 
+// A programme association packet whose adaptation field fills it to its end (length 183) has
+// no payload, not even the pointer byte: nothing past the packet is read (ASan sees it).
+TEST(TsDemux, AnAdaptationFieldFillingThePacketLeavesNoPayload) {
+    std::string full("\x47\x40\x00\x30\xb7", 5);
+    full.resize(188, char(0xFF));
+    const std::vector<std::string> whole = packetsOfTs(tstest::makeTs(servicePackets()).bytes);
+    std::vector<std::string> packets{full};
+    packets.insert(packets.end(), whole.begin(), whole.end());
+    const Filtered expected = filter(whole), f = filter(packets);
+    EXPECT_EQ(f.pid, expected.pid);
+    EXPECT_EQ(f.pes, expected.pes);
+    EXPECT_EQ(f.lost, 0u);
+}
+
 // The PES packets of a stream fed in pieces of `piece` bytes.
 std::vector<std::string> pesInPieces(const std::string& bytes, size_t piece) {
     TsDemux demux(0x1F5);

@@ -74,20 +74,33 @@ inline void putImages(const FileImages& images) {
 }
 
 // One operation to cut off at every step in turn. Each round starts from `restore`, runs the
-// operation in a child cut off at its step, names the state an independent reader finds
-// (`stateAfterCrash`, "" for neither previous nor new, which fails the test), runs the
-// operation once more in an ordinary child as the user would after starting the program
-// again, and has `checkSecondRun` look at the result.
+// operation in a child cut off at its step and names the state an independent reader finds
+// (`stateAfterCrash`, "" for neither previous nor new, which fails the test).
+//
+// Losses often show only at the next ordinary action on what the crash left: with
+// `nextOperation` the round then runs it in an ordinary child as the program would after
+// starting again (another sale, a buy, a listing, ...), and `checkNothingLost` looks with the
+// independent reader whether everything held before is still there (every record, position,
+// quantity, price and date); false counts as "lost after the next operation" and fails.
+//
+// When `checkSecondRun` is given, the round (after a fresh cut at the same step, when it ran
+// the next operation) runs the operation once more in an ordinary child, as the user would
+// who repeats what was cut off, and has it look at the result.
 struct CrashTest {
     std::string name;  // for the trace and the figures
     std::function<void()> restore;
     std::function<void()> operation;
     std::function<void()> prepare;  // in each child (and before the counting run), optional
     std::function<std::string()> stateAfterCrash;
-    std::function<void()> checkSecondRun;
+    std::function<void()> checkSecondRun = {};    // optional
+    std::function<void()> nextOperation = {};     // optional
+    std::function<bool()> checkNothingLost = {};  // with nextOperation
 };
 
-// How often each state was found, with the number of steps under "steps".
+constexpr const char* lostAfterNextOperation = "lost after the next operation";
+
+// How often each state was found, with the number of steps under "steps" and the rounds that
+// lost something at the next operation under lostAfterNextOperation.
 inline std::map<std::string, int> cutOffAtEveryStep(const CrashTest& test) {
     test.restore();
     if (test.prepare) test.prepare();
@@ -95,19 +108,40 @@ inline std::map<std::string, int> cutOffAtEveryStep(const CrashTest& test) {
     const int steps = stepsOf(test.operation);
     found["steps"] = steps;
     EXPECT_GT(steps, 3) << test.name;
+    EXPECT_EQ(bool(test.nextOperation), bool(test.checkNothingLost)) << test.name;
+    int lost = 0;
     for (int step = 0; step < steps; ++step) {
         SCOPED_TRACE(test.name + ": crash at step " + std::to_string(step) + " of " + std::to_string(steps));
-        test.restore();
-        EXPECT_EQ(runInChild(step, test.operation, test.prepare), platform::faults::crashStatus);
-        const std::string state = test.stateAfterCrash();
+        auto cutOff = [&] {
+            test.restore();
+            EXPECT_EQ(runInChild(step, test.operation, test.prepare), platform::faults::crashStatus);
+            return test.stateAfterCrash();
+        };
+        const std::string state = cutOff();
         ++found[state.empty() ? "neither" : state];
         EXPECT_FALSE(state.empty());
-        EXPECT_EQ(runInChild(-1, test.operation, test.prepare), 0);
-        test.checkSecondRun();
+        if (test.nextOperation) {
+            SCOPED_TRACE("after the next operation");
+            EXPECT_EQ(runInChild(-1, test.nextOperation, test.prepare), 0);
+            const bool nothingLost = test.checkNothingLost();
+            EXPECT_TRUE(nothingLost);
+            if (!nothingLost) ++lost;
+        }
+        if (test.checkSecondRun) {
+            if (test.nextOperation) {
+                EXPECT_EQ(cutOff(), state);
+            }
+            EXPECT_EQ(runInChild(-1, test.operation, test.prepare), 0);
+            test.checkSecondRun();
+        }
     }
     std::printf("crash test of %s: %d steps;", test.name.c_str(), steps);
     for (const auto& [state, count] : found)
         if (state != "steps") std::printf(" %s %d,", state.c_str(), count);
+    if (test.nextOperation) {
+        found[lostAfterNextOperation] = lost;
+        std::printf(" %s %d,", lostAfterNextOperation, lost);
+    }
     std::printf("\n");
     return found;
 }

@@ -81,6 +81,53 @@ TEST_F(BuyDialogs, AChosenSecurityIsBoughtWithTheDepotsCosts) {
     EXPECT_EQ(depot().positions.size(), before.positions.size() + 2);
 }
 
+// Return ends the dialog with the focus still in the field typed last; that field counts too.
+TEST_F(BuyDialogs, ReturnBuysWhatEachFieldShows) {
+    const std::pair<int, const char*> date{BuyDialog::dateField, "15.03.1996"},
+        quantity{BuyDialog::quantityField, "40"}, price{BuyDialog::priceField, "200"};
+    const std::vector<std::pair<int, const char*>> orders[] = {
+        {date, quantity, price}, {price, date, quantity}, {quantity, price, date}};
+    int bought = 0;
+    for (const auto& order : orders) {
+        positionBuffer = DepotPosition{};
+        ScriptedUser user;
+        user.then([&] { user.selectLine(securities, 1); });
+        for (auto [id, text] : order) user.then([&, id, text] { user.replaceText(id, text); });
+        user.then([&] { user.enter(); });
+        EXPECT_EQ(run(user), 1);
+        int matching = 0;
+        for (const DepotPosition& p : depot().positions)
+            matching += std::strcmp(p.purchaseDate, "15.03.1996") == 0 && p.quantity == 40 && p.purchasePrice == 200;
+        EXPECT_EQ(matching, ++bought) << "typed last: " << order.back().first;
+    }
+}
+
+// A position of no pieces could never be sold: OK refuses it and the quantity is typed anew.
+TEST_F(BuyDialogs, NoOrNegativePiecesAreRefusedAndTheDialogStaysOpen) {
+    for (const char* pieces : {"0", "-5", "", "x"}) {
+        positionBuffer = DepotPosition{};  // "": none typed in the run's first purchase
+        const std::string before = get(depotFile("erstes.qxd"));
+        ScriptedUser user;
+        user.then([&] { user.selectLine(securities, 1); })
+            .then([&] { user.replaceText(BuyDialog::priceField, "125.50"); })
+            .then([&] { user.replaceText(BuyDialog::quantityField, pieces); })
+            .then([&] { user.enter(); })
+            .answer(IDOK)
+            .then([&] {
+                EXPECT_EQ(get(depotFile("erstes.qxd")), before) << pieces;
+                EXPECT_EQ(user.caption(), "Kauf");
+                EXPECT_EQ(user.focusId(), BuyDialog::quantityField);
+                user.typeKeys("7");  // the field's text was selected: typing replaces it
+            })
+            .then([&] { user.click(IDOK); });
+        EXPECT_EQ(run(user), 1) << pieces;
+        EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Nur Stückzahlen von 1 bis 999999\nzulässig! | Meldung!"}))
+            << pieces;
+        EXPECT_EQ(user.messageBoxes()[0].flags, UINT(MB_OK | MB_ICONSTOP));
+        EXPECT_EQ(positionBuffer.quantity, 7);
+    }
+}
+
 TEST_F(BuyDialogs, CancelBuysNothingButTheWindowReadsTheFileFromNowOn) {
     const std::string before = get(depotFile("erstes.qxd"));
     ScriptedUser user;

@@ -77,6 +77,25 @@ TEST_F(CostDialogs, TheNewFormOnlyEditsTheCurrentCosts) {
     EXPECT_FALSE(there(depotFile("erstes.qxd")));
 }
 
+// Return ends the dialog with the focus still in the field typed last; that field counts too,
+// in both forms, and a field left alone keeps its value.
+TEST_F(CostDialogs, ReturnTakesTheFieldTypedLast) {
+    for (int mode : {1, 2}) {
+        makeDepot(depotPath, costs, 1);
+        setPath(depotPath);
+        costDialogMode = depotOpenMode = int16_t(mode);
+        currentCosts = costs;
+        ScriptedUser user;
+        user.then([&] { user.replaceText(CostDialog::courtageField, "0.08"); })
+            .then([&] { user.replaceText(CostDialog::otherFeesField, "7.5"); })
+            .then([&] { user.enter(); });
+        EXPECT_EQ(run(user), 1);
+        const CostSettings expected{1.0, 50.25, 0.08, 5.0, 7.5};
+        EXPECT_EQ(currentCosts, expected) << mode;
+        EXPECT_EQ(fileCosts(), mode == 2 ? expected : costs) << mode;  // the new form leaves the file to the window
+    }
+}
+
 TEST_F(CostDialogs, ANewDepotWhoseFileExistsGetsTheOpenForm) {
     makeDepot(depotPath, costs, 1);
     setPath(depotPath);

@@ -11,7 +11,7 @@
 #include "app/framework/dialog_base.h"
 #include "app/state/config.h"
 #include "app/state/handover.h"
-#include "depot/dialogs/depot_templates.h"
+#include "depot/dialogs/depot_dialogs.h"
 #include "depot/trading.h"
 #include "message_boxes.h"
 #include "platform/clock.h"
@@ -44,7 +44,7 @@ protected:
         platform::clock::useVirtual();
         platform::clearRecordedWinHelpCalls();
         programInstance = 1;
-        registerDepotTemplates(programInstance);
+        registerDialogs(programInstance, depotDialogs());
         currentCosts = CostSettings{};
         currentDepotPath[0] = '\0';
         fileDialogMode = costDialogMode = depotOpenMode = 0;

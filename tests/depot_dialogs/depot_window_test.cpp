@@ -252,20 +252,55 @@ TEST_F(SellDialogs, APartThenTheRestOfAPositionGoIntoTheArchive) {
     EXPECT_EQ(archive()[1].bought.quantity, 6);
 }
 
-TEST_F(SellDialogs, MoreThanHeldChangesNoFile) {
+// Return ends the dialog with the focus still in the field typed last; that field counts too.
+TEST_F(SellDialogs, ReturnSellsWhatEachFieldShows) {
     makeDepot(depotPath, costs, 1);
-    const std::string before = get(depotFile("ERSTES.QXD"));
     ScriptedUser user;
     sell(
         [&](ScriptedUser& u) {
             u.then([&] { u.selectLine(SellDialog::positionList, 0); })
-                .then([&] { u.replaceText(SellDialog::quantityField, "11"); })
-                .then([&] { u.click(IDOK); });
+                .then([&] { u.replaceText(SellDialog::priceField, "99"); })
+                .then([&] { u.replaceText(SellDialog::dateField, "15.03.1996"); })
+                .then([&] { u.replaceText(SellDialog::quantityField, "4"); })
+                .then([&] { u.replaceText(SellDialog::priceField, "210"); })
+                .then([&] { u.enter(); });
         },
         user);
-    EXPECT_EQ(get(depotFile("ERSTES.QXD")), before);
-    EXPECT_FALSE(there(depotFile("ERSTES.QXA")));
-    EXPECT_FALSE(there(depotFile("erstes.qxa")));
+    auto a = archive();
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].bought.quantity, 4);
+    EXPECT_EQ(a[0].salePrice, 210.0);
+    EXPECT_STREQ(a[0].saleDate, "15.03.1996");
+    EXPECT_EQ(depot().positions[0].quantity, 6);
+}
+
+// More pieces than held, none or fewer: a message, the files as they were, and the quantity
+// typed anew in the dialog that stays open.
+TEST_F(SellDialogs, PiecesOutsideTheHoldingAreRefusedAndTheDialogStaysOpen) {
+    makeDepot(depotPath, costs, 1);
+    for (const char* pieces : {"11", "0", "-3"}) {
+        const std::string before = get(depotFile("ERSTES.QXD"));
+        ScriptedUser user;
+        sell(
+            [&](ScriptedUser& u) {
+                u.then([&] { u.selectLine(SellDialog::positionList, 0); })
+                    .then([&] { u.replaceText(SellDialog::quantityField, pieces); })
+                    .then([&] { u.enter(); })
+                    .answer(IDOK)
+                    .then([&] {
+                        EXPECT_EQ(get(depotFile("ERSTES.QXD")), before) << pieces;
+                        EXPECT_FALSE(there(depotFile("ERSTES.QXA")) || there(depotFile("erstes.qxa"))) << pieces;
+                        EXPECT_EQ(u.caption(), "Verkauf");
+                        EXPECT_EQ(u.focusId(), SellDialog::quantityField);
+                        u.click(IDCANCEL);
+                    });
+            },
+            user);
+        EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Nur Stückzahlen von 1 bis 10\nzulässig! | Meldung!"}))
+            << pieces;
+        EXPECT_EQ(user.messageBoxes()[0].flags, UINT(MB_OK | MB_ICONSTOP));
+    }
+    EXPECT_FALSE(there(depotFile("ERSTES.QXA")) || there(depotFile("erstes.qxa")));
 }
 
 TEST_F(SellDialogs, AMissingDepotIsToldAndListsNothing) {

@@ -370,23 +370,48 @@ TEST_F(PageDialogTest, PageAndSubpageFieldsTakeThreeCharacters) {
     EXPECT_EQ(subpage, "123");
 }
 
-// The page display is as large as the 40 columns and 24 rows of a page in the screen font.
-TEST_F(PageDialogTest, DisplayIsSizedToTheFortyColumnsItShows) {
+// The display and the groups stand where the template's units put them, with nothing moved
+// or shrunk at opening, and the 40 columns and 24 rows of a page fit inside the display.
+TEST_F(PageDialogTest, TheDisplayAndTheGroupsStandAsTheTemplateGivesThem) {
+    const DialogTemplate* t = FindDialogTemplate(programInstance, MAKEINTRESOURCE(pageDialogTemplateId));
+    ASSERT_NE(t, nullptr);
     ObservedPageDialog dialog;
     ScriptedUser user;
     Script script(user, dialog);
-    RECT client{};
+    // Where each control stands and where its template puts it: x, y, width and height in pixels.
+    std::vector<std::pair<RECT, RECT>> placed;
+    RECT display{};
     script.then([&] {
-        GetClientRect(user.item(PageDialog::display), &client);
+        HWND control = GetWindow(user.dialog(), GW_CHILD);
+        for (const DialogItem& item : t->items) {
+            RECT r, given{item.x, item.y, item.cx, item.cy};
+            MapDialogRect(user.dialog(), &given);
+            GetWindowRect(control, &r);
+            POINT corner{r.left, r.top};
+            ScreenToClient(user.dialog(), &corner);
+            RECT at{corner.x, corner.y, r.right - r.left, r.bottom - r.top};
+            // A list box shows whole rows of the height it was given.
+            if (platform::windowClassName(control) == "LISTBOX") at.bottom = given.bottom;
+            placed.push_back({at, given});
+            control = GetWindow(control, GW_HWNDNEXT);
+        }
+        GetClientRect(user.item(PageDialog::display), &display);
         user.click(IDCANCEL);
     });
     EXPECT_EQ(script.run(), 2);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(t->items[i].text);
+        EXPECT_EQ(placed[i].first.left, placed[i].second.left);
+        EXPECT_EQ(placed[i].first.top, placed[i].second.top);
+        EXPECT_EQ(placed[i].first.right, placed[i].second.right);
+        EXPECT_EQ(placed[i].first.bottom, placed[i].second.bottom);
+    }
     HDC dc = GetDC(0);
     HGDIOBJ old = SelectObject(dc, fixedScreenFont);
     const int cellWidth = LOWORD(GetTextExtent(dc, "X", 1));
     SelectObject(dc, old);
     ReleaseDC(0, dc);
     EXPECT_GT(cellWidth, 5);
-    EXPECT_EQ(client.right, 40 * cellWidth);
-    EXPECT_EQ(client.bottom, 24 * 16);
+    EXPECT_LE(40 * cellWidth, display.right);
+    EXPECT_LE(24 * 16, display.bottom);
 }

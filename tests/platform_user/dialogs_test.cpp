@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "scripted_user.h"
+#include "text_fit.h"
 #include "user_control.h"
 #include "win/dos.h"
 #include "win/windows.h"
@@ -210,6 +211,69 @@ TEST_F(Dialogs, ListSelectionNotifiesOnlyTheUserAndSortsByName) {
         << "one for each click and for each button-up of the double click, none for LB_SETCURSEL";
     EXPECT_EQ(log.count(WM_COMMAND, 102, LBN_DBLCLK), 1);
     EXPECT_EQ(log.count(WM_COMMAND, IDOK, BN_CLICKED), 1) << "Enter presses the default button";
+}
+
+// The old list box showed whole rows of whole lines: a name too long for the list runs into
+// its right edge (no ellipsis), and the text after a tab that a stop would push past the edge
+// ends at the edge instead, so a value is read whole.
+TEST_F(Dialogs, ListsShowWholeRowsOfWholeLinesAndEveryValueAfterATab) {
+    static const DialogTemplate lists{
+        501,
+        "Listen",
+        "Helv",
+        8,
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+        10,
+        10,
+        320,
+        150,
+        {
+            {"LISTBOX", 110, "", LBS_USETABSTOPS | WS_VSCROLL | WS_BORDER, 4, 4, 144, 136},
+            {"LISTBOX", 111, "", WS_VSCROLL | WS_BORDER, 152, 4, 60, 63},
+            {"LISTBOX", 112, "", WS_BORDER, 220, 4, 72, 12},
+            {"LISTBOX", 113, "", LBS_NOINTEGRALHEIGHT | WS_BORDER, 220, 20, 72, 41},
+        }};
+    RegisterDialogTemplate(app, lists);
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_INITDIALOG) {
+            const int16_t stop = 40;
+            SendDlgItemMessage(h, 110, LB_SETTABSTOPS, 1, LPARAM(&stop));
+            for (const char* line : {"ALPENSTAHL\t12.34", "MUSTERFONDS GLOBAL\t2.00", "MUSTERFONDS GLOBAL\t-12.50",
+                                     "BAYERISCHE HYPO-BANK\t100.00"})
+                SendDlgItemMessage(h, 110, LB_ADDSTRING, 0, LPARAM(line));
+            for (const char* line : {"ALPEN-RENTENFONDS", "ISARWERKE", "BAYERISCHE HYPO-BANK", "A", "B", "C", "D"})
+                SendDlgItemMessage(h, 111, LB_ADDSTRING, 0, LPARAM(line));
+            SendDlgItemMessage(h, 112, LB_ADDSTRING, 0, LPARAM("Börse München"));
+            return TRUE;
+        }
+        return recordingProcDefault(h, m, w, l);
+    };
+    std::vector<std::string> clipped;
+    int rowHeight = 0, fullHeight = 0, unfitted = 0;
+    RECT asked{0, 0, 72, 41};
+    std::vector<platform::ListLinePiece> valueLine;
+    ScriptedUser user;
+    user.then([&] {
+        clipped = platform::testing::clippedTexts(user.dialog());
+        rowHeight = platform::listRowHeight(user.item(111));
+        fullHeight = platform::widgetOf(user.item(111))->height();
+        unfitted = platform::widgetOf(user.item(113))->height();
+        MapDialogRect(user.dialog(), &asked);
+        valueLine = platform::listLinePieces(user.item(110), 1);
+        MoveWindow(user.item(111), 0, 0, 80, 3 * rowHeight + 3 + 2, TRUE);  // a new height from the program
+    });
+    user.then([&] {
+        EXPECT_EQ(platform::widgetOf(user.item(111))->height(), 3 * rowHeight + 2);
+        EndDialog(user.dialog(), 11);
+    });
+    EXPECT_EQ(user.run([&] { return DialogBoxParam(app, MAKEINTRESOURCE(501), 0, proc(), 0); }), 11);
+    for (const std::string& c : clipped) ADD_FAILURE() << c;
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_EQ((fullHeight - 2) % rowHeight, 0) << "a list with a border shows whole rows";
+    EXPECT_EQ(unfitted, asked.bottom) << "LBS_NOINTEGRALHEIGHT keeps the height asked for";
+    ASSERT_EQ(valueLine.size(), 2u);
+    EXPECT_EQ(valueLine[1].text, "2.00");
+    EXPECT_GT(valueLine[1].x, valueLine[0].x + valueLine[0].width) << "the value keeps clear of the name";
 }
 
 TEST_F(Dialogs, MissingTemplateGivesMinusOne) {
@@ -1054,6 +1118,30 @@ TEST_F(Dialogs, DialogsAndBoxesKeepTheSizeTheProgramGivesThem) {
     EXPECT_GT(main->maximumWidth(), main->width());
     MoveWindow(frame, 0, 0, 640, 480, TRUE);
     EXPECT_GT(main->maximumHeight(), main->height());
+}
+
+// As on the old desktop a dialog's template position is where its window, caption and frame
+// included, stands in the owner's client area: a window manager's title bar stays below the
+// owner's menu bar.
+TEST_F(Dialogs, TheDialogsWindowStandsAtItsTemplatePositionInTheOwnersClientArea) {
+    static const MenuTemplate menu{102, {{"&Datei", {{110, "&Beenden"}}}}};
+    RegisterMenu(app, menu);
+    HWND frame = makeFrame(LoadMenu(app, MAKEINTRESOURCE(102)));
+    POINT clientOrigin{0, 0};
+    ClientToScreen(frame, &clientOrigin);
+    QRect window, client;
+    RECT templateCorner{10, 10, 0, 0};  // the form's position in dialog units
+    ScriptedUser user;
+    user.then([&] {
+        QWidget* dialog = platform::widgetOf(user.dialog());
+        window = dialog->frameGeometry();
+        client = dialog->geometry();
+        MapDialogRect(user.dialog(), &templateCorner);
+        user.click(IDOK);
+    });
+    EXPECT_EQ(user.run([&] { return runForm(frame); }), 11);
+    EXPECT_NE(window, client) << "the platform draws no frame around a dialog";
+    EXPECT_EQ(window.topLeft(), QPoint(clientOrigin.x + templateCorner.left, clientOrigin.y + templateCorner.top));
 }
 
 // A screen reader announces the main window as a frame and a dialog as a dialog.

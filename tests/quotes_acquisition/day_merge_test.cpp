@@ -82,4 +82,31 @@ TEST(DayMerge, MatchesFindsMissingAndListsChangesWithoutAnyWindow) {
     EXPECT_EQ(merge.losers.records[0].change, -10000);
 }
 
+// A name listed in two markets, with its entries in either order among themselves (the
+// order "neu" once gave them: after the equal names): both are found, neither is new, neither
+// is missing, and both rows get the day's price.
+TEST(DayMerge, OneNameInTwoMarketsIsFoundInEitherOrder) {
+    const std::vector<SecurityEntry> byKey = {security("ALPHA AG", "MNVI", 5, 100, 100),
+                                              security("BETA AG", "MNAM", 2, 500, 400),
+                                              security("BETA AG", "MNVI", 1, 700, 600)};
+    std::vector<SecurityEntry> addedLater = byKey;
+    std::swap(addedLater[1], addedLater[2]);
+    for (const auto& securities : {byKey, addedLater}) {
+        SCOPED_TRACE(securities[1].marketCode);
+        DayMerge merge;
+        merge.transferDate = 19961223;
+        merge.tables.securities = securities;
+        const QuoteTable& t = table(
+            {entry("ALPHA AG", "MNVI1", "100"), entry("BETA AG", "MNAM1", "450"), entry("BETA AG", "MNVI1", "650")});
+        matchQuotes(t, merge);
+        EXPECT_TRUE(merge.newNames.records.empty());
+        findMissing(t, merge);
+        EXPECT_TRUE(merge.missing.records.empty());
+        computeChanges(nullptr, merge);
+        std::vector<std::pair<int, Price>> prices;
+        for (const LastDayEntry& e : merge.perSecurity) prices.push_back({e.number, e.price});
+        EXPECT_EQ(prices, (std::vector<std::pair<int, Price>>{{1, 650}, {2, 450}, {5, 100}}));
+    }
+}
+
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(ArchiveFiles, AYearsArchiveHoldsTheTablesOfTheDayAndOnlyThatYearsPrices) 
     ASSERT_EQ(archive.tables.securities.size(), 3u);
     EXPECT_EQ(archive.tables.rowNumbers, (std::vector<int16_t>{1, 2, 3}));
     EXPECT_EQ(archive.rows[2], (std::vector<Price>{300102, 300103, 300104}));
-    EXPECT_EQ(length(archiveHost + "mn_1995.arh"), dataFileLength(1, 3, 1, 2));
+    EXPECT_EQ(length(archiveHost + "mn_1995.arh"), (DataShape{1, 3, 1, 2}.fileLength()));
 }
 
 TEST_F(ArchiveFiles, TheYearsExportedAndJoinedGiveTheDataFileByteForByte) {

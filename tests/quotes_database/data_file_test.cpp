@@ -57,11 +57,11 @@ TEST_F(DataFileTest, LengthAndEveryPriceOffset) {
         ASSERT_TRUE(writeDataFile(dataPath, sample(c.m, c.s, c.f, c.d)));
         std::string b = bytes(dataHost);
         ASSERT_EQ((long long)b.size(), 22LL + 24 * c.m + 66 * c.s + 2 * c.f + 4 * c.d + 4LL * c.d * c.s);
-        EXPECT_EQ((long long)b.size(), dataFileLength(c.m, c.s, c.f, c.d));
+        EXPECT_EQ((long long)b.size(), (DataShape{c.m, c.s, c.f, c.d}.fileLength()));
         for (int r = 0; r < c.s; ++r)
             for (int k = 0; k < c.d; ++k) {
                 long long at = 22 + 24 * c.m + 66 * c.s + 2 * c.f + 4 * c.d + 4 * c.d * r + 4 * k;
-                ASSERT_EQ(dataPriceOffset(c.m, c.s, c.f, c.d, r, k), at);
+                ASSERT_EQ((DataShape{c.m, c.s, c.f, c.d}.priceOffset(r, k)), at);
                 int32_t v;
                 std::memcpy(&v, b.data() + at, 4);
                 EXPECT_EQ(v, 1000 * r + k + 1);
@@ -156,7 +156,7 @@ TEST_F(DataFileTest, StreamedRowsInAnyOrderAndSinglePrices) {
 TEST_F(DataFileTest, LongRowsAcrossBlocks) {
     DataFile big = sample(1, 13, 2, 3000);
     ASSERT_TRUE(writeDataFile(dataPath, big));
-    EXPECT_EQ(length(dataHost), dataFileLength(1, 13, 2, 3000));
+    EXPECT_EQ(length(dataHost), (DataShape{1, 13, 2, 3000}.fileLength()));
     DataFileReader r;
     ASSERT_EQ(r.open(dataPath), ReadResult::ok);
     std::vector<Price> row;

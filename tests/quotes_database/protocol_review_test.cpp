@@ -86,7 +86,7 @@ protected:
         const DataTables& t = file.tables;
         EXPECT_TRUE(t.consistent());
         for (size_t i = 1; i < t.securities.size(); ++i)
-            EXPECT_LE(nameOrder(t.securities[i - 1].name, t.securities[i].name), 0) << i;
+            EXPECT_LE(securityOrder(t.securities[i - 1], t.securities[i]), 0) << i;  // by name, then market code
         for (size_t i = 1; i < t.rowNumbers.size(); ++i) EXPECT_LT(t.rowNumbers[i - 1], t.rowNumbers[i]) << i;
         for (const SecurityEntry& e : t.securities) EXPECT_GE(t.rowOf(e.number), 0) << e.name;
         return file;
@@ -157,6 +157,48 @@ TEST_F(ProtocolReviewTest, ADeletedSecuritysNumberIsTheNextOneGiven) {
     const SecurityEntry* zeta = named(afterAdd, "ZETA AG");
     ASSERT_NE(zeta, nullptr);
     EXPECT_EQ(zeta->number, 20);
+}
+
+// A name in a second market goes among the entries of its name in the order of the market
+// codes, where the merge's search by name and market code finds it.
+TEST_F(ProtocolReviewTest, ANewNameInASecondMarketGoesInOrderOfItsMarketCode) {
+    for (const char* code : {"MNAA", "MNZZ"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(writeDataFile(dataPath, sample()));
+        ASSERT_EQ(addSecurity(dataPath, backupPath, newName("BETA AG", code, 700), transferDay, {}), ReplaceResult::ok);
+        const DataFile file = checkedRead();
+        ASSERT_EQ(file.tables.securities.size(), 4u);
+        const size_t place = std::strcmp(code, "MNAM") < 0 ? 0 : 1;
+        EXPECT_STREQ(file.tables.securities[place].marketCode, code);
+        EXPECT_EQ(file.tables.securities[place].number, 25);
+    }
+}
+
+// A missing record whose number another security holds now (the protocol is older than the
+// data file): neither "löschen" nor "ändern" touches that security's prices or frees its
+// number; both are refused and the data file stays as it was.
+TEST_F(ProtocolReviewTest, AStaleMissingRecordTouchesNoOtherSecurity) {
+    const std::string before = bytes("kq_daten/muenchen/mn_daten.qxs");
+    const MissingRecord stale = missingRecord("BETA AG", "MNAM", 40);  // BETA AG holds 10, GAMMA AG 40
+    bool refused = false;
+    ASSERT_EQ(deleteSecurity(dataPath, backupPath, stale, {}, &refused), ReplaceResult::ok);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(bytes("kq_daten/muenchen/mn_daten.qxs") == before);
+    refused = false;
+    ASSERT_EQ(renameSecurity(dataPath, backupPath, stale, newName("BETA NEU", "MNAM", 777), transferDay, {}, nullptr,
+                             &refused),
+              ReplaceResult::ok);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(bytes("kq_daten/muenchen/mn_daten.qxs") == before);
+    const DataFile file = checkedRead();
+    EXPECT_EQ(file.rows[2], original(40));
+    EXPECT_EQ(file.tables.freeNumbers, (std::vector<int16_t>{50, 15, 25}));
+
+    // The record of the entry's own number is settled as ever.
+    ASSERT_EQ(deleteSecurity(dataPath, backupPath, missingRecord("BETA AG", "MNAM", 10), {}, &refused),
+              ReplaceResult::ok);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(checkedRead().tables.rowNumbers, (std::vector<int16_t>{20, 40}));
 }
 
 TEST_F(ProtocolReviewTest, AMissingSecurityTheFileNoLongerHasReleasesNothing) {

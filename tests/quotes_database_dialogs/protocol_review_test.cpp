@@ -204,6 +204,39 @@ TEST_F(ProtocolReviewDialogTest, NewDeleteAndRenameEachReachTheFiles) {
     EXPECT_EQ(std::string(positions[0].name), padded("GAMMA HOLDING"));
 }
 
+// A missing record older than the data file: BETA AG holds 10, the record says 40, which is
+// GAMMA AG's. "löschen" says so and deletes nothing; the record stays listed.
+TEST_F(ProtocolReviewDialogTest, DeletingAStaleRecordIsRefusedWithAMessage) {
+    MissingFile stale;
+    MissingRecord r;
+    kq::bytes::setText(r.name, padded("BETA AG").c_str());
+    kq::bytes::setText(r.marketCode, "MNVI");
+    r.number = 40;
+    stale.records.push_back(r);
+    ASSERT_TRUE(writeMissingFile(missingPath, stale));
+    const DataFile before = data();
+    ScriptedUser user;
+    user.then([&] { user.selectLine(Review::exchangeList, 0); })
+        .then([&] { user.click(Review::lockButton); })
+        .then([&] { user.click(Review::deleteAction); })
+        .then([&] { user.selectLine(Review::missingList, 0); })
+        .then([&] { user.click(IDOK); })
+        .answer(IDOK)
+        .then([&] {
+            EXPECT_EQ(user.lines(Review::missingList), names({"BETA AG"}));
+            user.click(IDCANCEL);
+        });
+    EXPECT_EQ(run(user), 1);
+    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{padded("BETA AG") +
+                                                        "\nhat die Nummer 10, nicht 40:\nnicht geändert! | Meldung"}));
+    const DataFile after = data();
+    EXPECT_EQ(after.rows, before.rows);
+    EXPECT_EQ(after.tables.freeNumbers, before.tables.freeNumbers);
+    MissingFile kept;
+    ASSERT_EQ(readMissingFile(missingPath, kept), ReadResult::ok);
+    EXPECT_EQ(kept.records.size(), 1u);
+}
+
 TEST_F(ProtocolReviewDialogTest, AMissingProtocolFileEndsTheProgram) {
     std::filesystem::remove(root / "C/kq_daten/muenchen/protokol/mn_new.qxs");
     // The dialog must run in the child: a fresh process, not a fork of one with Qt's threads.

@@ -133,6 +133,32 @@ TEST_F(SelectionBoxTest, MarketsListTheSecuritiesWhoseCodeHoldsTheirs) {
     EXPECT_EQ(currentSecurity.restoreChoice, 0);
 }
 
+// A list the box fills anew starts at its first line, whatever line the old one showed first.
+TEST_F(SelectionBoxTest, ARefilledSecurityListStartsAtItsTop) {
+    std::vector<Security> many;
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) names.push_back("WERT " + std::to_string(100 + i));
+    for (int i = 0; i < 40; ++i)
+        many.push_back({names[size_t(i)].c_str(), i % 2 ? "MNKM" : "MNVI", int16_t(i), {100, 100, 100}});
+    ASSERT_TRUE(writeDataFile("\\kq_daten\\muenchen\\mn_daten.qxs", database(many)));
+    ScriptedUser user;
+    auto top = [&] { return int(SendMessage(user.item(securities), LB_GETTOPINDEX, 0, 0)); };
+    int scrolledTo = 0, refilledAt = -1;
+    user.then([&] { user.selectLine(securities, 39); })
+        .then([&] {
+            scrolledTo = top();
+            user.selectLine(markets, 1);
+        })
+        .then([&] {
+            EXPECT_EQ(user.lines(securities).size(), 20u);
+            refilledAt = top();
+            user.click(IDCANCEL);
+        });
+    EXPECT_EQ(run(user), 2);
+    EXPECT_GT(scrolledTo, 0);
+    EXPECT_EQ(refilledAt, 0);
+}
+
 TEST_F(SelectionBoxTest, ChoosingASecurityHandsOverItsEntryRowAndSeries) {
     ScriptedUser user;
     user.then([&] { user.selectLine(securities, 2); }).then([&] {
@@ -145,7 +171,7 @@ TEST_F(SelectionBoxTest, ChoosingASecurityHandsOverItsEntryRowAndSeries) {
     EXPECT_EQ(currentSecurity.number, 2);
     EXPECT_STREQ(currentSecurity.marketCode, "VIKM");
     EXPECT_STREQ(currentSecurity.dataFilePath, "\\kq_daten\\muenchen\\mn_daten.qxs");
-    EXPECT_EQ(currentSecurity.rowOffset, dataRowOffset(3, 4, 1, 3, 2));
+    EXPECT_EQ(currentSecurity.rowOffset, (DataShape{3, 4, 1, 3}.rowOffset(2)));
     EXPECT_EQ(currentSecurity.highestPrice, 902);
     EXPECT_EQ(currentSecurity.highestDate, 19960313);
     EXPECT_EQ(currentSecurity.lowestPrice, 102);

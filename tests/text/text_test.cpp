@@ -1,6 +1,8 @@
 // The text rules every library shares: name order, number reading, ASCII upper case.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "text/text.h"
 
 namespace {
@@ -63,4 +65,24 @@ TEST(TextRules, UpperAsciiLeavesEveryByteButTheSmallLetters) {
     EXPECT_EQ(upperAscii('`'), '`');
     EXPECT_EQ(upperAscii(std::string_view("mn_daten.qxs \xE4\xF6\xFC")), "MN_DATEN.QXS \xE4\xF6\xFC");
     EXPECT_EQ(upperAscii(std::string_view("")), "");
+}
+
+TEST(TextRules, CopyTextCutsToTheBufferEndsItAndSaysWhetherItWasCut) {
+    struct Case {
+        std::string_view text;
+        const char* kept;
+        bool whole;
+    };
+    const Case cases[] = {{"", "", true}, {"ABC", "ABC", true}, {"ABCD", "ABCD", true}, {"ABCDE", "ABCD", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        char buffer[6];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(copyText(buffer, 5, c.text), c.whole);
+        EXPECT_STREQ(buffer, c.kept);
+        EXPECT_EQ(buffer[5], 'x');  // nothing written past the size given
+    }
+    char field[4];
+    EXPECT_FALSE(copyText(field, std::string_view("MN_DATEN", 8)));
+    EXPECT_STREQ(field, "MN_");
 }

@@ -18,6 +18,7 @@
 #include "platform/drives.h"
 #include "platform/ports.h"
 #include "quotes/acquisition/dialogs/acquisition_dialog.h"
+#include "quotes/acquisition/dialogs/acquisition_dialogs.h"
 #include "quotes/database/data_file.h"
 #include "text/text.h"
 #include "user_control.h"
@@ -58,7 +59,7 @@ std::string prepareDrive() {
     platform::drives::setMap({{'C', root}});
     platform::clock::useVirtual();
     programInstance = 1;
-    registerAcquisitionTemplate(programInstance);
+    registerDialogs(programInstance, acquisitionDialogs());
     portBase = 0x300;
     waitCount = 0;
     const char* start[15] = {"433", "436", "441", "432", "440", "442", "435", "437",

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QWidget>
 
+#include "analysis/dialogs/analysis_dialogs.h"
 #include "analysis/dialogs/winners_losers_dialog.h"
 #include "demo_acquisition.h"
 #include "shots.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     const std::string drive = shots::prepareTransferredDrive();
     if (drive.empty()) return 1;
 
-    registerWinnersLosersTemplate(programInstance);
+    registerDialogs(programInstance, analysisDialogs());
     bool ok = false;
     int step = 0;
     platform::setIdleHook([&](bool blocking) {

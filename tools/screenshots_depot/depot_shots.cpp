@@ -22,7 +22,7 @@
 #include "depot/dialogs/archive_window.h"
 #include "depot/dialogs/buy_dialog.h"
 #include "depot/dialogs/cost_dialog.h"
-#include "depot/dialogs/depot_templates.h"
+#include "depot/dialogs/depot_dialogs.h"
 #include "depot/dialogs/depot_window.h"
 #include "depot/dialogs/sell_dialog.h"
 #include "depot/trading.h"
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         << "[windows]\r\ndevice=PDF-Drucker,PDF,PDF:" << root << "/druck\r\n";
 
     programInstance = 1;
-    registerDepotTemplates(programInstance);
+    registerDialogs(programInstance, depotDialogs());
     registerPrintStrings(programInstance);
     startDrive = workDrive = 2;
     createFonts();

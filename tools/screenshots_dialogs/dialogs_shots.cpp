@@ -12,10 +12,13 @@
 #include <functional>
 
 #include "app/state/config.h"
+#include "card/dialogs/card_dialogs.h"
 #include "card/dialogs/card_setup_dialog.h"
 #include "card/dialogs/card_test_dialog.h"
+#include "pages/dialogs/pages_dialogs.h"
 #include "pages/dialogs/text_pages_dialog.h"
 #include "platform/drives.h"
+#include "quotes/acquisition/dialogs/acquisition_dialogs.h"
 #include "quotes/acquisition/dialogs/page_locks_dialog.h"
 #include "shots.h"
 #include "user_control.h"
@@ -49,10 +52,9 @@ int main(int argc, char** argv) {
     platform::drives::setMap({{'C', root + "/C"}, {'D', root + "/D"}});
 
     programInstance = 1;
-    registerCardSetupTemplate(programInstance);
-    registerCardTestTemplate(programInstance);
-    registerPageLocksTemplate(programInstance);
-    registerTextPagesTemplate(programInstance);
+    registerDialogs(programInstance, cardDialogs());
+    registerDialogs(programInstance, acquisitionDialogs());
+    registerDialogs(programInstance, pagesDialogs());
     std::strcpy(addressText, "300");
     waitCount = 1;
     startDrive = workDrive = 2;

@@ -9,8 +9,10 @@
 #include <cstring>
 #include <functional>
 
+#include "analysis/dialogs/analysis_dialogs.h"
 #include "analysis/dialogs/average_settings_dialog.h"
 #include "app/state/config.h"
+#include "card/dialogs/card_dialogs.h"
 #include "card/dialogs/card_setup_dialog.h"
 #include "platform/drives.h"
 #include "scripted_user.h"
@@ -46,8 +48,8 @@ int main(int argc, char** argv) {
     QDir(scratch.path()).mkpath("C/kq_syst");
     platform::drives::setMap({{'C', (scratch.path() + "/C").toStdString()}});
     programInstance = 1;
-    registerCardSetupTemplate(programInstance);
-    registerAverageSettingsTemplate(programInstance);
+    registerDialogs(programInstance, cardDialogs());
+    registerDialogs(programInstance, analysisDialogs());
     std::strcpy(addressText, "300");
     waitCount = 1;
     startDrive = workDrive = 2;

@@ -7,6 +7,7 @@
 
 #include "quotes/database/dialogs/archive_export_dialog.h"
 #include "quotes/database/dialogs/archive_import_dialog.h"
+#include "quotes/database/dialogs/quote_database_dialogs.h"
 #include "shots.h"
 #include "starter_drive.h"
 #include "user_control.h"
@@ -55,8 +56,7 @@ int main(int argc, char** argv) {
     QTemporaryDir scratch;
     if (!shots::prepareStarterDrive(scratch.path())) return 1;
     programInstance = 1;
-    registerArchiveExportTemplate(programInstance);
-    registerArchiveImportTemplate(programInstance);
+    registerDialogs(programInstance, quoteDatabaseDialogs());
     // "Datei erfolgreich exportiert" and the like are acknowledged.
     platform::setMessageBoxHook([](const platform::MessageBoxInfo&) { return IDOK; });
 

@@ -7,6 +7,7 @@
 
 #include "demo_acquisition.h"
 #include "quotes/database/dialogs/protocol_review_dialog.h"
+#include "quotes/database/dialogs/quote_database_dialogs.h"
 #include "shots.h"
 #include "transferred_drive.h"
 #include "user_control.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     const std::string drive = shots::prepareTransferredDrive();
     if (drive.empty()) return 1;
 
-    registerProtocolReviewTemplate(programInstance);
+    registerDialogs(programInstance, quoteDatabaseDialogs());
     bool ok = false;
     platform::setIdleHook([&](bool blocking) {
         HWND dialog = GetActiveWindow();

@@ -18,6 +18,7 @@
 #include "cardemu/emulated_card.h"
 #include "demo/demo_service.h"
 #include "pages/dialogs/page_dialog.h"
+#include "pages/dialogs/pages_dialogs.h"
 #include "platform/clock.h"
 #include "platform/config.h"
 #include "platform/drives.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     portBase = 0x300;
     waitCount = 0;
     programInstance = 1;
-    registerPageDialogTemplate(programInstance);
+    registerDialogs(programInstance, pagesDialogs());
 
     int status = 1;
     {

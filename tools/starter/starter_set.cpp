@@ -18,6 +18,7 @@
 #include "quotes/database/last_day_file.h"
 #include "quotes/database/missing_file.h"
 #include "quotes/database/new_names_file.h"
+#include "records/calendar.h"
 #include "text/text.h"
 #include "win/dos.h"
 
@@ -76,18 +77,11 @@ std::string padded(const char* name) {
     return s;
 }
 
-int daysInMonth(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
-}
+calendar::Date dateOf(PackedDate date) { return {dateYear(date), dateMonth(date), dateDay(date)}; }
 
-PackedDate nextDay(PackedDate date) {
-    int y = dateYear(date), m = dateMonth(date), d = dateDay(date) + 1;
-    if (d > daysInMonth(y, m)) d = 1, ++m;
-    if (m > 12) m = 1, ++y;
-    return packDate(y, m, d);
-}
+PackedDate packed(calendar::Date d) { return packDate(d.year, d.month, d.day); }
+
+PackedDate nextDay(PackedDate date) { return packed(calendar::nextDay(dateOf(date))); }
 
 bool isTradingDay(PackedDate date) {
     const int y = dateYear(date), m = dateMonth(date), d = dateDay(date);
@@ -446,14 +440,9 @@ PackedDate today() {
 }
 
 PackedDate lastTradingDayBefore(PackedDate day) {
-    int y = dateYear(day), m = dateMonth(day), d = dateDay(day);
-    do {
-        if (--d == 0) {
-            if (--m == 0) m = 12, --y;
-            d = daysInMonth(y, m);
-        }
-    } while (!isTradingDay(packDate(y, m, d)));
-    return packDate(y, m, d);
+    do day = packed(calendar::previousDay(dateOf(day)));
+    while (!isTradingDay(day));
+    return day;
 }
 
 bool writeStarterSet(char drive, std::string* failed) { return writeStarterSet(drive, today(), failed); }

@@ -35,6 +35,7 @@ enum : UINT {
     WM_DRAWITEM = 0x002B,
     WM_SETFONT = 0x0030,
     WM_GETFONT = 0x0031,
+    WM_CONTEXTMENU = 0x007B,  // the context-menu key or Shift+F10 (lParam -1), as later Windows sends it
     WM_KEYDOWN = 0x0100,
     WM_KEYUP = 0x0101,
     WM_CHAR = 0x0102,
@@ -413,6 +414,7 @@ enum : int {
     VK_DOWN = 0x28,
     VK_INSERT = 0x2D,
     VK_DELETE = 0x2E,
+    VK_APPS = 0x5D,  // the context-menu key
     VK_F1 = 0x70,
     VK_F2,
     VK_F3,

@@ -1,5 +1,6 @@
 #include "protocol_review_dialog.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/framework/dialog_idioms.h"
@@ -216,17 +217,34 @@ void ProtocolReviewDialog::addChosen() {
     if (rewritten(result)) settleNew();
 }
 
+// A missing record whose security holds another number now is older than the data file:
+// settling it would act on another security's prices.
+void ProtocolReviewDialog::tellStale() {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s\nhat die Nummer %d, nicht %d:\nnicht geändert!", chosenMissingRecord.name,
+                  numberHeldBy(paths.dataFile.c_str(), chosenMissingRecord), int(chosenMissingRecord.number));
+    showMessage(text, defaultCaption, MB_ICONSTOP);
+}
+
 void ProtocolReviewDialog::deleteChosen() {
-    if (rewritten(deleteSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenMissingRecord,
-                                 backupHooks(paths.backupFile))))
-        settleMissing();
+    bool refused = false;
+    const ReplaceResult result = deleteSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenMissingRecord,
+                                                backupHooks(paths.backupFile), &refused);
+    if (refused) tellStale();
+    else if (rewritten(result)) settleMissing();
 }
 
 void ProtocolReviewDialog::renameChosen() {
     RenamedSecurity renamed;
-    if (!rewritten(renameSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenMissingRecord,
-                                  chosenNewRecord, newNames.transferDate, backupHooks(paths.backupFile), &renamed)))
+    bool refused = false;
+    const ReplaceResult result =
+        renameSecurity(paths.dataFile.c_str(), paths.backupFile.c_str(), chosenMissingRecord, chosenNewRecord,
+                       newNames.transferDate, backupHooks(paths.backupFile), &renamed, &refused);
+    if (refused) {
+        tellStale();
         return;
+    }
+    if (!rewritten(result)) return;
     kq::bytes::setText(currentSecurity.name, chosenMissingRecord.name);
     kq::bytes::setText(currentSecurity.marketCode, renamed.marketCode);
     currentSecurity.number = renamed.number;

@@ -51,6 +51,7 @@ private:
     void addChosen();
     void deleteChosen();
     void renameChosen();
+    void tellStale();
     bool rewritten(ReplaceResult result);
     void settleNew();
     void settleMissing();

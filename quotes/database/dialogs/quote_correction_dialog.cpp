@@ -187,19 +187,23 @@ void QuoteCorrectionDialog::chooseLine() {
     }
 }
 
-void QuoteCorrectionDialog::checkField(int id) {
+bool QuoteCorrectionDialog::checkField(int id) {
     const bool price = id == priceField;
     std::string text = fieldText(hwnd, id, price ? priceLength : ratioLength);
-    if (!digitsAndPoints(text)) {
+    const bool digits = digitsAndPoints(text);
+    if (!digits) {
         text = price ? "0.00" : "1";
         SetDlgItemText(hwnd, id, text.c_str());
         showMessage(price ? badPriceMessage : badRatioMessage, rejectCaption, MB_OK | MB_ICONSTOP);
     }
     if (readNumber(text.c_str()) == 0) focusField(hwnd, id);
+    return digits;
 }
 
 void QuoteCorrectionDialog::changePrice() {
     if (!changing || chosenPoint >= currentSecurity.seriesCount) return;
+    // Return changes the price without leaving the field: a price typed there gets its check here.
+    if (SendDlgItemMessage(hwnd, priceField, EM_GETMODIFY, 0, 0) && !checkField(priceField)) return;
     currentSecurity.series[chosenPoint].price = typedPrice(fieldText(hwnd, priceField, priceLength).c_str());
     save();
 }

@@ -39,7 +39,7 @@ private:
     void chooseChange();
     void chooseSplit();
     void chooseLine();
-    void checkField(int id);
+    bool checkField(int id);  // false when a character other than digits and points reset it
     void changePrice();
     void split();
     bool ratioOf(int id, int& value);
