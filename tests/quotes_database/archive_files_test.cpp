@@ -268,7 +268,7 @@ TEST_F(ArchiveFiles, ARunOfYearsCommitsItsFolderOnceAtItsEnd) {
                   commitsThatFail ? ArchiveExportResult::notWritten : ArchiveExportResult::ok);
         if (commitsThatFail) EXPECT_EQ(platform::faults::pending(), commitsThatFail - 1);
         EXPECT_EQ(archiveNames(archiveDir, "mn"), (std::vector<std::string>{"MN_1995.ARH", "MN_1996.ARH"}));
-        EXPECT_EQ(length(archiveHost + "mn_1996.arh"), dataFileLength(1, 3, 1, 3));
+        EXPECT_EQ(length(archiveHost + "mn_1996.arh"), (DataShape{1, 3, 1, 3}.fileLength()));
     }
     platform::faults::reset();
 }
