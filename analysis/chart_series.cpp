@@ -24,12 +24,10 @@ void findExtremes(std::span<const SeriesPoint> points, Result& r) {
 // first Monday in week 0.
 int mondayWeek(int dayOfYear, int weekday) { return (dayOfYear + 7 - (weekday + 6) % 7) / 7; }
 
-int32_t leadingNumber(const std::string& digits, size_t count) {
-    return int32_t(std::atol(digits.substr(0, count).c_str()));
-}
+int64_t leadingNumber(const std::string& digits, size_t count) { return std::atoll(digits.substr(0, count).c_str()); }
 
-int32_t powerOfTen(size_t exponent) {
-    int32_t value = 1;
+int64_t powerOfTen(size_t exponent) {
+    int64_t value = 1;
     while (exponent-- > 0) value *= 10;
     return value;
 }
@@ -109,7 +107,7 @@ std::vector<SeriesPoint> movingAverage(std::span<const SeriesPoint> series, int 
     const PackedDate start = dateOf(windowStart);
     bool started = false;
     for (size_t j = n; j < series.size(); ++j) {
-        sum += series[j].price - series[j - n].price;  // now points j-n+1 to j
+        sum += int64_t(series[j].price) - series[j - n].price;  // now points j-n+1 to j
         started = started || dateOf(series[j]) == start;
         if (started) line.push_back({series[j].year, series[j].month, series[j].day, Price(sum / days)});
     }
@@ -117,7 +115,8 @@ std::vector<SeriesPoint> movingAverage(std::span<const SeriesPoint> series, int 
 }
 
 ValueScale valueScale(Price highest, Price lowest) {
-    const int32_t raised = int32_t(highest * 1.015);
+    // In 64 bits: the raised highest of a price above 21 million DM no longer fits 32.
+    const int64_t raised = int64_t(double(highest) * 1.015);
     const std::string p = std::to_string(raised), q = std::to_string(lowest);
     ValueScale s;
     if (lowest <= 0 || raised <= 0 || p.size() < q.size()) {
@@ -143,13 +142,14 @@ ValueScale valueScale(Price highest, Price lowest) {
         // round up, and the doubling below keeps them at most 10.
         s.top = (leadingNumber(p, 2) + 1) * powerOfTen(p.size() - 2);
         s.bottom = leadingNumber(q, 1) * powerOfTen(q.size() - 1);
-        s.step = powerOfTen(q.size() - 1);
-        auto stepsUp = [&] { return int32_t((s.top - s.bottom + int64_t(s.step) - 1) / int64_t(s.step)); };
-        s.steps = stepsUp();
-        while (s.steps > 10) {
+        s.step = double(powerOfTen(q.size() - 1));
+        auto stepsUp = [&] { return (s.top - s.bottom + int64_t(s.step) - 1) / int64_t(s.step); };
+        int64_t steps = stepsUp();
+        while (steps > 10) {
             s.step *= 2;
-            s.steps = stepsUp();
+            steps = stepsUp();
         }
+        s.steps = int32_t(steps);
         return s;
     }
     for (size_t i = 0; i < factors; ++i) {
@@ -166,11 +166,11 @@ ValueScale valueScale(Price highest, Price lowest) {
     return s;
 }
 
-std::string scaleLabel(int32_t hundredths) {
-    char text[24];
-    const int32_t whole = hundredths / 100, cents = std::abs(hundredths % 100);
-    if (cents == 0) std::snprintf(text, sizeof text, "%d", whole);
-    else std::snprintf(text, sizeof text, "%s%d.%02d", hundredths < 0 && whole == 0 ? "-" : "", whole, cents);
+std::string scaleLabel(int64_t hundredths) {
+    char text[32];
+    const long long whole = hundredths / 100, cents = std::llabs(hundredths % 100);
+    if (cents == 0) std::snprintf(text, sizeof text, "%lld", whole);
+    else std::snprintf(text, sizeof text, "%s%lld.%02lld", hundredths < 0 && whole == 0 ? "-" : "", whole, cents);
     return text;
 }
 

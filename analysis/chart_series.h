@@ -57,8 +57,9 @@ std::vector<WeekBar> weeklyBars(std::span<const SeriesPoint> points);
 std::vector<SeriesPoint> movingAverage(std::span<const SeriesPoint> series, int days, const SeriesPoint& windowStart);
 
 // The price axis: `steps` grid steps of `step` hundredths from `bottom` (at most 10 steps).
+// Bottom and top in 64 bits: the top of the largest prices lies beyond 32.
 struct ValueScale {
-    int32_t bottom = 0, top = 0;
+    int64_t bottom = 0, top = 0;
     double step = 1.0;
     int32_t steps = 1;
     friend bool operator==(const ValueScale&, const ValueScale&) = default;
@@ -66,7 +67,7 @@ struct ValueScale {
 ValueScale valueScale(Price highest, Price lowest);
 
 // A value label of the price axis: 1300 gives "13", 1250 gives "12.50".
-std::string scaleLabel(int32_t hundredths);
+std::string scaleLabel(int64_t hundredths);
 
 // A price beside the chart: "123.45" padded on the left with "_" to 8 characters; a value of
 // one or two digits reads "0.05", "0.50".

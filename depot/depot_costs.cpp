@@ -28,7 +28,9 @@ double currentPrice(const char* marketCode, int16_t securityNumber, const Exchan
     for (int i = 0; i < 3; ++i) {
         if (!std::strstr(marketCode, exchanges[i])) continue;
         const LastDayTable* table = prices.tables[i];
-        return table ? table->priceOf(securityNumber) / 100.0 : 0.0;
+        Price price = table ? table->priceOf(securityNumber) : 0;
+        if (price == 0 && prices.stored) price = prices.stored(i, securityNumber);
+        return price / 100.0;
     }
     return 0.0;
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "depot_intent.h"
 #include "records/byte_order.h"
 #include "records/record_file.h"
+#include "text/text.h"
 
 using namespace kq::bytes;
 
@@ -37,25 +39,26 @@ void settleCutOffReplace(const char* path) {
     else dos::rename(backup.c_str(), path);
 }
 
-// Reads the counted records, as many as the file's length holds; false only when reading failed.
+// Reads the counted records; a file shorter than its count says (or with a negative count) is
+// damaged and is never read short.
 template <typename Record>
-bool readAllThere(File& f, long long start, int count, std::vector<Record>& records) {
-    if (readCounted(f, start, count, records)) return true;
-    long long there = std::max(0LL, (f.length() - start) / (long long)Record::size);
-    return records.size() == size_t(std::min<long long>(std::max(0, count), there));
+bool readWhole(File& f, long long start, int count, std::vector<Record>& records) {
+    if (count < 0 || f.length() < start + (long long)count * (long long)Record::size) return false;
+    return readCounted(f, start, count, records);
 }
 
 template <typename Record>
-bool writeWhole(const char* path, DepotFileHeader header, const CostSettings* costs,
-                const std::vector<Record>& records) {
-    if (records.size() > size_t(INT16_MAX)) return false;
+std::vector<uint8_t> wholeFile(DepotFileHeader header, const CostSettings* costs, const std::vector<Record>& records) {
     header.count = int16_t(records.size());
     std::vector<uint8_t> bytes(DepotFileHeader::size + (costs ? CostSettings::size : 0));
     header.encode(bytes.data());
     if (costs) costs->encode(bytes.data() + DepotFileHeader::size);
     appendRecords(bytes, records);
-    return replaceWholeFile(path, bytes);
+    return bytes;
 }
+
+// The base of a depot's files: the path without its extension's three characters.
+std::string familyOf(const std::string& path) { return path.size() < 3 ? path : path.substr(0, path.size() - 3); }
 
 // Undoes a replace whose folder could not be committed: true when the old file (or, for a new
 // one, no file) is back; false leaves the new file in place, which then counts as written.
@@ -99,33 +102,61 @@ bool replaceWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
     return true;
 }
 
+bool settleDepotFiles(const char* path) {
+    const std::string family = familyOf(path), depot = family + "qxd";
+    for (const char* extension : {"qxi", "qxa", "qxd"}) settleCutOffReplace((family + extension).c_str());
+    return finishIntent(depot.c_str());
+}
+
+void settleDepotFolder(const char* folder) {
+    std::vector<std::string> families;
+    dos::ffblk found;
+    for (const char* pattern : {"*.qxd", "*.~xd", "*.qxa", "*.~xa", "*.qxi", "*.~xi"})
+        for (int done = dos::findfirst((std::string(folder) + pattern).c_str(), &found, 0); !done;
+             done = dos::findnext(&found)) {
+            const std::string family = upperAscii(familyOf(found.ff_name));
+            if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(family);
+        }
+    for (const std::string& family : families) settleDepotFiles((folder + family + "QXD").c_str());
+}
+
+std::vector<uint8_t> depotBytes(const DepotFileHeader& header, const CostSettings& costs,
+                                const std::vector<DepotPosition>& positions) {
+    return wholeFile(header, &costs, positions);
+}
+
+std::vector<uint8_t> archiveBytes(const DepotFileHeader& header, const std::vector<ArchiveRecord>& records) {
+    return wholeFile(header, static_cast<const CostSettings*>(nullptr), records);
+}
+
 bool createDepot(const char* path, const CostSettings& costs) {
-    return writeWhole<DepotPosition>(path, DepotFileHeader{}, &costs, {});
+    if (!settleDepotFiles(path) || dos::access(path, 0) == 0) return false;
+    return rewriteDepot(path, DepotFileHeader{}, costs, {});
 }
 
 bool loadDepot(const char* path, DepotFileHeader& header, CostSettings& costs, std::vector<DepotPosition>& positions) {
     header = DepotFileHeader{};
     costs = CostSettings{};
     positions.clear();
-    settleCutOffReplace(path);
+    if (!settleDepotFiles(path)) return false;
     File f(path, "rb");
     if (!f) return false;
     uint8_t head[depotPositionsOffset];
     if (!f.read(head, sizeof head)) return false;
     header = DepotFileHeader::decode(head);
     costs = CostSettings::decode(head + depotCostsOffset);
-    if (readAllThere(f, depotPositionsOffset, header.count, positions)) return true;
+    if (readWhole(f, depotPositionsOffset, header.count, positions)) return true;
     positions.clear();
     return false;
 }
 
 bool rewriteDepot(const char* path, DepotFileHeader header, const CostSettings& costs,
                   const std::vector<DepotPosition>& positions) {
-    return writeWhole(path, header, &costs, positions);
+    return positions.size() <= size_t(INT16_MAX) && replaceWholeFile(path, depotBytes(header, costs, positions));
 }
 
 bool writeCosts(const char* path, CostSettings& costs, DepotFileHeader* header) {
-    settleCutOffReplace(path);
+    if (!settleDepotFiles(path)) return false;
     File f(path, "r+b");
     if (!f) return false;
     uint8_t head[depotPositionsOffset];
@@ -142,13 +173,13 @@ bool writeCosts(const char* path, CostSettings& costs, DepotFileHeader* header) 
 bool loadArchive(const char* path, DepotFileHeader& header, std::vector<ArchiveRecord>& records) {
     header = DepotFileHeader{};
     records.clear();
-    settleCutOffReplace(path);
+    if (!settleDepotFiles(path)) return false;
     File f(path, "rb");
     if (!f) return false;
     uint8_t head[DepotFileHeader::size];
     if (!f.read(head, sizeof head)) return false;
     header = DepotFileHeader::decode(head);
-    if (readAllThere(f, DepotFileHeader::size, header.count, records)) return true;
+    if (readWhole(f, DepotFileHeader::size, header.count, records)) return true;
     records.clear();
     return false;
 }
@@ -156,7 +187,7 @@ bool loadArchive(const char* path, DepotFileHeader& header, std::vector<ArchiveR
 bool appendArchive(const char* path, const ArchiveRecord& record) {
     DepotFileHeader header;
     std::vector<ArchiveRecord> records;
-    settleCutOffReplace(path);
+    if (!settleDepotFiles(path)) return false;
     if (dos::access(path, 0) == 0 && !loadArchive(path, header, records)) return false;
     if (records.size() >= size_t(maxArchiveRecords)) return false;
     records.push_back(record);
@@ -164,5 +195,5 @@ bool appendArchive(const char* path, const ArchiveRecord& record) {
 }
 
 bool rewriteArchive(const char* path, DepotFileHeader header, const std::vector<ArchiveRecord>& records) {
-    return writeWhole<ArchiveRecord>(path, header, nullptr, records);
+    return records.size() <= size_t(INT16_MAX) && replaceWholeFile(path, archiveBytes(header, records));
 }

@@ -35,7 +35,11 @@
 // replaced safely: the new content goes to "NAME.$XD" (the extension's first character
 // replaced by "$"), the old file is renamed to "NAME.~XD", the new one takes its name, and only
 // then the old one is deleted; a failed step puts the old file back, so a file is always
-// either wholly old or wholly new and its count equals the records that follow.
+// either wholly old or wholly new and its count equals the records that follow. A change of
+// more than one file puts down an intent record first (depot_intent.h).
+//
+// Every operation settles what a cut-off one left of the files it touches before it reads or
+// tests them, through one entry point (settleDepotFiles).
 //
 // The starter set's erstes.qxd (six positions, 56 + 600 bytes), its first bytes:
 //   00000000: 0000 0600 0000 0000 0000 0000 0000 0000  0, count = 6, 12 zero bytes
@@ -155,17 +159,35 @@ bool replaceWholeFile(const char* path, const std::vector<uint8_t>& bytes);
 // The archive of a depot: the last three characters of its path replaced by "qxa".
 std::string archivePathOf(const std::string& depotPath);
 
+// The one entry point that settles a depot's files, given the path of the depot or of its
+// archive: a replace of the depot, the archive or the intent record cut off between its renames
+// gets its previous file back under its name, and an intent record left by a change cut off
+// half way is finished (depot_intent.h). False when the record could not be carried out; the
+// files must then not be read, since depot and archive may not agree yet.
+bool settleDepotFiles(const char* path);
+
+// The same for every depot, archive and intent record in `folder` (with its closing
+// backslash), before the folder is listed: a depot left only under its replace's "~" name is
+// listed under its own again.
+void settleDepotFolder(const char* folder);
+
+// The bytes of a whole depot or archive file, the header's count set to the records.
+std::vector<uint8_t> depotBytes(const DepotFileHeader& header, const CostSettings& costs,
+                                const std::vector<DepotPosition>& positions);
+std::vector<uint8_t> archiveBytes(const DepotFileHeader& header, const std::vector<ArchiveRecord>& records);
+
 // ---- depot ----------------------------------------------------------------------------------
-// Header with count 0 and the costs; creates or truncates the file. 56 bytes.
+// Header with count 0 and the costs, 56 bytes. False, with nothing touched, when a depot of the
+// name is there already: a new depot never replaces one.
 bool createDepot(const char* path, const CostSettings& costs);
 
-// Header, cost block and the positions. A count that the file's length does not hold is
-// bounded to the complete positions there. False (and everything empty) when the file cannot
-// be opened, is shorter than header and cost block, or cannot be read.
+// Header, cost block and the positions. False (and everything empty) when the file cannot be
+// opened or read, or is damaged: shorter than header and cost block and the positions its count
+// says, or with a negative count (a depot is never read short).
 bool loadDepot(const char* path, DepotFileHeader& header, CostSettings& costs, std::vector<DepotPosition>& positions);
 
-// Truncates the file and writes header, costs and the positions in the given order; the
-// header's count is set to the number of positions.
+// Replaces the file by header, costs and the positions in the given order; the header's count
+// is set to the number of positions. The caller has settled the depot (by loading it).
 bool rewriteDepot(const char* path, DepotFileHeader header, const CostSettings& costs,
                   const std::vector<DepotPosition>& positions);
 
@@ -174,6 +196,7 @@ bool rewriteDepot(const char* path, DepotFileHeader header, const CostSettings& 
 bool writeCosts(const char* path, CostSettings& costs, DepotFileHeader* header = nullptr);
 
 // ---- archive --------------------------------------------------------------------------------
+// Header and records; false (and everything empty) as loadDepot.
 bool loadArchive(const char* path, DepotFileHeader& header, std::vector<ArchiveRecord>& records);
 
 // Adds one record at the end through a whole-file replace; a missing archive is created with

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "depot_files.h"
+#include "depot_intent.h"
 #include "records/byte_order.h"
 #include "text/text.h"
 #include "win/dos.h"
@@ -23,24 +24,14 @@ struct Security {
     }
 };
 
-std::vector<std::string> filesMatching(const std::string& pattern) {
+// The depots, after settling the folder: a depot that a crash left only under its replace's
+// "~" name is back under its own, and must not miss a rename or split that the user runs again.
+std::vector<std::string> depotFiles(const std::string& folder) {
+    settleDepotFolder(folder.c_str());
     std::vector<std::string> names;
     dos::ffblk found;
-    for (int done = dos::findfirst(pattern.c_str(), &found, 0); !done; done = dos::findnext(&found))
+    for (int done = dos::findfirst((folder + "*.qxd").c_str(), &found, 0); !done; done = dos::findnext(&found))
         names.push_back(found.ff_name);
-    return names;
-}
-
-// The depots, also one that a crash left only under its replace's "~" name (loadDepot gives it
-// its own name back): it must not miss a rename or split that the user runs again.
-std::vector<std::string> depotFiles(const std::string& folder) {
-    std::vector<std::string> names = filesMatching(folder + "*.qxd");
-    for (std::string name : filesMatching(folder + "*.~xd")) {
-        name.replace(name.size() - 3, 3, "QXD");
-        if (std::none_of(names.begin(), names.end(),
-                         [&](const std::string& n) { return nameOrder(n.c_str(), name.c_str()) == 0; }))
-            names.push_back(name);
-    }
     return names;
 }
 
@@ -80,13 +71,44 @@ bool renameDepotPositions(const char* depotFolder, const char* oldName, const ch
         true);
 }
 
-bool splitDepotQuantities(const char* depotFolder, const char* name, const char* marketCode, int16_t number, int first,
-                          int second) {
+bool splitWithDepots(const char* depotFolder, const char* name, const char* marketCode, int16_t number, int first,
+                     int second, const char* dataPath, const std::vector<Price>& splitRow,
+                     const std::function<bool()>& savePrices) {
     if (first == 0) return false;
-    return changePositions(
-        depotFolder, {name, marketCode, number},
-        [&](DepotPosition& p) {
-            p.quantity = int32_t(std::clamp<long long>((long long)p.quantity * second / first, INT32_MIN, INT32_MAX));
-        },
-        false);
+    const Security security{name, marketCode, number};
+    const std::string folder = depotFolder;
+    bool allAdjusted = true;
+    std::vector<std::string> waiting;
+    for (const std::string& file : depotFiles(folder)) {
+        const std::string path = folder + file;
+        DepotFileHeader header;
+        CostSettings costs;
+        std::vector<DepotPosition> positions;
+        if (!loadDepot(path.c_str(), header, costs, positions)) {
+            allAdjusted = false;
+            continue;
+        }
+        bool held = false;
+        for (DepotPosition& p : positions)
+            if (security.holds(p)) {
+                p.quantity =
+                    int32_t(std::clamp<long long>((long long)p.quantity * second / first, INT32_MIN, INT32_MAX));
+                held = true;
+            }
+        if (!held) continue;
+        DepotIntent adjustment;
+        adjustment.depot = depotBytes(header, costs, positions);
+        adjustment.dataPath = dataPath;
+        adjustment.securityNumber = number;
+        adjustment.splitPrices = splitRow;
+        if (writeIntent(path.c_str(), adjustment)) waiting.push_back(path);
+        else allAdjusted = false;
+    }
+    const bool saved = savePrices();
+    // The same step as the next load after a crash: each depot adjusted when the prices are saved.
+    for (const std::string& path : waiting) {
+        if (!saved) dropIntent(path.c_str());
+        else if (!finishIntent(path.c_str())) allAdjusted = false;
+    }
+    return saved && allAdjusted;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "depot_costs.h"
+#include "depot_intent.h"
 #include "text/text.h"
 #include "win/dos.h"
 
@@ -42,6 +43,7 @@ SaleResult sellPosition(const char* depotPath, const DepotFileHeader& header, co
     if (order.quantity <= 0 || order.quantity > held.quantity) return SaleResult::nothingSold;
 
     const std::string archivePath = archivePathOf(depotPath);
+    if (!settleDepotFiles(depotPath)) return SaleResult::archiveFailed;
     const bool archiveExisted = dos::access(archivePath.c_str(), 0) == 0;
     DepotFileHeader archiveHeader;
     std::vector<ArchiveRecord> records;
@@ -50,18 +52,29 @@ SaleResult sellPosition(const char* depotPath, const DepotFileHeader& header, co
 
     std::vector<ArchiveRecord> withSale = records;
     withSale.push_back(saleRecord(held, order, fileCosts));
-    if (!rewriteArchive(archivePath.c_str(), archiveHeader, withSale)) return SaleResult::archiveFailed;
-
     if (order.quantity == held.quantity) {
         positions.erase(positions.begin() + order.index);
     } else {
         held.quantity -= order.quantity;
         held.purchaseSum = partCostBasis(held.quantity, held.purchasePrice, held.purchaseCosts);
     }
-    if (rewriteDepot(depotPath, header, fileCosts, positions)) return SaleResult::sold;
+    DepotIntent sale;
+    sale.archive = archiveBytes(archiveHeader, withSale);
+    sale.depot = depotBytes(header, fileCosts, positions);
+    if (!writeIntent(depotPath, sale)) return SaleResult::archiveFailed;
 
-    if (archiveExisted) rewriteArchive(archivePath.c_str(), archiveHeader, records);
-    else dos::unlink(archivePath.c_str());
+    if (!replaceWholeFile(archivePath.c_str(), *sale.archive)) {
+        dropIntent(depotPath);
+        return SaleResult::archiveFailed;
+    }
+    if (replaceWholeFile(depotPath, *sale.depot)) {
+        dropIntent(depotPath);
+        return SaleResult::sold;
+    }
+    // Only with the archive as it was may the record go; else the next load finishes the sale.
+    const bool archiveBack = archiveExisted ? rewriteArchive(archivePath.c_str(), archiveHeader, records)
+                                            : dos::unlink(archivePath.c_str()) == 0;
+    if (archiveBack) dropIntent(depotPath);
     return SaleResult::depotFailed;
 }
 

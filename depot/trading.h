@@ -1,9 +1,10 @@
 // Buying into and selling out of a depot file, and removing a record from its archive.
 //
 // Every change goes through whole-file replaces (depot_files.h), so a count always equals the
-// records behind it. A sale writes the archive first and the depot second; when the depot
-// cannot be rewritten, the archive is put back as it was, so the position sold is never in
-// both files nor in neither.
+// records behind it. A sale puts down its intent record (depot_intent.h), writes the archive
+// first and the depot second, and removes the record; when the depot cannot be rewritten, the
+// archive is put back as it was, and a crash in between leaves the record to the depot's next
+// load, which finishes the sale. So the position sold is never in both files nor in neither.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,8 @@ enum class SaleResult {
     nothingSold,    // more pieces than held, none, or no such position: no file was touched
     archiveFull,    // the archive holds maxArchiveRecords: no file was touched
     archiveFailed,  // the archive could not be read or written: no file changed
-    depotFailed,    // the depot could not be rewritten: archive and depot are as they were
+    depotFailed,    // the depot could not be rewritten: archive and depot are as they were (or,
+                    // when the archive could not be put back, the next load finishes the sale)
 };
 
 // The archive record of selling `order.quantity` pieces of `position` with the depot's costs.

@@ -1,5 +1,5 @@
-// Depot and depot archive files on any bytes (the first byte chooses which): the count
-// bounded by the file, read -> write -> read equal, costs kept.
+// Depot and depot archive files on any bytes (the first byte chooses which): a file shorter
+// than its count says refused, never read short; read -> write -> read equal, costs kept.
 #include "depot/depot_files.h"
 #include "record_checks.h"
 
@@ -16,6 +16,7 @@ void checkDepot(std::string_view bytes) {
     CostSettings costs;
     std::vector<DepotPosition> positions;
     bool complete = loadDepot(path, header, costs, positions);
+    KQ_FUZZ_CHECK(!complete || positions.size() == size_t(header.count));
     KQ_FUZZ_CHECK(positions.empty() ||
                   DepotFileHeader::size + CostSettings::size + positions.size() * DepotPosition::size <= bytes.size());
     if (!complete && positions.empty() && bytes.size() < DepotFileHeader::size + CostSettings::size) return;
@@ -38,6 +39,7 @@ void checkArchive(std::string_view bytes) {
     DepotFileHeader header;
     std::vector<ArchiveRecord> records;
     bool complete = loadArchive(path, header, records);
+    KQ_FUZZ_CHECK(!complete || records.size() == size_t(header.count));
     KQ_FUZZ_CHECK(records.empty() || DepotFileHeader::size + records.size() * ArchiveRecord::size <= bytes.size());
     if (!complete && records.empty() && bytes.size() < DepotFileHeader::size) return;
     header.count = int16_t(records.size());

@@ -1,5 +1,6 @@
 #include "chart_drawing.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -31,7 +32,11 @@ struct Mapping {
 
     Mapping(const analysis::ValueScale& s, const Geometry& g)
         : scale(s), base(g.plotBase()), unit((g.plotBase() - g.plotTop) / s.steps) {}
-    int y(Price p) const { return base - int((p - scale.bottom) * double(unit) / scale.step); }
+    // A price far off the scale (a damaged file) is drawn at the edge of what a pixel can be.
+    int y(Price p) const {
+        const double offset = double(p - scale.bottom) * double(unit) / scale.step;
+        return base - int(std::clamp(offset, -1e6, 1e6));
+    }
 };
 
 void dottedHorizontal(HDC hdc, int y, int left, int right) {
@@ -64,7 +69,7 @@ void priceAxis(HDC hdc, const Geometry& g, const Mapping& m) {
     for (int i = 0; i < m.scale.steps; ++i) {
         dottedHorizontal(hdc, m.base - (i + 1) * m.unit, g.leftMargin, g.plotRight());
         text(hdc, g.leftMargin - 4, m.base - i * m.unit,
-             analysis::scaleLabel(int32_t(m.scale.bottom + i * m.scale.step)));
+             analysis::scaleLabel(int64_t(double(m.scale.bottom) + i * m.scale.step)));
     }
 }
 

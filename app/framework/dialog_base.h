@@ -32,7 +32,7 @@ public:
     int16_t printAbort;
 };
 
-// The dialog that received the latest WM_INITDIALOG; never cleared.
+// The dialog that received the latest WM_INITDIALOG; cleared when that object goes.
 extern DialogBase* currentDialog;
 
 // The program instance whose resources the dialogs come from (WinMain's instance).

@@ -10,6 +10,7 @@
 #include "app/state/handover.h"
 #include "card/dialogs/card_setup_dialog.h"
 #include "card/dialogs/card_test_dialog.h"
+#include "depot/depot_file_management.h"
 #include "depot/dialogs/archive_delete_dialog.h"
 #include "depot/dialogs/archive_print_dialog.h"
 #include "depot/dialogs/archive_window.h"
@@ -31,7 +32,6 @@
 #include "quotes/database/dialogs/protocol_review_dialog.h"
 #include "quotes/database/dialogs/quote_correction_dialog.h"
 #include "quotes/database/dialogs/security_selection_box.h"
-#include "win/dos.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ void forwardToActiveChild(WORD id, LPARAM lParam) {
 void deleteCurrentDepotFile() {
     char text[200];
     const char* format =
-        dos::unlink(currentDepotPath) == 0 ? "Datei\n%s\nist gelöscht!" : "kann Datei\n%s\nnicht löschen !";
+        deleteDepotOrArchive(currentDepotPath) ? "Datei\n%s\nist gelöscht!" : "kann Datei\n%s\nnicht löschen !";
     std::snprintf(text, sizeof text, format, currentDepotPath);
     showMessage(text, defaultCaption, MB_OK);
 }

@@ -8,6 +8,7 @@
 #include "app/state/config.h"
 #include "app/state/last_day.h"
 #include "card/dialogs/card_dialogs.h"
+#include "depot/depot_files.h"
 #include "depot/dialogs/depot_dialogs.h"
 #include "main_resources.h"
 #include "main_window.h"
@@ -90,6 +91,9 @@ void startUp(HINSTANCE instance, HINSTANCE previous, int show) {
     createFonts();
     readConfiguration();
     loadLastDayTables();
+    // A depot change that a crash cut off is finished before anything can change the prices a
+    // split's depot adjustment waits for.
+    settleDepotFolder("\\kq_daten\\depot\\");
     printerDevice = new PrinterDevice();
     createMainWindow();
 

@@ -4,15 +4,33 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
 #include "app/state/last_day.h"
 #include "depot_statement.h"
 #include "print/fonts.h"
 #include "print/printer_device.h"
+#include "quotes/database/data_file.h"
+#include "quotes/database/exchange_table.h"
 #include "table_drawing.h"
+#include "text/text.h"
 
-ExchangePrices lastDayPrices() { return {{&lastDayTables[0], &lastDayTables[1], &lastDayTables[2]}}; }
+ExchangePrices lastDayPrices() {
+    ExchangePrices prices{{&lastDayTables[0], &lastDayTables[1], &lastDayTables[2]}};
+    ExchangeTable exchanges;
+    readExchangeTable(exchangeTablePath, exchanges);
+    std::vector<std::string> dataFiles(lastDayTableCount);
+    for (const ExchangeEntry& exchange : exchanges.entries)
+        for (int i = 0; i < lastDayTableCount; ++i)
+            if (nameOrder(exchange.prefix, lastDayPrefixes[i]) == 0)
+                dataFiles[size_t(i)] = exchangePaths(exchange).dataFile;
+    prices.stored = [dataFiles](int exchange, int16_t number) {
+        const std::string& path = dataFiles[size_t(exchange)];
+        return path.empty() ? Price(0) : latestStoredPrice(path.c_str(), number);
+    };
+    return prices;
+}
 
 DepotWindow::DepotWindow() : DialogBase(depotWindowTemplateId) {}
 
@@ -25,6 +43,8 @@ HWND DepotWindow::printButtonWindow() const {
 
 int16_t DepotWindow::InitDialog() {
     SetWindowText(hwnd, currentDepotPath);
+    nameDrawing(hwnd, positionTable, "Positionen");
+    nameDrawing(hwnd, totalsBox, "Summen");
     open();
     firstVisibleRow = 0;
     visibleRows = std::min<int>(visibleTableRows, int(positions.size()));

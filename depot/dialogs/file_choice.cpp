@@ -5,6 +5,7 @@
 #include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "app/state/config.h"
+#include "depot/depot_files.h"
 #include "depot/file_names.h"
 #include "text/text.h"
 #include "win/dos.h"
@@ -20,6 +21,9 @@ FileChoiceDialog::FileChoiceDialog(WORD templateId, const FileChoiceMode& m) : D
 void FileChoiceDialog::open(bool withNewField) {
     if (mode.caption) SetWindowText(hwnd, mode.caption);
     copyText(listSpec, sizeof listSpec, std::string(mode.directory) + "*" + mode.extension);
+    // A depot or archive that a crash left beside its name is listed under it again.
+    if (std::strcmp(mode.extension, ".QXD") == 0 || std::strcmp(mode.extension, ".QXA") == 0)
+        settleDepotFolder(mode.directory);
     list(listSpec);
     if (withNewField) SetDlgItemText(hwnd, newField, listSpec);
     // Last, since putting the pattern into the field counts as a change of it.

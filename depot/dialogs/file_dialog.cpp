@@ -1,9 +1,12 @@
 #include "file_dialog.h"
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
+#include "depot/depot_files.h"
 #include "depot/file_names.h"
 #include "text/text.h"
+#include "win/dos.h"
 
 namespace {
 
@@ -57,6 +60,13 @@ int16_t FileDialog::Command(WORD id, LPARAM lParam) {
 void FileDialog::ok() {
     const std::string name = checkedName(fileField, true);
     if (name.empty()) return;
-    copyText(currentDepotPath, sizeof currentDepotPath, listedPath() + name);
+    const std::string path = listedPath() + name;
+    // A new depot never replaces one: the user is told, as a rename onto it is, and names another.
+    if (dialogMode == fileNewDepot && (!settleDepotFiles(path.c_str()) || dos::access(path.c_str(), 0) == 0)) {
+        showSystemMessage(newDepotExistsMessage, defaultCaption, MB_OK | MB_ICONINFORMATION);
+        focusField(hwnd, fileField);
+        return;
+    }
+    copyText(currentDepotPath, sizeof currentDepotPath, path);
     end(dialogOk);
 }

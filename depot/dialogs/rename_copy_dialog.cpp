@@ -4,6 +4,7 @@
 
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
+#include "depot/depot_file_management.h"
 #include "depot/file_names.h"
 #include "text/text.h"
 #include "win/dos.h"
@@ -25,25 +26,6 @@ FileChoiceMode modeOf(int16_t m) {
 void tell(const std::string& text) { showSystemMessage(text.c_str(), defaultCaption, MB_OK | MB_ICONINFORMATION); }
 
 }  // namespace
-
-bool copyFile(const char* source, const char* target) {
-    if (nameOrder(source, target) == 0) return false;
-    dos::FILE* in = dos::fopen(source, "rb");
-    if (!in) return false;
-    dos::FILE* out = dos::fopen(target, "wb");
-    if (!out) {
-        dos::fclose(in);
-        return false;
-    }
-    char block[4096];
-    bool ok = true;
-    for (size_t n; ok && (n = dos::fread(block, 1, sizeof block, in)) > 0;) ok = dos::fwrite(block, 1, n, out) == n;
-    ok = ok && dos::ferror(in) == 0;
-    dos::fclose(in);
-    if (dos::fclose(out) != 0) ok = false;
-    if (!ok) dos::unlink(target);
-    return ok;
-}
 
 RenameCopyDialog::RenameCopyDialog()
     : FileChoiceDialog(renameCopyTemplateId, modeOf(fileDialogMode)),
@@ -80,8 +62,10 @@ void RenameCopyDialog::ok() {
     copyText(currentDepotPath, sizeof currentDepotPath, source);
     const std::string pair = "Datei\n" + source + "\nin\n" + target;
     if (renames)
-        tell(dos::rename(source.c_str(), target.c_str()) == 0 ? pair + "\n umbenannt"
-                                                              : "Datei kann nicht umbenannt werden!");
-    else tell(copyFile(source.c_str(), target.c_str()) ? pair + "\nkopiert" : "Datei kann nicht kopiert werden!");
+        tell(renameDepotOrArchive(source.c_str(), target.c_str()) ? pair + "\n umbenannt"
+                                                                  : "Datei kann nicht umbenannt werden!");
+    else
+        tell(copyDepotOrArchive(source.c_str(), target.c_str()) ? pair + "\nkopiert"
+                                                                : "Datei kann nicht kopiert werden!");
     end(dialogOk);
 }

@@ -1,6 +1,6 @@
 // The rename/copy dialog (template 132): picks a depot or archive file and a new name, then
-// renames (fileDialogMode 1 and 3) or copies (2 and 4) it, with a message either way. A
-// rename never replaces an existing file, and a copy onto itself is refused.
+// renames (fileDialogMode 1 and 3) or copies (2 and 4) it, with a message either way. Neither
+// replaces an existing file (depot_file_management.h), so a copy onto itself is refused too.
 #pragma once
 
 #include "file_choice.h"
@@ -18,9 +18,5 @@ private:
     void ok();
     bool renames;
 };
-
-// Copies `source` byte for byte to `target` (created or truncated); false when either cannot
-// be opened, the copy fails half way (the incomplete target is deleted), or both are one file.
-bool copyFile(const char* source, const char* target);
 
 void registerRenameCopyTemplate(HINSTANCE instance);

@@ -78,6 +78,7 @@ PageDialog::PageDialog() : DialogBase(pageDialogTemplateId) {}
 // ---- opening and closing -------------------------------------------------------------------
 
 int16_t PageDialog::InitDialog() {
+    nameDrawing(hwnd, display, "Videotextseite");
     busStop();
     if (!writeRegisters(0, {0x00})) showMessage(noAnswer, defaultCaption, MB_OK);
     if (!writeRegisters(1, {0x04})) showMessage(noAnswer, defaultCaption, MB_OK);

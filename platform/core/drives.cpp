@@ -114,6 +114,18 @@ std::string driveRoot(int drive) {
 
 int currentDrive() { return state().current; }
 
+std::optional<unsigned long long> fixedFreeBytes(int drive) {
+    std::string root = driveRoot(drive);
+    auto fixed = platform::drives::fixedFreeSpace().find(char('A' + drive));
+    if (root.empty() || fixed == platform::drives::fixedFreeSpace().end()) return std::nullopt;
+    unsigned long long taken = 0;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file(error)) taken += it->file_size(error);
+    return taken >= fixed->second ? 0 : fixed->second - taken;
+}
+
 int highestDrive() {
     DriveState& s = state();
     for (int i = 25; i >= 0; --i)

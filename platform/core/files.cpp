@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -23,8 +25,11 @@ struct FILE {
     bool text = true;
     bool readable = false;
     bool writable = false;
-    bool ctrlZ = false;  // text mode met Ctrl-Z
-    bool error = false;  // an injected or host failure
+    bool append = false;
+    long long roomEnd = -1;  // the end a file on a drive of fixed free space can reach; -1: not measured
+    long long end = 0;       // the file's end as far as this stream knows it
+    bool ctrlZ = false;      // text mode met Ctrl-Z
+    bool error = false;      // an injected or host failure
     // An unbuffered byte stream keeps a seek until its next operation: a read then reads at
     // that place in one call, anything else makes the seek first.
     bool direct = false;
@@ -96,8 +101,37 @@ int getOne(dos::FILE* f) {
     return c;
 }
 
+// On a drive whose free space a test fixed, a write that would make the drive's files take more
+// than that fails whole, as on a full disk. The room is measured at a stream's first write
+// (the expansion writes byte by byte) and then counted down by what the stream adds.
+bool measureRoom(dos::FILE* f) {
+    auto free = platform::core::fixedFreeBytes(f->path[0] - 'A');
+    if (!free) {
+        f->roomEnd = LLONG_MAX;
+        return true;
+    }
+    struct stat st {};
+    if (std::fflush(f->host) != 0 || ::fstat(::fileno(f->host), &st) != 0) return false;
+    f->end = st.st_size;
+    f->roomEnd = st.st_size + static_cast<long long>(*free);
+    return true;
+}
+
+bool roomFor(dos::FILE* f, long long bytes) {
+    if (f->roomEnd < 0 && !measureRoom(f)) return false;
+    if (f->roomEnd == LLONG_MAX) return true;
+    long long reached = (f->append ? f->end : std::ftell(f->host)) + bytes;
+    if (reached > f->roomEnd) return false;
+    f->end = std::max(f->end, reached);
+    return true;
+}
+
 bool putBytes(dos::FILE* f, const char* data, size_t size) {
+    // The room is counted from where the write lands: a kept seek is made first.
     if (!settle(f)) return false;
+    long long bytes = static_cast<long long>(size);
+    if (f->text) bytes += std::count(data, data + size, '\n');
+    if (!roomFor(f, bytes)) return false;
     if (!f->text) return std::fwrite(data, 1, size, f->host) == size;
     size_t start = 0;
     for (size_t i = 0; i < size; ++i) {
@@ -166,6 +200,7 @@ FILE* fopen(const char* path, const char* mode) {
     f->text = !binary;
     f->readable = kind == 'r' || plus;
     f->writable = writes;
+    f->append = kind == 'a';
     return f;
 }
 

@@ -34,13 +34,31 @@ bool isInput(QEvent::Type type) {
     }
 }
 
-// Input for a disabled top-level window (its menus included) goes nowhere, as on Windows; the
-// window itself stays as it is drawn.
-bool refusedInput(QObject* target, QEvent* event) {
-    if (!isInput(event->type()) || !target->isWidgetType()) return false;
+// The top-level window of a widget when the program has disabled it, else nullptr.
+Window* disabledTopLevel(QObject* target) {
+    if (!target->isWidgetType()) return nullptr;
     Window* w = windowOf(handleOf(static_cast<QWidget*>(target)->window()));
     while (w && (w->style & WS_CHILD)) w = windowOf(w->parent);
-    return w && (w->style & WS_DISABLED);
+    return w && (w->style & WS_DISABLED) ? w : nullptr;
+}
+
+// Input for a disabled top-level window (its menus included) goes nowhere, as on Windows; the
+// window itself stays as it is drawn. A click on it activates the modal window in front of it.
+bool refusedInput(QObject* target, QEvent* event) {
+    if (!isInput(event->type())) return false;
+    Window* w = disabledTopLevel(target);
+    if (w && event->type() == QEvent::MouseButtonPress) activateModalInFrontOf(w->hwnd);
+    return w != nullptr;
+}
+
+// A window manager activates a window when it is clicked or chosen; a disabled one hands the
+// activation on to the modal window in front of it, once the activation in progress is over.
+void passOnActivation(QObject* target, QEvent* event) {
+    if (event->type() != QEvent::WindowActivate || !static_cast<QWidget*>(target)->isWindow()) return;
+    Window* w = disabledTopLevel(target);
+    if (!w) return;
+    QMetaObject::invokeMethod(
+        qApp, [owner = w->hwnd] { activateModalInFrontOf(owner); }, Qt::QueuedConnection);
 }
 
 // F10 in a window with a menu bar puts the focus on the bar.
@@ -59,6 +77,7 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* target, QEvent* event) override {
         if (refusedInput(target, event)) return true;
+        if (target->isWidgetType()) passOnActivation(target, event);
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             auto* key = static_cast<QKeyEvent*>(event);
             bool press = event->type() == QEvent::KeyPress;

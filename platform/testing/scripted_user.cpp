@@ -171,6 +171,12 @@ HWND ScriptedUser::item(int id) const {
 void ScriptedUser::clickWindow(HWND hwnd) {
     QWidget* w = widget(hwnd);
     if (!w) return;
+    // A window manager activates the window clicked into before the click arrives, whatever
+    // the program thinks of it; offscreen nobody else would.
+    if (QWidget* top = w->window(); QApplication::activeWindow() != top) {
+        top->activateWindow();
+        QApplication::setActiveWindow(top);
+    }
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 

@@ -67,10 +67,10 @@ public:
     }
 
     // ---- acting (inside steps) ----
-    HWND dialog() const;      // the dialog (or window) the person looks at
-    HWND item(int id) const;  // a control of that dialog
-    void click(int id);       // left click in the middle of a control
-    void clickWindow(HWND hwnd);
+    HWND dialog() const;                 // the dialog (or window) the person looks at
+    HWND item(int id) const;             // a control of that dialog
+    void click(int id);                  // left click in the middle of a control
+    void clickWindow(HWND hwnd);         // its window activated first, as a window manager does
     void rightClick(POINT clientPoint);  // right click at a point of the dialog's client area
     void rightClickWindow(HWND hwnd, POINT clientPoint);
     void focus(int id);                               // click into a control (an edit keeps its text)

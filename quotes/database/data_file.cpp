@@ -7,8 +7,6 @@
 
 using namespace kq::bytes;
 
-// ---- records ------------------------------------------------------------------------------
-
 // ---- tables -------------------------------------------------------------------------------
 
 DataShape DataTables::shape() const {
@@ -84,7 +82,8 @@ ReadResult DataFileReader::open(const char* path, bool forUpdate) {
     // How many of `count` entries of `size` bytes the rest of the file holds. Behind a table
     // that was cut short nothing is where the header puts it, so nothing more is read.
     auto bounded = [&](int count, size_t size) {
-        long long wanted = whole ? std::max(0, count) : 0;
+        if (count < 0) whole = false;  // a negative count is damage, not an empty table
+        long long wanted = whole ? count : 0;
         long long there = std::max(0LL, (length - pos) / (long long)size);
         if (there < wanted) whole = false;
         return int(std::min(wanted, there));
@@ -365,4 +364,18 @@ int securityOrder(const SecurityEntry& a, const SecurityEntry& b) {
     securityKey(a, keyA);
     securityKey(b, keyB);
     return nameOrder(keyA, keyB);
+}
+
+Price latestStoredPrice(const char* path, int16_t number) {
+    DataFileReader reader;
+    if (reader.open(path) != ReadResult::ok) return 0;
+    const int row = reader.tables().rowOf(number);
+    std::vector<Price> prices;
+    Price latest = 0;
+    if (row >= 0 && reader.readRow(row, prices)) {
+        auto found = std::find_if(prices.rbegin(), prices.rend(), [](Price p) { return p != 0; });
+        if (found != prices.rend()) latest = *found;
+    }
+    reader.close();
+    return latest;
 }

@@ -287,6 +287,10 @@ private:
     bool flush();
 };
 
+// The latest price other than 0 of the security numbered `number`: what it was last quoted at.
+// 0 when its row has none, when the file has no such row, or when the file is not whole.
+Price latestStoredPrice(const char* path, int16_t number);
+
 // ---- whole files (small files: starter data, tests, tools) ------------------------------
 struct DataFile {
     DataTables tables;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <vector>
 
 #include "data_file.h"
@@ -36,9 +35,24 @@ void splitPrices(SeriesPoint* series, int last, int first, int second) {
     for (int i = last; i >= 0; --i) series[i].price = splitPrice(series[i].price, first, second);
 }
 
-Price typedPrice(const char* text) {
-    const double value = readDecimal(text) * 100.0;
-    return Price(std::clamp<double>(std::llround(value), 0, INT32_MAX));
+std::optional<Price> typedPrice(const char* text) {
+    while (*text == ' ') ++text;
+    if (*text == '-') return std::nullopt;
+    if (*text == '+') ++text;
+    // The digits are taken as they stand: whole DM, then at most two digits of pfennigs.
+    long long hundredths = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        hundredths = hundredths * 10 + (*text - '0');
+        if (hundredths > INT32_MAX) return std::nullopt;
+    }
+    hundredths *= 100;
+    if (*text == '.') {
+        ++text;
+        for (long long unit = 10; unit >= 1 && *text >= '0' && *text <= '9'; unit /= 10, ++text)
+            hundredths += unit * (*text - '0');
+    }
+    if (hundredths > INT32_MAX) return std::nullopt;
+    return Price(hundredths);
 }
 
 namespace {

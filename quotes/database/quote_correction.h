@@ -2,6 +2,8 @@
 // prices up to a day, and writing the series and its extremes back into the data file.
 #pragma once
 
+#include <optional>
+
 #include "data_file_replace.h"
 #include "quote_types.h"
 
@@ -22,9 +24,10 @@ void splitPrices(SeriesPoint* series, int last, int first, int second);
 // The price of `price` after a split first:second, as splitPrices computes it.
 Price splitPrice(Price price, int first, int second);
 
-// The price a typed text means: a decimal number in DM, rounded to the nearest hundredth
-// ("125.5" is 12550, "1.15" is 115).
-Price typedPrice(const char* text);
+// The price a typed text means: a decimal number in DM, cut (never rounded) to whole
+// hundredths, exactly as typed ("125.5" is 12550, "1.15" is 115, "0.999" is 99); a text without
+// digits is 0. None for a negative price or one beyond the largest price (21474836.47 DM).
+std::optional<Price> typedPrice(const char* text);
 
 // Writes, through the backup as every rewrite of a data file, the series over the security's
 // row (the row of its number) and its extremes into its entry of the security table (found by

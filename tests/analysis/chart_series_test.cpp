@@ -44,8 +44,16 @@ TEST(ValueScale, TheWorkedExamplesAndAWideGap) {
 }
 
 TEST(ValueScale, AlwaysCoversTheHighestPriceInAtMostTenSteps) {
-    const std::pair<Price, Price> cases[] = {{100000, 50}, {99999, 5}, {136500, 1570},
-                                             {5, 5},       {42, 41},   {999999, 100000}};
+    // The last three beyond 20.7 million DM, where the raised highest no longer fits 32 bits.
+    const std::pair<Price, Price> cases[] = {{100000, 50},
+                                             {99999, 5},
+                                             {136500, 1570},
+                                             {5, 5},
+                                             {42, 41},
+                                             {999999, 100000},
+                                             {2100000000, 5},
+                                             {2100000000, 1900000000},
+                                             {INT32_MAX, INT32_MAX}};
     for (auto [high, low] : cases) {
         const ValueScale s = valueScale(high, low);
         SCOPED_TRACE(testing::Message() << high << " " << low);
@@ -54,6 +62,19 @@ TEST(ValueScale, AlwaysCoversTheHighestPriceInAtMostTenSteps) {
         EXPECT_GE(s.steps, 1);
         EXPECT_LE(s.steps, 10);
     }
+}
+
+// Prices of a damaged file, negative and at the 32-bit limits: averages within the prices,
+// and no overflow on the way (the sanitizer build finds one).
+TEST(MovingAverage, PricesAtTheLimitsAndNegativeOnesAverageWithoutOverflow) {
+    const std::vector<SeriesPoint> s = {point(19960101, -INT32_MAX), point(19960102, INT32_MAX),
+                                        point(19960103, INT32_MAX), point(19960104, INT32_MIN),
+                                        point(19960105, INT32_MAX)};
+    const std::vector<SeriesPoint> line = movingAverage(s, 2, s[2]);
+    ASSERT_EQ(line.size(), 3u);
+    EXPECT_EQ(line[0].price, INT32_MAX);  // the sum steps from 0 past INT32_MAX
+    EXPECT_EQ(line[1].price, 0);          // -1 / 2, truncated
+    EXPECT_EQ(line[2].price, 0);
 }
 
 TEST(MovingAverage, RunningSumFromTheWindowStart) {

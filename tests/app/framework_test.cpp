@@ -241,6 +241,29 @@ TEST_F(FrameworkTest, AFieldIsCheckedOnlyWhenItLosesTheFocusAfterAChange) {
     EXPECT_EQ(dialog.checks, 2);
 }
 
+// A message box (or another program) that takes the focus from a changed field is no reason
+// to check it: the user has not left the field inside the dialog. The check comes when they do.
+TEST_F(FrameworkTest, AFieldIsNotCheckedWhenAnotherWindowTakesTheFocus) {
+    FieldCheckDialog dialog;
+    ScriptedUser user;
+    int checksWhileTheBoxStood = -1;
+    user.then([&] { user.click(nameEdit); })
+        .then([&] { user.type(nameEdit, "falsch"); })
+        .then([&] { MessageBox(dialog.hwnd, "Hinweis", defaultCaption, MB_OK); })
+        .then([&] {
+            checksWhileTheBoxStood = dialog.checks;
+            user.click(nameEdit);
+        })
+        .then([&] { user.tab(); })
+        .answer(IDOK)
+        .then([&] { user.click(IDCANCEL); });
+    user.answer(IDOK);
+    user.run([&] { return runModal(mainWindow, &dialog); });
+    EXPECT_EQ(checksWhileTheBoxStood, 0);
+    EXPECT_EQ(dialog.checks, 1);
+    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Hinweis", "Name falsch"}));
+}
+
 TEST_F(FrameworkTest, AFailedAllocationIsTriedAgainOnYesAndEndsTheProgramOnNo) {
     ScriptedUser user;
     user.answer(IDYES);

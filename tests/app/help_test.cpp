@@ -27,7 +27,7 @@ TEST(HelpFile, HasATopicForEveryContextOfTheDialogs) {
     platform::help::HelpFile file = platform::help::parse(helpFileBytes());
     EXPECT_FALSE(file.index.title.empty());
     for (unsigned context : {260u, 262u, 263u, 264u, 265u, 272u, 274u, 275u, 276u, 277u, 278u,
-                             280u, 289u, 290u, 291u, 292u, 293u, 294u, 295u, 296u, 297u}) {
+                             288u, 280u, 289u, 290u, 291u, 292u, 293u, 294u, 295u, 296u, 297u}) {
         SCOPED_TRACE(context);
         ASSERT_TRUE(file.topics.count(context));
         EXPECT_FALSE(file.topics.at(context).title.empty());

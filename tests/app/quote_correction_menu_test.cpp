@@ -5,6 +5,8 @@
 #include "app/framework/dialog_base.h"
 #include "app/shell/main_window.h"
 #include "app/state/handover.h"
+#include "depot/depot_files.h"
+#include "platform/faults.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/dialogs/quote_correction_dialog.h"
 #include "quotes/database/last_day_file.h"
@@ -101,6 +103,35 @@ TEST_F(QuoteCorrectionMenuTest, ReturnChecksThePriceTypedAndRefusesAComma) {
     EXPECT_EQ(storedRow().back(), 1250);
 }
 
+// A typed price counts to its hundredths, the rest cut off; a price beyond the largest the
+// files hold (21474836.47 DM) is refused like a bad character.
+TEST_F(QuoteCorrectionMenuTest, ATypedPriceIsCutToHundredthsAndOneTooLargeIsRefused) {
+    ScriptedUser user;
+    std::vector<Price> before;
+    user.then([&] { user.selectLine(104, 0); })
+        .then([&] { user.click(IDOK); })
+        .then([&] {
+            before = storedRow();
+            user.click(Correction::lockButton);
+        })
+        .then([&] { user.click(Correction::changeMode); })
+        .then([&] { user.selectLine(Correction::dateList, int(user.lines(Correction::dateList).size()) - 1); })
+        .then([&] { user.replaceText(Correction::priceField, "21474836.48"); })
+        .then([&] { user.enter(); })
+        .answer(IDOK)
+        .then([&] {
+            EXPECT_EQ(storedRow(), before);
+            EXPECT_EQ(user.text(Correction::priceField), "0.00");
+            user.replaceText(Correction::priceField, "12.345");
+        })
+        .then([&] { user.enter(); })
+        .then([&] { user.click(IDCANCEL); });
+    user.run([] { SendMessage(mainWindow, WM_COMMAND, 102, 0); });
+    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Nur Zahlen von 0.00 bis n.nn\nzulässig!"}));
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(storedRow().back(), 1234);
+}
+
 TEST_F(QuoteCorrectionMenuTest, ASplitDividesTheDaysUpToTheChosenOneAndAZeroRatioIsRefused) {
     ScriptedUser user;
     std::vector<Price> before;
@@ -174,4 +205,47 @@ TEST_F(QuoteCorrectionMenuTest, AMissingDataFileIsToldAndOneCutOffIsOfferedBackF
     EXPECT_EQ(user.messageBoxes()[1].text, path);
     EXPECT_EQ(user.messageBoxes()[1].caption, "wo ist die Datei?");
     EXPECT_FALSE(std::filesystem::exists(data));
+}
+
+// A split whose prices cannot be saved (the old backup cannot be deleted) leaves the depots as
+// they are: both failure messages, the prices unsplit, 50 pieces stay 50 (once they became 500).
+TEST_F(QuoteCorrectionMenuTest, ASplitThatCannotBeSavedLeavesTheDepotsAlone) {
+    const char* depot = "\\kq_daten\\depot\\split.qxd";
+    const char* backup = "\\kq_daten\\muenchen\\mn_daten.baq";
+    std::filesystem::copy_file(driveC / "kq_daten/muenchen/mn_daten.qxs", driveC / "kq_daten/muenchen/mn_daten.baq");
+    ScriptedUser user;
+    std::vector<Price> before;
+    user.then([&] { user.selectLine(104, 0); })
+        .then([&] { user.click(IDOK); })
+        .then([&] {
+            before = storedRow();
+            DepotPosition held;
+            std::memcpy(held.name, currentSecurity.name, sizeof held.name);
+            std::strcpy(held.marketCode, "MN");
+            held.securityNumber = currentSecurity.number;
+            held.quantity = 50;
+            ASSERT_TRUE(rewriteDepot(depot, DepotFileHeader{}, CostSettings{}, {held}));
+            user.click(Correction::lockButton);
+        })
+        .then([&] { user.click(Correction::splitMode); })
+        .then([&] { user.selectLine(Correction::dateList, int(user.lines(Correction::dateList).size()) / 2); })
+        .then([&] { user.replaceText(Correction::secondRatio, "10"); })
+        .then([&] {
+            platform::faults::failNext(platform::faults::Operation::unlink, backup);
+            user.click(Correction::startButton);
+        })
+        .answer(IDOK)  // the backup "kann nicht gelöscht werden!"
+        .answer(IDOK)  // the data file "kann nicht umbenannt werden!"
+        .then([&] { user.click(IDCANCEL); });
+    user.run([] { SendMessage(mainWindow, WM_COMMAND, 102, 0); });
+    ASSERT_EQ(user.messageBoxes().size(), 2u);
+    EXPECT_EQ(user.messageBoxes()[0].caption, "kann nicht gelöscht werden!");
+    EXPECT_EQ(user.messageBoxes()[1].caption, "kann nicht umbenannt werden!");
+    EXPECT_EQ(storedRow(), before);
+    DepotFileHeader header;
+    CostSettings costs;
+    std::vector<DepotPosition> positions;
+    ASSERT_TRUE(loadDepot(depot, header, costs, positions));
+    EXPECT_EQ(positions.at(0).quantity, 50);
+    EXPECT_FALSE(std::filesystem::exists(driveC / "kq_daten/depot/split.qxi"));
 }

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "crash_points.h"
+#include "depot/depot_file_management.h"
 #include "depot/depot_files.h"
 #include "depot/trading.h"
 #include "depot_reader.h"
@@ -124,6 +125,136 @@ TEST_F(DepotCrash, AnArchiveAppendCutOffAnywhere) {
             return now.whole && kqtest::beginsWith(now.records, before.records) &&
                    kqtest::securityOf(now.records.back()) == std::pair<std::string, int>("DELTA", 4);
         });
+}
+
+// A depot and its archive as the depot window finds them, sold from as the sell dialog does.
+struct Trade {
+    const char* depot = "\\kq_daten\\depot\\erstes.qxd";
+    const char* archive = "\\kq_daten\\depot\\erstes.qxa";
+
+    SaleResult sell(int index, int32_t quantity) const {
+        DepotFileHeader header;
+        CostSettings costs;
+        std::vector<DepotPosition> positions;
+        if (!loadDepot(depot, header, costs, positions)) return SaleResult::depotFailed;
+        SaleOrder order;
+        order.index = index;
+        order.quantity = quantity;
+        order.salePrice = 130.0;
+        std::strcpy(order.saleDate, "15.03.1996");
+        return sellPosition(depot, header, costs, positions, order);
+    }
+};
+
+// The pieces bought of each security are held in the depot or sold into the archive, never
+// both, never neither; the sales archived before are still there, first and in their order.
+struct NothingLost {
+    kqtest::Pieces bought;
+    std::vector<std::string> sales;
+
+    static NothingLost of(const Trade& t) {
+        const kqtest::RecordFileImage depot = kqtest::readDepotAt(t.depot), archive = kqtest::readArchiveAt(t.archive);
+        return {kqtest::piecesBought(depot, archive), archive.records};
+    }
+    bool heldBy(const Trade& t, size_t salesAfter) const {
+        const kqtest::RecordFileImage depot = kqtest::readDepotAt(t.depot), archive = kqtest::readArchiveAt(t.archive);
+        EXPECT_TRUE(depot.whole && archive.whole);
+        EXPECT_TRUE(kqtest::beginsWith(archive.records, sales)) << archive.records.size() << " sales archived";
+        EXPECT_EQ(kqtest::piecesBought(depot, archive), bought);
+        EXPECT_GE(archive.records.size(), sales.size() + salesAfter);
+        return depot.whole && archive.whole && kqtest::beginsWith(archive.records, sales) &&
+               kqtest::piecesBought(depot, archive) == bought && archive.records.size() >= sales.size() + salesAfter;
+    }
+};
+
+// Every file a depot's operations leave beside it: the replaces' side files and the sale's
+// intent record with its own.
+const std::vector<std::string> besideErstes = {"\\kq_daten\\depot\\erstes.$xd", "\\kq_daten\\depot\\erstes.~xd",
+                                               "\\kq_daten\\depot\\erstes.$xa", "\\kq_daten\\depot\\erstes.~xa",
+                                               "\\kq_daten\\depot\\erstes.qxi", "\\kq_daten\\depot\\erstes.$xi",
+                                               "\\kq_daten\\depot\\erstes.~xi"};
+
+// What a crash left of a sale, as the files are on the drive: each file previous or new, under
+// its name or (cut off between a replace's renames) only beside it; a sale done in one file
+// only is "part done" when its intent record is beside the depot, and "" (neither) without.
+std::string saleState(const kqtest::FileImages& previous, const kqtest::FileImages& sold) {
+    std::string states;
+    for (const auto& [path, bytes] : sold) {
+        const std::string now = kqtest::hostBytes(path), before = kqtest::hostBytes(sideFile(path, '~'));
+        if (now == bytes || (now.empty() && kqtest::hostBytes(sideFile(path, '$')) == bytes)) states += 'N';
+        else if (now == previous.at(path) || (now.empty() && before == previous.at(path))) states += 'P';
+        else states += 'X';
+    }
+    if (states == "PP") return "previous";
+    if (states == "NN") return "sold";
+    const bool intent = !kqtest::hostBytes("\\kq_daten\\depot\\erstes.qxi").empty();
+    return states.find('X') == std::string::npos && intent ? "part done, its intent record beside" : "";
+}
+
+// A sale cut off anywhere, then the next sale as the user makes it after starting again: no
+// earlier sale leaves the archive and no piece is counted twice or lost (a sale cut off between
+// its renames once built a new archive over the old one; one cut off between its two files
+// left the pieces in both).
+TEST_F(DepotCrash, ASaleCutOffAnywhereThenTheNextSale) {
+    const Trade t;
+    ASSERT_TRUE(
+        rewriteDepot(t.depot, DepotFileHeader{}, CostSettings{}, {position("ALPHA AG", 10), position("BETA BANK", 5)}));
+    ASSERT_EQ(t.sell(1, 2), SaleResult::sold);
+    ASSERT_EQ(t.sell(1, 1), SaleResult::sold);
+    std::vector<std::string> all = besideErstes;
+    all.insert(all.end(), {t.depot, t.archive});
+    const kqtest::FileImages start = kqtest::imagesOf(all);
+    const NothingLost before = NothingLost::of(t);
+    ASSERT_EQ(before.sales.size(), 2u);
+    ASSERT_EQ(t.sell(0, 3), SaleResult::sold);
+    const kqtest::FileImages sold = kqtest::imagesOf({t.depot, t.archive});
+    const auto found = kqtest::cutOffAtEveryStep({
+        "a sale",
+        [&] { kqtest::putImages(start); },
+        [&] { t.sell(0, 3); },
+        {},
+        [&] { return saleState(start, sold); },
+        {},
+        [&] { t.sell(1, 1); },
+        [&] { return before.heldBy(t, 1); },
+    });
+    EXPECT_EQ(found.at(kqtest::lostAfterNextOperation), 0);
+}
+
+// A copy cut off anywhere (it once wrote its target in place: a depot of 40 of its 99
+// positions), then the copy opened and bought into: the target is missing or a whole copy.
+TEST_F(DepotCrash, ACopyCutOffAnywhereThenABuyIntoIt) {
+    const char* source = "\\kq_daten\\depot\\erstes.qxd";
+    const char* target = "\\kq_daten\\depot\\kopie.qxd";
+    std::vector<DepotPosition> positions;
+    for (int i = 0; i < 99; ++i) positions.push_back(position("ALPHA AG", i + 1));
+    ASSERT_TRUE(rewriteDepot(source, DepotFileHeader{}, CostSettings{}, positions));
+    const std::string bytes = kqtest::hostBytes(source);
+    const kqtest::RecordFileImage original = kqtest::readDepotBytes(bytes);
+    const auto found = kqtest::cutOffAtEveryStep({
+        "a depot's copy",
+        [&] {
+            kqtest::putImages({{target, ""}, {sideFile(target, '$'), ""}});
+        },
+        [&] { copyDepotOrArchive(source, target); },
+        {},
+        [&]() -> std::string {
+            const std::string now = kqtest::hostBytes(target);
+            if (now.empty()) return "no copy";
+            return now == bytes ? "copied" : "";
+        },
+        [&] { EXPECT_EQ(kqtest::hostBytes(target), bytes); },
+        [&] {
+            if (appendPosition(target, position("BETA BANK", 1)) == BuyResult::notRead) createDepot(target, {});
+        },
+        [&] {
+            const kqtest::RecordFileImage copy = kqtest::readDepotAt(target);
+            const bool copied = copy.records.size() == 100 && kqtest::beginsWith(copy.records, original.records);
+            return kqtest::hostBytes(source) == bytes && copy.whole && (copied || copy.records.empty());
+        },
+    });
+    EXPECT_EQ(found.count("neither"), 0u);
+    EXPECT_EQ(found.at(kqtest::lostAfterNextOperation), 0);
 }
 
 }  // namespace

@@ -109,21 +109,39 @@ TEST_F(DepotFiles, RewriteCountsThePositionsAndWriteCostsLeavesThemAlone) {
     EXPECT_FALSE(writeCosts("\\kq_daten\\depot\\fehlt.qxd", none));
 }
 
-TEST_F(DepotFiles, CountsBeyondTheFileAreBoundedAndMissingFilesLoadEmpty) {
+// A depot or archive cut short (a copy cut off after 40 of its 99 positions once loaded as a
+// depot of 40) is damaged: it is refused, never read short; so is a negative count.
+TEST_F(DepotFiles, FilesShorterThanTheirCountSaysAreRefusedAndMissingFilesLoadEmpty) {
     std::string img(16, '\0');
     img[2] = 99;
-    img += costImage(costs) + positionImage("EINE", 1, 1, 1, 1);
+    img += costImage(costs);
+    for (int i = 0; i < 99; ++i) img += positionImage("EINE", i, 1, 1, 1);
     put(depotHost, img);
     DepotFileHeader h;
     CostSettings c;
     std::vector<DepotPosition> p;
     ASSERT_TRUE(loadDepot(depotPath, h, c, p));
-    EXPECT_EQ(p.size(), 1u);
+    EXPECT_EQ(p.size(), 99u);
+    put(depotHost, img.substr(0, 56 + 40 * 100));
+    EXPECT_FALSE(loadDepot(depotPath, h, c, p));
+    EXPECT_TRUE(p.empty());
+    img[3] = char(0x80);  // count -32669
+    put(depotHost, img);
+    EXPECT_FALSE(loadDepot(depotPath, h, c, p));
     EXPECT_FALSE(loadDepot("\\kq_daten\\depot\\fehlt.qxd", h, c, p));
     EXPECT_TRUE(p.empty());
     EXPECT_EQ(h.count, 0);
     put(depotHost, std::string(30, '\0'));  // shorter than header and costs
     EXPECT_FALSE(loadDepot(depotPath, h, c, p));
+
+    std::string archive(16, '\0');
+    archive[2] = 2;
+    put(archiveHost, archive + std::string(168 + 100, '\0'));
+    std::vector<ArchiveRecord> r;
+    EXPECT_FALSE(loadArchive(archivePath, h, r));
+    ArchiveRecord sale;
+    EXPECT_FALSE(appendArchive(archivePath, sale));
+    EXPECT_EQ(length(archiveHost), 16 + 168 + 100);
 }
 
 TEST_F(DepotFiles, ArchiveGrowsByOneRecordPerSale) {

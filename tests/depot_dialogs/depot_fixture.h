@@ -59,9 +59,9 @@ protected:
     fs::path depotFile(const std::string& name) { return fs::path("C/kq_daten/depot") / name; }
     static void setPath(const char* path) { std::strcpy(currentDepotPath, path); }
 
-    // A depot with the given costs and positions "A", "B", ... of 10 pieces at 100 DM.
+    // A depot (made or replaced) with the given costs and positions "A", "B", ... of 10 pieces
+    // at 100 DM.
     void makeDepot(const char* path, const CostSettings& costs, int positions) {
-        ASSERT_TRUE(createDepot(path, costs));
         DepotFileHeader h;
         std::vector<DepotPosition> list;
         for (int i = 0; i < positions; ++i) {

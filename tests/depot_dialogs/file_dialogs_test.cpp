@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "depot/depot_file_management.h"
 #include "depot/dialogs/file_dialog.h"
 #include "depot/dialogs/rename_copy_dialog.h"
 #include "depot_fixture.h"
@@ -153,6 +154,7 @@ TEST_F(FileDialogs, RenameNeverReplacesAndCopyNeverEmptiesItsSource) {
     } cases[] = {
         {1, "erstes.qxd", "zweites", "Datei kann nicht umbenannt werden!"},
         {2, "erstes.qxd", "erstes", "Datei kann nicht kopiert werden!"},
+        {2, "erstes.qxd", "zweites", "Datei kann nicht kopiert werden!"},  // once replaced it: "kopiert"
         {2, "erstes.qxd", "kopie",
          "Datei\nC:\\KQ_DATEN\\DEPOT\\ERSTES.QXD\nin\nC:\\KQ_DATEN\\DEPOT\\KOPIE.QXD\nkopiert"},
         {1, "kopie.qxd", "dritte.qxd",
@@ -179,8 +181,31 @@ TEST_F(FileDialogs, RenameNeverReplacesAndCopyNeverEmptiesItsSource) {
     EXPECT_EQ(get(depotFile("DRITTE.QXD")), "erstes");
     EXPECT_FALSE(there(depotFile("KOPIE.QXD")));
     EXPECT_FALSE(there(depotFile("KOPIE.QXA")));  // a depot's archive stays where it is
-    EXPECT_FALSE(copyFile("\\kq_daten\\depot\\fehlt.qxd", "\\kq_daten\\depot\\neu.qxd"));
+    EXPECT_FALSE(copyDepotOrArchive("\\kq_daten\\depot\\fehlt.qxd", "\\kq_daten\\depot\\neu.qxd"));
     EXPECT_FALSE(there(depotFile("NEU.QXD")));
+}
+
+// "Neu ..." onto the name of a depot (of six positions, once emptied to 56 bytes without a
+// question) is refused with a message; the dialog stays open for another name.
+TEST_F(FileDialogs, ANewDepotNeverReplacesOne) {
+    makeDepot("\\kq_daten\\depot\\erstes.qxd", CostSettings{}, 6);
+    const std::string six = get(depotFile("erstes.qxd"));
+    ASSERT_EQ(six.size(), 656u);
+    ScriptedUser user;
+    user.then([&] { user.replaceText(FileChoiceDialog::fileField, "erstes"); })
+        .then([&] { user.click(IDOK); })
+        .answer(IDOK)
+        .then([&] {
+            EXPECT_EQ(user.focusId(), FileChoiceDialog::fileField);
+            user.replaceText(FileChoiceDialog::fileField, "neues");
+        })
+        .then([&] { user.click(IDOK); });
+    EXPECT_EQ(runFile(user, fileNewDepot), 1);
+    EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"Datei kann nicht angelegt werden! | Meldung"}));
+    EXPECT_STREQ(currentDepotPath, "C:\\KQ_DATEN\\DEPOT\\NEUES.QXD");
+    EXPECT_EQ(get(depotFile("erstes.qxd")), six);
+    EXPECT_FALSE(createDepot("\\kq_daten\\depot\\erstes.qxd", CostSettings{}));
+    EXPECT_EQ(get(depotFile("erstes.qxd")), six);
 }
 
 TEST_F(FileDialogs, TypingTheSourceNameNeedsAChoiceInTheList) {

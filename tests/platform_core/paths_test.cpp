@@ -118,11 +118,15 @@ TEST_F(Paths, LinksAreDeletedAndRenamedThemselves) {
 TEST_F(Paths, LinksWithinTheDriveAreFollowedOnlyWithinIt) {
     fs::create_directory_symlink("../DEPOT", root / "C/KQ_DATEN/MUENCHEN/DEPOT");       // relative
     fs::create_symlink("../../../outside.txt", root / "C/KQ_DATEN/MUENCHEN/RAUS.TXT");  // climbs out
+    // A decoy of the same name at the drive's root: a link that climbs above the root is
+    // refused, not read as if it stopped at the root.
+    put("C/outside.txt", "Köder");
     fs::create_symlink("LOOP2", root / "C/LOOP1");
     fs::create_symlink("LOOP1", root / "C/LOOP2");
     EXPECT_EQ(platform::drives::hostPath("\\kq_daten\\muenchen\\depot\\zweites.qxd"),
               (fs::canonical(root / "C/KQ_DATEN/DEPOT") / "zweites.qxd").string());
     EXPECT_EQ(platform::drives::hostPath("\\kq_daten\\muenchen\\raus.txt"), "");
+    EXPECT_EQ(dos::fopen("\\kq_daten\\muenchen\\raus.txt", "rb"), nullptr);
     EXPECT_EQ(platform::drives::hostPath("\\loop1"), "");
     dos::FILE* f = dos::fopen("\\kq_daten\\muenchen\\depot\\neu.qxd", "wb");  // created where the link leads
     ASSERT_NE(f, nullptr);
@@ -225,6 +229,52 @@ TEST_F(Paths, FreeSpaceFitsThirtyTwoBits) {
     EXPECT_LE(table.df_avail, table.df_total);
     dos::getdfree(5, &table);  // E: unmapped
     EXPECT_EQ(table.df_sclus, 0xFFFFu);
+}
+
+// A drive whose free space a test fixed fills up as a disk does: its files take their bytes
+// from the figure, and a write that does not fit fails whole.
+TEST_F(Paths, AFixedFreeSpaceFillsUpAsADiskDoes) {
+    platform::drives::fixedFreeSpace()['D'] = 100;
+    put("D/alt.txt", std::string(30, 'x'));
+    auto freeOnD = [] {
+        dos::dfree table{};
+        dos::getdfree(4, &table);
+        return 1ull * table.df_avail * table.df_sclus * table.df_bsec;
+    };
+    EXPECT_EQ(freeOnD(), 70u);
+
+    struct Case {
+        const char* mode;
+        std::string bytes;
+        bool fits;
+        long long size;  // of the file afterwards
+    };
+    const Case cases[] = {
+        {"wb", std::string(70, 'a'), true, 70},
+        {"wb", std::string(71, 'a'), false, 0},
+        {"wt", std::string(35, '\n'), true, 70},  // each line end takes two bytes
+        {"wt", std::string(36, '\n'), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.bytes.size()));
+        dos::FILE* f = dos::fopen("D:\\neu.txt", c.mode);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(dos::fwrite(c.bytes.data(), c.bytes.size(), 1, f), c.fits ? 1u : 0u);
+        EXPECT_EQ(dos::ferror(f) != 0, !c.fits);
+        dos::fclose(f);
+        EXPECT_EQ(static_cast<long long>(fs::file_size(root / "D/neu.txt")), c.size);
+    }
+    // Writing over bytes a file already has takes nothing more; appending does.
+    dos::FILE* f = dos::fopen("D:\\alt.txt", "r+b");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dos::fwrite("yyyy", 4, 1, f), 1u);
+    dos::fclose(f);
+    f = dos::fopen("D:\\alt.txt", "ab");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dos::fwrite(std::string(71, 'z').data(), 71, 1, f), 0u);
+    EXPECT_EQ(dos::fwrite("z", 1, 1, f), 1u);
+    dos::fclose(f);
+    EXPECT_EQ(freeOnD(), 69u);
 }
 
 TEST_F(Paths, FileAndDirectoryServices) {

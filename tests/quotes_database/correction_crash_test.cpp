@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "crash_files.h"
 #include "depot/depot_files.h"
 #include "depot/security_positions.h"
+#include "depot/trading.h"
+#include "depot_reader.h"
 #include "quote_drive.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/last_day_file.h"
@@ -124,9 +127,19 @@ TEST_F(CorrectionCrash, AChangedPrice) {
     std::printf("correction: last-day file shorter after the second run %d times\n", shortened);
 }
 
-// The user splits once more only where the prices are not split yet. The depots are adjusted
-// after the prices: a crash in between leaves them to be adjusted by hand, which the second run
-// cannot tell from done; each stays whole.
+// The split as the dialog runs it: the depots follow once the prices are saved.
+void splitBeta(const std::function<bool(std::vector<SeriesPoint>&)>& save, std::vector<SeriesPoint> series) {
+    splitPrices(series.data(), chosenDay, 1, 10);
+    std::vector<Price> row;
+    for (const SeriesPoint& point : series) row.push_back(point.price);
+    splitWithDepots(depotFolder, "BETA AG             ", "MNVI", beta, 1, 10, dataPath, row,
+                    [&] { return save(series); });
+}
+
+// The user splits once more only where the prices are not split yet. A crash between the
+// prices and the depots leaves each depot an intent record, which its next load carries out:
+// after the second run every depot is adjusted (a depot was once left unadjusted, which the
+// second run could not tell from done).
 TEST_F(CorrectionCrash, ASplit) {
     int depotsLeft = 0, shortened = 0;
     files.cutOffEverywhere(
@@ -134,8 +147,7 @@ TEST_F(CorrectionCrash, ASplit) {
         [this] {
             std::vector<SeriesPoint> series = betaSeries();
             if (series.size() != dates.size() || series[chosenDay].price != 7020) return;
-            splitPrices(series.data(), chosenDay, 1, 10);
-            if (save(series)) splitDepotQuantities(depotFolder, "BETA AG             ", "MNVI", beta, 1, 10);
+            splitBeta([this](std::vector<SeriesPoint>& s) { return save(s); }, series);
         },
         [&] {
             EXPECT_TRUE(lastDayWholeOrCutShort(files.previous, files.next, shortened));
@@ -144,15 +156,81 @@ TEST_F(CorrectionCrash, ASplit) {
                 DepotFileHeader header;
                 CostSettings costs;
                 std::vector<DepotPosition> positions;
-                EXPECT_TRUE(loadDepot(depot.c_str(), header, costs, positions));  // takes a "~" file back
+                EXPECT_TRUE(loadDepot(depot.c_str(), header, costs, positions));  // settles what the crash left
                 const std::string now = hostBytes(depot);
-                EXPECT_TRUE(now == files.next.at(depot) || now == files.previous.at(depot)) << depot;
+                EXPECT_TRUE(now == files.next.at(depot)) << depot;
                 allNew = allNew && now == files.next.at(depot);
             }
             if (!allNew) ++depotsLeft;
         });
+    EXPECT_EQ(depotsLeft, 0);
     std::printf("split: depots left to adjust after the second run %d times, last-day file shorter %d times\n",
                 depotsLeft, shortened);
+}
+
+// The BETA pieces of a depot, held and sold, as the tests' own reader finds them.
+long long betaPieces(const std::string& depot) {
+    const kqtest::RecordFileImage held = kqtest::readDepotAt(depot);
+    const kqtest::RecordFileImage sold = kqtest::readArchiveAt(archivePathOf(depot));
+    EXPECT_TRUE(held.whole) << depot;
+    long long pieces = 0;
+    for (const auto& [security, count] : kqtest::piecesBought(held, sold))
+        if (security.first.starts_with("BETA AG") && security.second == beta) pieces += count;
+    return pieces;
+}
+
+// Whether BETA's prices are split on the disk: in the data file, or where the crash left that
+// not whole, in its backup, which the selection box takes back.
+bool betaSplitOnDisk() {
+    DataFile file;
+    if (readDataFile(dataPath, file) != ReadResult::ok && readDataFile(backupPath, file) != ReadResult::ok)
+        return false;
+    const int row = file.tables.rowOf(beta);
+    return row >= 0 && file.rows[size_t(row)][chosenDay] == 702;
+}
+
+// A split cut off anywhere, then the next ordinary operation: the depot listing and a sale of
+// one BETA piece. Every depot holds BETA split exactly when the prices are (500 pieces, held or
+// sold, or 50); before, 95 of 300 kills left the depots of a split security unadjusted.
+TEST_F(CorrectionCrash, ASplitThenTheNextSale) {
+    files.restore();
+    splitBeta([this](std::vector<SeriesPoint>& s) { return save(s); }, betaSeries());
+    files.next = imagesOf(files.all());
+    ASSERT_TRUE(betaSplitOnDisk());
+    const auto found = kqtest::cutOffAtEveryStep({
+        "the split's depot adjustment",
+        [this] {
+            files.restore();
+            kqtest::putImages({{archivePathOf(depots[0]), ""}});
+        },
+        [this] { splitBeta([this](std::vector<SeriesPoint>& s) { return save(s); }, betaSeries()); },
+        {},
+        [this] { return files.state("last-day file cut short"); },
+        {},
+        [] {
+            settleDepotFolder(depotFolder);
+            DepotFileHeader header;
+            CostSettings costs;
+            std::vector<DepotPosition> positions;
+            if (!loadDepot(depots[0].c_str(), header, costs, positions)) return;
+            SaleOrder order;
+            order.quantity = 1;
+            std::strcpy(order.saleDate, "19.03.1996");
+            sellPosition(depots[0].c_str(), header, costs, positions, order);
+        },
+        [] {
+            const long long expected = betaSplitOnDisk() ? 500 : 50;
+            bool nothingLost = true;
+            for (const std::string& depot : depots) {
+                EXPECT_EQ(betaPieces(depot), expected) << depot;
+                nothingLost = nothingLost && betaPieces(depot) == expected;
+            }
+            const kqtest::RecordFileImage alpha = kqtest::readDepotAt(depots[1]);
+            return nothingLost && alpha.whole && kqtest::piecesOf(alpha.records.at(0)) == 50;
+        },
+    });
+    EXPECT_EQ(found.count("neither"), 0u);
+    EXPECT_EQ(found.at(kqtest::lostAfterNextOperation), 0);
 }
 
 }  // namespace

@@ -49,7 +49,10 @@ struct CrashFiles {
     void restore() const {
         putImages(previous);
         putImages({{backupPath, ""}});
-        for (const std::string& depot : depots) putImages({{beside(depot, '~'), ""}, {beside(depot, '$'), ""}});
+        for (const std::string& depot : depots) {
+            const std::string intent = depot.substr(0, depot.size() - 3) + "qxi";  // depot_intent.h
+            putImages({{beside(depot, '~'), ""}, {beside(depot, '$'), ""}, {intent, ""}, {beside(intent, '~'), ""}});
+        }
     }
 
     // 'P' previous, 'N' new, 'C' cut short (a file written in place), 'X' neither.

@@ -278,7 +278,10 @@ TEST_F(DataFileTest, LyingOrTruncatedHeadersAreBounded) {
         {"shorter than a header", 2, 2, 3, 1, 10, ReadResult::truncated, 0, 0, 0, 0, 0},
         {"huge securities", 2, 2, 32000, 1, 302, ReadResult::truncated, 2, 3, 0, 0, 0},
         {"huge dates", 2, 30000, 3, 1, 302, ReadResult::truncated, 2, 3, 1, 8, 0},
-        {"negative counts", -5, -1, -300, -2, 302, ReadResult::ok, 0, 0, 0, 0, 0},
+        // A negative count is no count: the file is damaged, not an empty one.
+        {"negative counts", -5, -1, -300, -2, 302, ReadResult::truncated, 0, 0, 0, 0, 0},
+        {"negative free count", 2, 2, 3, -1, 302, ReadResult::truncated, 2, 3, 0, 0, 0},
+        {"negative dates", 2, -2, 3, 1, 302, ReadResult::truncated, 2, 3, 1, 0, 0},
     };
     DataFile real = sample(2, 3, 1, 2);
     ASSERT_TRUE(writeDataFile(dataPath, real));
@@ -302,6 +305,20 @@ TEST_F(DataFileTest, LyingOrTruncatedHeadersAreBounded) {
         std::vector<Price> row;
         EXPECT_FALSE(r.readRow(c.rows, row));
     }
+}
+
+// The price a depot values a position at when the latest transfer had none for it.
+TEST_F(DataFileTest, TheLatestStoredPriceIsTheLastOtherThanZero) {
+    DataFile file = sample(1, 3, 1, 4);
+    file.rows[0] = {6525, 6600, 0, 0};
+    file.rows[1] = {0, 0, 0, 0};
+    ASSERT_TRUE(writeDataFile(dataPath, file));
+    EXPECT_EQ(latestStoredPrice(dataPath, 10), 6600);
+    EXPECT_EQ(latestStoredPrice(dataPath, 20), 0);     // never a price
+    EXPECT_EQ(latestStoredPrice(dataPath, 30), 2004);  // the last day's own
+    EXPECT_EQ(latestStoredPrice(dataPath, 15), 0);     // no such security
+    put(dataHost, bytes(dataHost).substr(0, 100));
+    EXPECT_EQ(latestStoredPrice(dataPath, 10), 0);  // a file not whole gives none
 }
 
 TEST_F(DataFileTest, MissingFileIsNotOpened) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include "depot/depot_files.h"
 #include "depot/security_positions.h"
@@ -11,10 +13,14 @@
 namespace {
 
 TEST(QuoteCorrection, TypedPricesAndSplitsAsTheUserMeansThem) {
-    EXPECT_EQ(typedPrice("125.5"), 12550);
-    EXPECT_EQ(typedPrice("1.15"), 115);  // not 114: the hundredth is rounded, not cut
-    EXPECT_EQ(typedPrice("0.05"), 5);
-    EXPECT_EQ(typedPrice(""), 0);
+    // Hundredths cut, never rounded, and exact: "1.15" is 115, not the 114 of 1.15 x 100 in
+    // floating point.
+    const std::pair<const char*, std::optional<Price>> typed[] = {
+        {"125.5", 12550},    {"1.15", 115},       {"0.05", 5}, {"", 0},       {"0.999", 99},
+        {"12.345", 1234},    {"3", 300},          {".5", 50},  {"0.994", 99}, {"21474836.47", INT32_MAX},
+        {"21474836.48", {}}, {"99999999999", {}}, {"-5", {}},
+    };
+    for (const auto& [text, price] : typed) EXPECT_EQ(typedPrice(text), price) << text;
     EXPECT_EQ(splitPrice(1234, 1, 10), 123);
     EXPECT_EQ(splitPrice(1000, 2, 3), 666);
     EXPECT_EQ(splitPrice(2000000000, 999, 1), INT32_MAX);  // held within 32 bits, never wrapped
@@ -80,9 +86,23 @@ TEST_F(QuoteCorrectionFile, TheRowAndTheExtremesGoBackAndOnlyThem) {
               ReplaceResult::dataNotWhole);
 }
 
-TEST_F(QuoteCorrectionFile, ASplitMultipliesTheDepotQuantitiesOfTheSecurity) {
+// The depots follow a split only once its prices are on the disk: prices that could not be
+// saved (the quantity once went from 50 to 500 all the same) leave every depot as it was.
+TEST_F(QuoteCorrectionFile, ASplitMultipliesTheDepotQuantitiesOfTheSecurityOnceItsPricesAreSaved) {
+    const char* path = "\\kq_daten\\muenchen\\mn_daten.qxs";
+    const char* backup = "\\kq_daten\\muenchen\\mn_daten.baq";
     const char* depot = "\\kq_daten\\depot\\erstes.qxd";
-    ASSERT_TRUE(createDepot(depot, CostSettings{}));
+    char name[21];
+    std::snprintf(name, sizeof name, "%-20s", "BETA");
+    DataFile file;
+    SecurityEntry e;
+    std::memcpy(e.name, name, sizeof e.name);
+    std::strcpy(e.marketCode, "MNVI");
+    e.number = 7;
+    file.tables.securities = {e};
+    file.tables.rowNumbers = {7};
+    file.tables.dates = {19960314, 19960315};
+    file.rows = {{7000, 7100}};
     std::vector<DepotPosition> positions(3);
     const std::tuple<const char*, const char*, int> held[] = {{"BETA", "MN", 7}, {"BETA", "BN", 7}, {"GAMMA", "MN", 9}};
     for (size_t i = 0; i < 3; ++i) {
@@ -91,16 +111,33 @@ TEST_F(QuoteCorrectionFile, ASplitMultipliesTheDepotQuantitiesOfTheSecurity) {
         positions[i].securityNumber = int16_t(std::get<2>(held[i]));
         positions[i].quantity = 50;
     }
-    ASSERT_TRUE(rewriteDepot(depot, DepotFileHeader{}, CostSettings{}, positions));
-    char name[21];
-    std::snprintf(name, sizeof name, "%-20s", "BETA");
-    ASSERT_TRUE(splitDepotQuantities("\\kq_daten\\depot\\", name, "MNVI", 7, 1, 10));
-    DepotFileHeader h;
-    CostSettings c;
-    ASSERT_TRUE(loadDepot(depot, h, c, positions));
-    EXPECT_EQ(positions[0].quantity, 500);
-    EXPECT_EQ(positions[1].quantity, 50);  // Berlin's BETA is another security
-    EXPECT_EQ(positions[2].quantity, 50);
+    SeriesPoint series[] = {{1996, 3, 14, 7000}, {1996, 3, 15, 7100}};
+    splitPrices(series, 1, 1, 10);
+    const std::vector<Price> splitRow = {700, 710};
+    struct Case {
+        const char* name;
+        std::function<bool()> savePrices;
+        int32_t quantity;
+    } cases[] = {
+        {"saved", [&] { return saveSeries(path, backup, name, "MNVI", 7, series, 2) == ReplaceResult::ok; }, 500},
+        {"not saved", [] { return false; }, 50},
+        {"other prices saved", [] { return true; }, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeDataFile(path, file));
+        ASSERT_TRUE(rewriteDepot(depot, DepotFileHeader{}, CostSettings{}, positions));
+        const bool done = splitWithDepots("\\kq_daten\\depot\\", name, "MNVI", 7, 1, 10, path, splitRow, c.savePrices);
+        EXPECT_EQ(done, c.quantity == 500 || std::string(c.name) == "other prices saved");
+        DepotFileHeader h;
+        CostSettings costs;
+        std::vector<DepotPosition> now;
+        ASSERT_TRUE(loadDepot(depot, h, costs, now));
+        EXPECT_EQ(now[0].quantity, c.quantity);
+        EXPECT_EQ(now[1].quantity, 50);  // Berlin's BETA is another security
+        EXPECT_EQ(now[2].quantity, 50);
+        EXPECT_FALSE(exists("kq_daten/depot/erstes.qxi"));
+    }
 }
 
 }  // namespace

@@ -29,8 +29,10 @@ std::map<char, std::string> map();
 // changed) when no mapped drive holds it.
 bool startOnDriveOf(const std::string& hostFile);
 
-// Free space that getdfree reports for a drive instead of the host's figure (tests of the
-// installer's space check); an empty map goes back to the host's figures.
+// A drive's free space as a test fixes it, instead of the host's figure (tests of the installer
+// and a full disk): the figure is what the drive has free while it holds no file; getdfree
+// reports it less what the drive's files take, and a write that would take more fails as on a
+// full disk. An empty map goes back to the host's figures.
 std::map<char, unsigned>& fixedFreeSpace();
 
 // The host path a DOS path resolves to (the file need not exist, its directory must), or ""

@@ -74,6 +74,7 @@ AcquisitionDialog::AcquisitionDialog() : DialogBase(acquisitionTemplateId) {}
 AcquisitionDialog::~AcquisitionDialog() { freePageBuffers(); }
 
 int16_t AcquisitionDialog::InitDialog() {
+    nameDrawing(hwnd, progressArea, "Fortschritt");
     waiting = 0;
     cancelRequested = 0;
     while (!allocatePageBuffers()) retryAllocationOrEnd();

@@ -190,7 +190,8 @@ void QuoteCorrectionDialog::chooseLine() {
 bool QuoteCorrectionDialog::checkField(int id) {
     const bool price = id == priceField;
     std::string text = fieldText(hwnd, id, price ? priceLength : ratioLength);
-    const bool digits = digitsAndPoints(text);
+    // A price beyond the largest the files hold is as wrong as a letter.
+    const bool digits = digitsAndPoints(text) && (!price || typedPrice(text.c_str()));
     if (!digits) {
         text = price ? "0.00" : "1";
         SetDlgItemText(hwnd, id, text.c_str());
@@ -204,7 +205,9 @@ void QuoteCorrectionDialog::changePrice() {
     if (!changing || chosenPoint >= currentSecurity.seriesCount) return;
     // Return changes the price without leaving the field: a price typed there gets its check here.
     if (SendDlgItemMessage(hwnd, priceField, EM_GETMODIFY, 0, 0) && !checkField(priceField)) return;
-    currentSecurity.series[chosenPoint].price = typedPrice(fieldText(hwnd, priceField, priceLength).c_str());
+    const std::optional<Price> typed = typedPrice(fieldText(hwnd, priceField, priceLength).c_str());
+    if (!typed) return;  // the check above refused it
+    currentSecurity.series[chosenPoint].price = *typed;
     save();
 }
 
@@ -222,7 +225,12 @@ void QuoteCorrectionDialog::split() {
     if (!splitting || chosenPoint >= currentSecurity.seriesCount) return;
     if (!ratioOf(firstRatio, first) || !ratioOf(secondRatio, second)) return;
     splitPrices(currentSecurity.series, chosenPoint, first, second);
-    save();
+    std::vector<Price> splitRow;
+    for (int i = 0; i < currentSecurity.seriesCount; ++i) splitRow.push_back(currentSecurity.series[i].price);
+    // The depots follow only prices that are on the disk; a depot that cannot be read or written
+    // keeps its quantities, the others are adjusted.
+    splitWithDepots(depotFolder, currentSecurity.name, currentSecurity.marketCode, currentSecurity.number, first,
+                    second, currentSecurity.dataFilePath, splitRow, [this] { return save(); });
     splitting = false;
     checkButton(hwnd, splitMode, false);
     SetDlgItemText(hwnd, firstRatio, "");
@@ -230,9 +238,6 @@ void QuoteCorrectionDialog::split() {
     for (int id : {firstRatio, secondRatio, startButton}) enable(hwnd, id, false);
     enableSplitGroup(false);
     emptyList(hwnd, splitDay);
-    // A depot that cannot be read or written keeps its quantities; those before it are adjusted.
-    splitDepotQuantities(depotFolder, currentSecurity.name, currentSecurity.marketCode, currentSecurity.number, first,
-                         second);
 }
 
 bool QuoteCorrectionDialog::save() {
