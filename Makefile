@@ -73,11 +73,14 @@ bench: build
 screenshots: build
 	cmake --build --preset $(PRESET) --target screenshots
 
-# `make package`: the Debian package build/package/kurslupe_<version>_<arch>.deb, checked with lintian.
+# `make package`: the Debian package build/package/kurslupe_<version>_<arch>.deb with its
+# debug symbols in kurslupe-dbgsym_<version>_<arch>.ddeb; fails on any lintian warning or error.
 package: build
 	@command -v lintian >/dev/null || $(MAKE) deps PACKAGES=lintian
+	rm -f $(BUILD)/package/kurslupe_*.deb $(BUILD)/package/kurslupe-dbgsym_*.ddeb
 	cd $(BUILD) && cpack -G DEB
-	lintian --no-tag-display-limit $(BUILD)/package/kurslupe_*.deb || true
+	lintian --fail-on error,warning --tag-display-limit 0 $(BUILD)/package/kurslupe_*.deb \
+	    $(BUILD)/package/kurslupe-dbgsym_*.ddeb
 
 clean:
 	rm -rf $(BUILD)

@@ -1,3 +1,11 @@
+# Where an installed kq_i finds its custom-controls module, below the prefix: Debian's folder for
+# a package's private libraries, which the system's library loader never searches.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+    set(KQ_MODULE_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/kurslupe)
+else()
+    set(KQ_MODULE_DIR lib/kurslupe)
+endif()
+
 # kq_add_test(NAME name SOURCES ... LIBS ...)
 # One GoogleTest executable; every test case runs on the offscreen Qt platform.
 function(kq_add_test)

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "depot_files.h"
+#include "quotes/database/exchange_table.h"
 #include "quotes/database/last_day_file.h"
 
 // v is the traded value: quantity x price per piece.
@@ -19,13 +21,21 @@ double partCostBasis(int32_t q, double purchasePrice, const CostSettings& purcha
 double gainPercent(double gain, double purchaseSum);
 
 // The last-day tables of the exchanges "mn", "bn" and "fm", in this order; a table missing
-// (nullptr) or empty counts as empty.
+// (nullptr) or empty counts as empty. `stored` gives, for an exchange (0 to 2) and a security
+// number, its latest stored price other than 0 (in the exchange's data file), for the
+// securities whose last-day price is 0; optional.
 struct ExchangePrices {
     const LastDayTable* tables[3] = {};
+    std::function<Price(int exchange, int16_t number)> stored = {};
 };
 
-// The security's last-day price in DM, or 0 when its market code names none of "MN", "BN",
-// "FM" (tested in this order) or its number is not in that exchange's table.
+// The prices of "mn", "bn" and "fm" for `tables` (in this order), with the latest stored price
+// taken from each exchange's data file as the exchange table names it.
+ExchangePrices storedExchangePrices(const LastDayTable* const (&tables)[3], const ExchangeTable& exchanges);
+
+// The security's current price in DM: its last-day price, or where that is 0 (no price in the
+// latest transfer) its latest stored price; 0 when its market code names none of "MN", "BN",
+// "FM" (tested in this order) or neither has a price for its number.
 double currentPrice(const char* marketCode, int16_t securityNumber, const ExchangePrices& prices);
 
 // The depot window's results, one element per position in file order.

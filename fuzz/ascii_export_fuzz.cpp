@@ -84,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader.close();
     auto points = std::make_unique<SeriesPoint[]>(dates.size() + 1);
     const int count = buildSeries(dates, prices, false, points.get());
+    if (count < 0) return 0;  // a damaged date: the selection box refuses the series
 
     const AsciiExportResult result = writeSeriesAscii(target.c_str(), points.get(), count);
     KQ_FUZZ_CHECK(canaryIntact());

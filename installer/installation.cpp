@@ -29,9 +29,10 @@ namespace {
 constexpr int pathSlot = 50;
 constexpr const char* configPath = "\\kq_syst\\kq_card.ini";
 constexpr int programRow = 0;
-// Lies at the target's root while an installation runs: one that was cut off (killed, or the
-// machine switched off) is finished by the next over the directories and files it left, while
-// an existing directory without it is still another installation's and stops the copy stage.
+// Lies at the target's root until every file is in place: an installation that was cut off
+// (killed, the machine switched off) or could not write a file is finished by the next over the
+// directories and files it left, while an existing directory without it is still another
+// installation's and stops the copy stage.
 constexpr const char* unfinishedMarker = "\\kq_inst.$$$";
 
 void stageMessage(const char* text) { showMessage(text, rejectCaption, MB_OK); }
@@ -147,7 +148,8 @@ bool copyStage(int targetDrive) {
     bool programCopied;
     copyFiles(missing, programCopied);
     writeConfiguration(targetDrive);
-    dos::unlink(unfinishedMarker);
+    // A file that could not be written leaves the tree marked, so that the next run finishes it.
+    if (missing.empty()) dos::unlink(unfinishedMarker);
     dos::setdisk(targetDrive);
     // A file that could not be copied is named, and without the program there is nothing to start.
     if (!missing.empty()) stageMessage(("Folgende Dateien konnten nicht kopiert werden:" + missing).c_str());

@@ -11,6 +11,7 @@ constexpr const char* missingFileCaption = "wo ist die Datei?";
 constexpr const char* notDeletedCaption = "kann nicht gelöscht werden!";
 constexpr const char* notRenamedCaption = "kann nicht umbenannt werden!";
 constexpr const char* notWholeCaption = "Datei unvollständig!";
+constexpr const char* damagedCaption = "Datei beschädigt!";
 
 // Through the custom-controls message box.
 int showMessage(const char* text, const char* caption = defaultCaption, UINT flags = MB_OK);

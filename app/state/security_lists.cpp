@@ -42,6 +42,8 @@ void freeCurrentSeries() {
 
 int buildSeries(const std::vector<PackedDate>& dates, const std::vector<Price>& prices, bool keepEmptyDays,
                 SeriesPoint* points) {
+    // The year of a packed date has four digits; more (or a sign) would be cut to another year.
+    if (std::any_of(dates.begin(), dates.end(), [](PackedDate d) { return d < 0 || dateYear(d) > 9999; })) return -1;
     int count = 0;
     for (size_t k = 0; k < dates.size() && k < prices.size(); ++k) {
         if (!keepEmptyDays && prices[k] == 0) continue;
@@ -140,8 +142,13 @@ void SecurityLists::chooseSecurity() {
     row.assign(tables.dates.size(), 0);
     if (rowIndex >= 0 && !file.readRow(rowIndex, row)) row.assign(tables.dates.size(), 0);
     currentSecurity.rowOffset = rowIndex >= 0 ? int32_t(tables.rowOffset(rowIndex)) : 0;
-    currentSecurity.seriesCount =
-        int16_t(buildSeries(tables.dates, row, currentSecurity.keepEmptyDays == 1, currentSecurity.series));
+    const int count = buildSeries(tables.dates, row, currentSecurity.keepEmptyDays == 1, currentSecurity.series);
+    if (count < 0) {
+        currentSecurity.seriesCount = 0;
+        showMessage(currentSecurity.dataFilePath, damagedCaption, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    currentSecurity.seriesCount = int16_t(count);
 
     send(dialog, choiceLine, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text));
     enableOk(true);

@@ -73,7 +73,8 @@ private:
 void freeCurrentSeries();
 
 // The quote series of a price row: every day with keepEmptyDays, else only the days with a
-// price, oldest first. `points` has room for dates.size() points; the count is returned.
+// price, oldest first. `points` has room for dates.size() points; the count is returned, or -1
+// (and nothing) when a date of the table is damaged: negative, or a year beyond four digits.
 int buildSeries(const std::vector<PackedDate>& dates, const std::vector<Price>& prices, bool keepEmptyDays,
                 SeriesPoint* points);
 

@@ -4,15 +4,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
 #include "app/state/last_day.h"
 #include "depot_statement.h"
 #include "print/fonts.h"
 #include "print/printer_device.h"
+#include "quotes/database/data_file.h"
+#include "quotes/database/exchange_table.h"
 #include "table_drawing.h"
+#include "text/text.h"
 
-ExchangePrices lastDayPrices() { return {{&lastDayTables[0], &lastDayTables[1], &lastDayTables[2]}}; }
+ExchangePrices lastDayPrices() {
+    ExchangeTable exchanges;
+    readExchangeTable(exchangeTablePath, exchanges);
+    const LastDayTable* const tables[3] = {&lastDayTables[0], &lastDayTables[1], &lastDayTables[2]};
+    return storedExchangePrices(tables, exchanges);
+}
 
 DepotWindow::DepotWindow() : DialogBase(depotWindowTemplateId) {}
 
@@ -25,6 +34,8 @@ HWND DepotWindow::printButtonWindow() const {
 
 int16_t DepotWindow::InitDialog() {
     SetWindowText(hwnd, currentDepotPath);
+    nameDrawing(hwnd, positionTable, "Positionen");
+    nameDrawing(hwnd, totalsBox, "Summen");
     open();
     firstVisibleRow = 0;
     visibleRows = std::min<int>(visibleTableRows, int(positions.size()));

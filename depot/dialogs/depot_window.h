@@ -49,7 +49,8 @@ private:
     void printStatement();
 };
 
-// The last-day tables of the run, for the valuation.
+// The last-day tables of the run, for the valuation, with the exchanges' data files for the
+// securities the latest transfer had no price for.
 ExchangePrices lastDayPrices();
 
 void registerDepotWindowTemplate(HINSTANCE instance);

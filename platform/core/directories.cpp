@@ -156,10 +156,10 @@ void getdfree(unsigned char drive, dfree* table) {
     if (!table) return;
     int d = drive == 0 ? core::currentDrive() : drive - 1;
     std::string root = core::driveRoot(d);
-    if (auto fixed = platform::drives::fixedFreeSpace().find(char('A' + d));
-        !root.empty() && fixed != platform::drives::fixedFreeSpace().end()) {
+    if (auto free = core::fixedFreeBytes(d)) {
         // Byte-sized sectors, one per cluster: any figure a test names, to the byte.
-        *table = dfree{fixed->second, fixed->second, 1, 1};
+        unsigned total = platform::drives::fixedFreeSpace()[char('A' + d)];
+        *table = dfree{unsigned(*free), total, 1, 1};
         return;
     }
     struct statvfs st {};

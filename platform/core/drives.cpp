@@ -114,6 +114,18 @@ std::string driveRoot(int drive) {
 
 int currentDrive() { return state().current; }
 
+std::optional<unsigned long long> fixedFreeBytes(int drive) {
+    std::string root = driveRoot(drive);
+    auto fixed = platform::drives::fixedFreeSpace().find(char('A' + drive));
+    if (root.empty() || fixed == platform::drives::fixedFreeSpace().end()) return std::nullopt;
+    unsigned long long taken = 0;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file(error)) taken += it->file_size(error);
+    return taken >= fixed->second ? 0 : fixed->second - taken;
+}
+
 int highestDrive() {
     DriveState& s = state();
     for (int i = 25; i >= 0; --i)
@@ -429,6 +441,18 @@ namespace platform::drives {
 void setMap(const std::map<char, std::string>& map) { core::applyMap(core::rawState(), map); }
 
 void reload() { core::applyMap(core::rawState(), core::configuredMap()); }
+
+bool reloadWithDefault(char letter, const std::string& folder) {
+    std::map<char, std::string> map = core::configuredMap();
+    const bool named = map.count(letter) != 0;
+    if (!named) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        map[letter] = folder;
+    }
+    core::applyMap(core::rawState(), map);
+    return !named;
+}
 
 std::map<char, std::string> map() {
     std::map<char, std::string> out;

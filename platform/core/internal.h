@@ -89,6 +89,10 @@ std::optional<HostNode> locate(const DosPath& path, bool followLast = true);
 std::string driveRoot(int drive);
 int currentDrive();
 
+// The free bytes of a drive whose free space a test fixed: the fixed figure less what the
+// files on the drive take; nullopt for a drive with the host's figures.
+std::optional<unsigned long long> fixedFreeBytes(int drive);
+
 // ---- host directory listing ---------------------------------------------------------------
 struct HostEntry {
     std::string hostName;  // UTF-8 as on disk

@@ -113,8 +113,8 @@ Library* openModule(const std::filesystem::path& file, const std::string& name) 
 }
 
 // A module file (its name in any case, ".DLL" when none is given) beside the program, or, for a
-// program installed on the host, in <prefix>/lib/kurslupe, as Windows looks in the program's
-// folder and then in the system folder.
+// program installed on the host, in <prefix>/lib/<multiarch>/kurslupe, as Windows looks in the
+// program's folder and then in the system folder.
 Library* loadModuleBesideProgram(const std::string& requested) {
     namespace fs = std::filesystem;
     std::string name = baseName(requested);
@@ -122,7 +122,7 @@ Library* loadModuleBesideProgram(const std::string& requested) {
     std::error_code error;
     fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
     if (error) return nullptr;
-    for (const fs::path& place : {folder, folder.parent_path() / "lib" / "kurslupe"})
+    for (const fs::path& place : {folder, folder.parent_path() / KQ_MODULE_DIR})
         for (const auto& entry : fs::directory_iterator(place, error))
             if (core::upperAscii(entry.path().filename().string()) == name && entry.is_regular_file())
                 return openModule(entry.path(), name);

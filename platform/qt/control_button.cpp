@@ -260,8 +260,7 @@ void drawOwnerDrawn(Window* w) {
     item.rcItem = RECT{0, 0, w->surface.width(), w->surface.height()};
     item.hDC = createSurfaceDC(h, &w->surface);
     SendMessage(parent->hwnd, WM_DRAWITEM, w->id, LPARAM(&item));
-    if (item.hDC) releaseSurfaceDC(item.hDC);
-    if ((w = windowOf(h)) && w->client) w->client->update();
+    if (item.hDC) releaseSurfaceDC(item.hDC);  // shows what the parent drew
 }
 
 void clickRadio(Window* radio) {

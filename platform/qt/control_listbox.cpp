@@ -120,6 +120,13 @@ void setTabStops(Window* w, ListBoxState& state, WPARAM count, const int16_t* st
     if (count == 1) state.tabStops.push_back(-1);  // marks a repeating distance
 }
 
+// The list box's widget lays out lines added a moment ago when asked, marking them for painting.
+class ListWidget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    void layOutNewLines() { executeDelayedItemsLayout(); }  // nothing when no line is waiting
+};
+
 }  // namespace
 
 std::vector<LinePiece> layOutLine(Window* w, const QString& text, const QFontMetrics& metrics, int width) {
@@ -181,7 +188,7 @@ void fitToWholeLines(Window* w) {
 QWidget* makeListBox(Window* w, QWidget* host) {
     w->state = ListBoxState{};
     HWND h = w->hwnd;
-    auto* list = new QListWidget(host);
+    auto* list = new ListWidget(host);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy((w->style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -205,10 +212,7 @@ QWidget* makeListBox(Window* w, QWidget* host) {
 void showLinesNow(Window* w) {
     // Qt lays out new lines later, from the event loop; a program that works on at once would
     // otherwise show them only afterwards.
-    auto* list = as<QListWidget>(w);
-    if (!list) return;
-    list->doItemsLayout();
-    list->viewport()->repaint();
+    if (auto* list = dynamic_cast<ListWidget*>(w->widget.data())) list->layOutNewLines();
 }
 
 LRESULT listBoxProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {

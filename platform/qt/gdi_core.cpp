@@ -1,8 +1,9 @@
 // The GDI handle table, coordinate mapping and the painting scope.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <queue>
+#include <memory>
 
 #include "gdi_state.h"
 #include "print_driver.h"
@@ -16,8 +17,16 @@ constexpr HANDLE firstHandle = 0x0100;
 constexpr int stockCount = 17;
 constexpr HANDLE stockBase = 0x0010;  // stock objects: 0x0010 + index
 
-std::vector<GdiEntry>& table() {
-    static std::vector<GdiEntry> entries;
+constexpr size_t tableSize = 0xFFF0 - firstHandle;
+
+// Each live object has an entry of its own and a freed handle leaves an empty place, so the
+// table holds only what is alive; it has its full size from the start so that it never grows.
+std::vector<std::unique_ptr<GdiEntry>>& table() {
+    static std::vector<std::unique_ptr<GdiEntry>> entries = [] {
+        std::vector<std::unique_ptr<GdiEntry>> t;
+        t.reserve(tableSize);
+        return t;
+    }();
     return entries;
 }
 
@@ -28,11 +37,8 @@ std::vector<HANDLE>& contextHandles() {
     return handles;
 }
 
-// Freed places of the table, the lowest first.
-std::priority_queue<size_t, std::vector<size_t>, std::greater<>>& freedPlaces() {
-    static std::priority_queue<size_t, std::vector<size_t>, std::greater<>> places;
-    return places;
-}
+// No place below this one is free: a full table takes the lowest freed place from here on.
+size_t lowestFreed = tableSize;
 
 GdiEntry stockEntries[stockCount];
 uint64_t generation = 0;
@@ -104,8 +110,8 @@ GdiEntry* gdiEntry(HANDLE handle) {
     if (handle < firstHandle) return nullptr;
     auto& entries = table();
     size_t index = handle - firstHandle;
-    if (index >= entries.size() || entries[index].kind == GdiKind::Free) return nullptr;
-    return &entries[index];
+    if (index >= entries.size() || !entries[index]) return nullptr;
+    return entries[index].get();
 }
 
 GdiEntry* gdiEntryOf(HANDLE handle, GdiKind kind) {
@@ -118,15 +124,15 @@ HANDLE gdiAllocate(GdiKind kind, GdiEntry** out) {
     // Freed handles are taken again only after the table has grown to its limit, so that a stale
     // handle rarely names a new object.
     size_t index = entries.size();
-    if (index >= size_t(0xFFF0 - firstHandle)) {
-        if (freedPlaces().empty()) return 0;
-        index = freedPlaces().top();
-        freedPlaces().pop();
+    if (index >= tableSize) {
+        while (lowestFreed < tableSize && entries[lowestFreed]) ++lowestFreed;
+        if (lowestFreed >= tableSize) return 0;
+        index = lowestFreed++;
     } else {
         entries.emplace_back();
     }
-    GdiEntry& entry = entries[index];
-    entry = GdiEntry{};
+    entries[index] = std::make_unique<GdiEntry>();
+    GdiEntry& entry = *entries[index];
     entry.kind = kind;
     ++generation;
     if (out) *out = &entry;
@@ -139,8 +145,9 @@ void gdiRelease(HANDLE handle) {
     GdiEntry* entry = gdiEntry(handle);
     if (!entry || entry->stock) return;
     if (entry->kind == GdiKind::Context) std::erase(contextHandles(), handle);
-    *entry = GdiEntry{};
-    freedPlaces().push(size_t(handle - firstHandle));
+    const size_t index = handle - firstHandle;
+    table()[index].reset();
+    lowestFreed = std::min(lowestFreed, index);
     ++generation;
 }
 
@@ -149,7 +156,7 @@ uint64_t gdiGeneration() { return generation; }
 int liveObjectCount() {
     int count = 0;
     for (const auto& entry : table())
-        if (entry.kind != GdiKind::Free) ++count;
+        if (entry) ++count;
     return count;
 }
 

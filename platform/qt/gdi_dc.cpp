@@ -55,6 +55,11 @@ HDC createSurfaceDC(HWND hwnd, QImage* surface) {
     return hdc;
 }
 
+void surfaceGone(HWND hwnd) {
+    for (DeviceContext* dc : liveContexts())
+        if (dc->hwnd == hwnd && dc->kind == DcKind::Display) dc->surface = nullptr;
+}
+
 void releaseSurfaceDC(HDC hdc) {
     DeviceContext* dc = contextOf(hdc);
     if (!dc) return;

@@ -21,5 +21,6 @@ void surfaceChanged(HWND hwnd, const QRect& area);  // the picture changed there
 HDC createSurfaceDC(HWND hwnd,
                     QImage* surface);  // a display context drawing into the image (MM_TEXT, stock objects selected)
 void releaseSurfaceDC(HDC hdc);        // ends drawing; reports the changed area through surfaceChanged
+void surfaceGone(HWND hwnd);           // the window is destroyed: its contexts draw nothing from now on
 
 }  // namespace platform::qt

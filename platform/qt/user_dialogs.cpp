@@ -296,7 +296,7 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SendMessage(hwnd, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(hwnd, IDCANCEL), BN_CLICKED));
         return 0;
     case WM_PAINT:
-        if (w->erase) eraseSurface(w, w->surface.rect());
+        if (w->erase) eraseSurface(w, invalidAreaOf(w));
         w->invalid = w->erase = false;
         w->invalidArea = QRect();
         return 0;

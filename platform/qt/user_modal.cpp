@@ -51,6 +51,11 @@ int runModal(const ModalRun& run) {
     Window* w = windowOf(dlg);
     DialogState* state = stateOf<DialogState>(w);
     if (!state) return 0;
+    // The dialog's record goes with the window: a window destroyed meanwhile has ended.
+    auto ended = [dlg] {
+        DialogState* s = stateOf<DialogState>(windowOf(dlg));
+        return !s || s->ended;
+    };
     const HWND focusBefore = GetFocus();
     const bool disabledOwner = owner && IsWindowEnabled(owner);
     if (disabledOwner) {
@@ -62,7 +67,7 @@ int runModal(const ModalRun& run) {
     ShowWindow(dlg, SW_SHOW);
     if (run.begin) run.begin();
 
-    while (windowOf(dlg) && !state->ended) {
+    while (!ended()) {
         MSG msg;
         if (takeMessage(&msg, 0, 0, 0, true)) {
             if (msg.message == WM_QUIT) {
@@ -72,20 +77,21 @@ int runModal(const ModalRun& run) {
             DispatchMessage(&msg);
             continue;
         }
-        if (state->ended) break;
+        if (ended()) break;
         if (owner && run.idleMessages) SendMessage(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, MAKELPARAM(dlg, 0));
         bool scripted = runIdleHooks(true);
-        if (state->ended || !windowOf(dlg)) break;
+        if (ended()) break;
         if (takeMessage(&msg, 0, 0, 0, false)) continue;
         if (!scripted && noPersonCanAnswer()) {
             if (run.unattended) run.unattended();
-            if (windowOf(dlg) && !state->ended) EndDialog(dlg, IDCANCEL);
+            if (!ended()) EndDialog(dlg, IDCANCEL);
             continue;
         }
         if (!scripted) waitForInput();
     }
 
-    int result = state->ended ? state->result : 0;
+    state = stateOf<DialogState>(windowOf(dlg));
+    int result = state && state->ended ? state->result : 0;
     // The owner comes back before the window goes, so the activation returns to it.
     if (disabledOwner && windowOf(owner)) EnableWindow(owner, TRUE);
     if (windowOf(dlg)) DestroyWindow(dlg);

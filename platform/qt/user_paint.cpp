@@ -1,9 +1,13 @@
 // Painting: invalid areas and the order in which windows are painted, erasing, and the calls
 // InvalidateRect, ValidateRect and UpdateWindow.
+#include <QCoreApplication>
 #include <QPainter>
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "controls.h"
+#include "surface.h"
 #include "window_core.h"
 #include "window_paint.h"
 
@@ -31,7 +35,7 @@ void invalidate(Window* w, const QRect* area, bool erase, bool children) {
         eraseSurface(w, w->invalidArea);
         w->erase = false;
     }
-    if (w->widget) w->widget->update();
+    // The picture has not changed yet: the widget is told when painting changes it.
     if (!children || (w->style & WS_CLIPCHILDREN)) return;
     for (HWND c : w->children) {
         Window* child = windowOf(c);
@@ -63,12 +67,25 @@ Window* nextInvalidWindow(HWND filter) {
 
 void eraseSurface(Window* w, const QRect& area) {
     if (w->surface.isNull()) return;
-    QColor colour = Qt::white;
-    if (w->kind == Kind::Dialog || w->kind == Kind::OwnerDraw) colour = QColor(192, 192, 192);
-    QPainter p(&w->surface);
-    p.fillRect(area, colour);
-    p.end();
-    if (w->client) w->client->update();
+    const QRgb colour =
+        w->kind == Kind::Dialog || w->kind == Kind::OwnerDraw ? qRgb(192, 192, 192) : qRgb(255, 255, 255);
+    const QRect part = area.intersected(w->surface.rect());
+    // Only the pixels that are not the colour yet change, and only they are shown again: a
+    // dialog erased under its controls stays as it was.
+    QRect changed;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(w->surface.scanLine(y));
+        QRgb* begin = row + part.left();
+        QRgb* end = row + part.right() + 1;
+        QRgb* first = std::find_if(begin, end, [colour](QRgb p) { return p != colour; });
+        if (first == end) continue;
+        QRgb* last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first), [colour](QRgb p) {
+                         return p != colour;
+                     }).base();
+        std::fill(first, last, colour);
+        changed |= QRect(int(first - row), y, int(last - first), 1);
+    }
+    if (!changed.isEmpty()) surfaceChanged(w->hwnd, changed);
 }
 
 void paintNow(Window* w) {
@@ -89,13 +106,15 @@ void paintNow(Window* w) {
     case Kind::OwnerDraw: drawOwnerDrawn(w); break;
     case Kind::MdiClient: SendMessage(h, WM_PAINT, 0, 0); break;
     default:
+        // A Qt control keeps its own picture and repaints itself when it changes.
         w->invalid = false;
         w->erase = false;
         w->invalidArea = QRect();
-        if (w->widget) w->widget->repaint();
         break;
     }
 }
+
+QRect invalidAreaOf(const Window* w) { return w->invalidArea.isNull() ? w->surface.rect() : w->invalidArea; }
 
 BOOL takeUpdateRegion(HWND hwnd, RECT* area, BOOL* erase) {
     Window* w = windowOf(hwnd);
@@ -138,13 +157,23 @@ void ValidateRect(HWND hwnd, const RECT*) {
     w->invalidArea = QRect();
 }
 
-void UpdateWindow(HWND hwnd) {
+namespace {
+
+void paintTree(HWND hwnd) {
     Window* w = windowOf(hwnd);
     if (!w || !IsWindowVisible(hwnd)) return;
     paintNow(w);
     std::vector<HWND> children = w->children;
-    for (HWND c : children) UpdateWindow(c);
-    if (!(w = windowOf(hwnd)) || !w->widget) return;
-    if (w->kind == Kind::ListBox) showLinesNow(w);
-    w->widget->repaint();
+    for (HWND c : children) paintTree(c);
+    if ((w = windowOf(hwnd)) && w->kind == Kind::ListBox) showLinesNow(w);
+}
+
+}  // namespace
+
+void UpdateWindow(HWND hwnd) {
+    paintTree(hwnd);
+    // What painting changed reaches the screen now, in one pass over the window: each widget
+    // once, in the area that changed.
+    Window* w = windowOf(hwnd);
+    if (w && w->widget) QCoreApplication::sendPostedEvents(w->widget->window(), QEvent::UpdateRequest);
 }

@@ -1,7 +1,9 @@
 // The widget factory: CreateWindow's widget for each kind of window (frames, dialogs and
 // windows with a procedure here, the control classes in their own files), the text shown by
 // each, and the messages of the built-in classes.
+#include <QApplication>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <algorithm>
 
 #include "accessibility.h"
@@ -18,12 +20,17 @@ namespace {
 
 // Disabled texts stand in dark grey on the light grey dialog, as on Windows; the host style's
 // disabled colour is too close to the dialog's grey to be read.
-void showDisabledTextGrey(QWidget* widget) {
-    QPalette palette = widget->palette();
+void showDisabledTextGrey() {
     const QColor grey(128, 128, 128);
+    QPalette palette = QApplication::palette();
+    if (palette.color(QPalette::Disabled, QPalette::ButtonText) == grey) return;
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, grey);
-    widget->setPalette(palette);
+    QApplication::setPalette(palette);
+    // The style would keep a picture of every button face it draws, by the palette of each
+    // widget, so that a picture serves one control only and the cache fills with the faces of
+    // dialogs long closed (up to 10 MB); drawing a face again costs less than keeping it.
+    QPixmapCache::setCacheLimit(0);
 }
 
 QWidget* makeFrame(Window* w, int x, int y, int cx, int cy) {
@@ -94,7 +101,7 @@ void setChildFocusPolicy(Window* w, QWidget* widget) {
 LRESULT mdiClientProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_MDIGETACTIVE) return 0;  // the program never opens MDI children
     if (message == WM_PAINT) {
-        if (w->erase) eraseSurface(w, w->surface.rect());
+        if (w->erase) eraseSurface(w, invalidAreaOf(w));
         w->invalid = w->erase = false;
         w->invalidArea = QRect();
         return 0;
@@ -107,6 +114,7 @@ LRESULT mdiClientProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
 void makeWidget(Window* w, int x, int y, int cx, int cy, void*) {
     initInputTracking();
     initAccessibility();
+    showDisabledTextGrey();
     HWND h = w->hwnd;
     QWidget* widget = makeControl(w, x, y, cx, cy);
     w->widget = widget;
@@ -117,7 +125,6 @@ void makeWidget(Window* w, int x, int y, int cx, int cy, void*) {
         widget->setGeometry(x, y, std::max(0, cx), std::max(0, cy));
         setChildFocusPolicy(w, widget);
     }
-    showDisabledTextGrey(widget);
     if ((w->style & WS_DISABLED) && (w->style & WS_CHILD)) widget->setEnabled(false);
     applyText(w);
     resizeSurface(w);

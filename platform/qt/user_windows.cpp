@@ -11,6 +11,7 @@
 
 #include "ansi.h"
 #include "font_mapper.h"
+#include "surface.h"
 #include "text/text.h"
 #include "user_control.h"
 #include "win/gdi.h"
@@ -20,8 +21,16 @@
 namespace platform::qt {
 namespace {
 
+constexpr size_t tableSize = 0xFFFF;  // handles are 16 bits, 0 and 0xFFFF (HWND_BROADCAST) name none
+
+// The slot of a destroyed window stays empty, so its handle names nothing until the table is
+// full; the table has its full size from the start so that it never grows.
 std::vector<std::unique_ptr<Window>>& table() {
-    static std::vector<std::unique_ptr<Window>> windows(1);  // handle 0 is no window
+    static std::vector<std::unique_ptr<Window>> windows = [] {
+        std::vector<std::unique_ptr<Window>> t(1);  // handle 0 is no window
+        t.reserve(tableSize);
+        return t;
+    }();
     return windows;
 }
 
@@ -34,15 +43,15 @@ bool sameName(const std::string& a, LPCSTR b) { return upperAscii(a) == upperAsc
 
 HWND allocateHandle(std::unique_ptr<Window> w) {
     auto& t = table();
-    if (t.size() < 0xFFFF) {
+    if (t.size() < tableSize) {
         HWND h = HWND(t.size());
         w->hwnd = h;
         t.push_back(std::move(w));
         return h;
     }
-    // The table is full: reuse the oldest slot of a destroyed window.
+    // The table is full: reuse the lowest slot a destroyed window has left.
     for (size_t i = 1; i < t.size(); ++i)
-        if (!t[i] || t[i]->destroyed) {
+        if (!t[i]) {
             w->hwnd = HWND(i);
             t[i] = std::move(w);
             return HWND(i);
@@ -63,6 +72,28 @@ void addBuiltin(const char* name, Kind kind, WNDPROC proc, bool bwcc) {
 LRESULT builtinEntry(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = windowOf(hwnd);
     return w ? builtinProc(w, message, wParam, lParam) : 0;
+}
+
+// A destroyed window's record goes as soon as none of its own messages is still under way.
+void freeRecordIfDone(Window* w) {
+    if (w->destroyed && w->calls == 0) table()[w->hwnd].reset();
+}
+
+// What a destroyed window held: its widget (deleted by Qt's deferred deletion, as it may be
+// inside one of its own events), its picture and the state of its kind.
+void releaseContents(Window* w) {
+    surfaceGone(w->hwnd);
+    if (w->widget) {
+        w->widget->hide();
+        w->widget->deleteLater();
+    }
+    w->widget = nullptr;
+    w->client = nullptr;
+    w->surface = QImage();
+    w->state = std::monostate{};
+    w->children.clear();
+    w->children.shrink_to_fit();
+    w->text = std::string();
 }
 
 }  // namespace
@@ -177,9 +208,20 @@ void notifyParent(Window* control, WORD code) {
     if (windowOf(parent)) SendMessage(parent, WM_COMMAND, id, MAKELPARAM(self, code));
 }
 
+bool keepsPicture(const Window* w) {
+    switch (w->kind) {
+    case Kind::Generic:
+    case Kind::Frame:
+    case Kind::MdiClient:
+    case Kind::Dialog:
+    case Kind::OwnerDraw: return true;
+    default: return false;  // a Qt control draws itself
+    }
+}
+
 void resizeSurface(Window* w) {
     QWidget* c = w->client;
-    if (!c) return;
+    if (!c || !keepsPicture(w)) return;
     QSize size(std::max(0, c->width() - 2 * w->border), std::max(0, c->height() - 2 * w->border));
     if (w->surface.size() == size) return;
     QImage next(size, QImage::Format_RGB32);
@@ -303,14 +345,8 @@ BOOL DestroyWindow(HWND hwnd) {
     killTimersOf(hwnd);
     removeMessagesOf(hwnd);
     if (Window* p = windowOf(w->parent)) std::erase(p->children, hwnd);
-    if (w->widget && !(w->style & WS_CHILD)) {
-        QWidget* widget = w->widget;
-        widget->hide();
-        widget->deleteLater();
-    } else if (w->widget) {
-        w->widget->hide();
-        w->widget->deleteLater();
-    }
+    releaseContents(w);
+    freeRecordIfDone(w);
     return TRUE;
 }
 
@@ -350,9 +386,13 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     Window* w = windowOf(hwnd);
     if (!w) return 0;
-    if (w->destroyed && message != WM_DESTROY) return 0;
-    if (w->proc) return w->proc(hwnd, message, wParam, lParam);
-    return DefWindowProc(hwnd, message, wParam, lParam);
+    // The record outlives a DestroyWindow from inside one of the window's own messages until
+    // that message returns.
+    ++w->calls;
+    LRESULT result = w->proc ? w->proc(hwnd, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
+    --w->calls;
+    freeRecordIfDone(w);
+    return result;
 }
 
 LRESULT CallWindowProc(WNDPROC procedure, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

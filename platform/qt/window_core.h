@@ -87,6 +87,7 @@ struct Window {
     bool erase = false;
     QRect invalidArea;
     bool destroyed = false;
+    int calls = 0;        // messages to the window under way (SendMessage nested in its procedure)
     bool silent = false;  // programmatic change in progress: no notification
 
     // The record of the window's kind, where it keeps more than every window does.
@@ -115,7 +116,8 @@ Kind controlKind(const ClassInfo* cls, DWORD style);
 // Widgets: made by CreateWindow for each kind (user_widgets.cpp, which hands each control
 // class to its own file, see controls.h).
 void makeWidget(Window* w, int x, int y, int cx, int cy, void* createParam);
-void applyText(Window* w);  // text into the control's widget
+void applyText(Window* w);           // text into the control's widget
+bool keepsPicture(const Window* w);  // windows with a procedure, dialogs, owner-drawn buttons, the MDI client
 void resizeSurface(Window* w);
 // A top-level dialog or message box gets the size it is given as its least and greatest size
 // too, so a window manager offers neither resizing nor maximising it; other windows just resize.
@@ -130,6 +132,7 @@ void invalidate(Window* w, const QRect* area, bool erase, bool children);
 Window* nextInvalidWindow(HWND filter);
 void paintNow(Window* w);  // WM_PAINT (or the control's own drawing) if invalid
 void eraseSurface(Window* w, const QRect& area);
+QRect invalidAreaOf(const Window* w);  // the invalid area, the whole picture when invalidated whole
 
 // ---- the application -------------------------------------------------------------------------
 void ensureApplication();  // a QApplication exists (tests make none of their own)

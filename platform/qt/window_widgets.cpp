@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -30,11 +31,12 @@ SurfaceWidget::SurfaceWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void SurfaceWidget::paintEvent(QPaintEvent*) {
+void SurfaceWidget::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     Window* w = windowOf(hwnd_);
     if (!w) return;
-    if (!w->surface.isNull()) p.drawImage(w->border, w->border, w->surface);
+    const QRect area = event->rect();
+    if (!w->surface.isNull()) p.drawImage(area, w->surface, area.translated(-w->border, -w->border));
     if (w->border) {
         p.setPen(Qt::black);
         p.drawRect(0, 0, width() - 1, height() - 1);

@@ -67,6 +67,47 @@ bool quoted(const QuoteTable& table, const std::vector<bool>& leftOut, const cha
 
 }  // namespace
 
+namespace {
+
+// The highest and lowest price other than 0 of prices[0, count) with their dates, the later
+// day winning among equal prices, as the merge moves them day by day.
+void extremesOf(const std::vector<Price>& prices, size_t count, const std::vector<PackedDate>& dates,
+                SecurityEntry& security) {
+    security.high = security.low = 0;
+    security.highDate = security.lowDate = 0;
+    for (size_t k = 0; k < count; ++k) {
+        if (prices[k] == 0) continue;
+        if (prices[k] >= security.high) security.high = prices[k], security.highDate = dates[k];
+        if (prices[k] <= security.low || security.low == 0) security.low = prices[k], security.lowDate = dates[k];
+    }
+}
+
+}  // namespace
+
+bool takeOutSameDay(const char* dataPath, DayMerge& merge, LastDayTable& previousDay) {
+    std::vector<PackedDate>& dates = merge.tables.dates;
+    if (dates.empty() || dates.back() != merge.transferDate) return false;
+    merge.replacesLatest = true;
+    previousDay.entries.clear();
+    DataFileReader reader;
+    if (reader.open(dataPath) != ReadResult::ok) return true;
+    const size_t earlier = dates.size() - 1;
+    std::vector<Price> prices;
+    for (SecurityEntry& security : merge.tables.securities) {
+        const int row = reader.tables().rowOf(security.number);
+        if (row < 0 || !reader.readRow(row, prices) || prices.size() != dates.size()) continue;
+        SecurityEntry before;
+        extremesOf(prices, earlier, dates, before);
+        if (security.highDate == merge.transferDate) security.high = before.high, security.highDate = before.highDate;
+        if (security.lowDate == merge.transferDate) security.low = before.low, security.lowDate = before.lowDate;
+        if (earlier > 0) previousDay.entries.push_back({security.number, prices[earlier - 1]});
+    }
+    reader.close();
+    std::sort(previousDay.entries.begin(), previousDay.entries.end(),
+              [](const LastDayEntry& a, const LastDayEntry& b) { return a.number < b.number; });
+    return true;
+}
+
 void matchQuotes(const QuoteTable& table, DayMerge& merge) {
     std::vector<bool>& leftOut = merge.leftOut;
     std::vector<SecurityEntry>& securities = merge.tables.securities;
@@ -133,7 +174,8 @@ void computeChanges(const LastDayTable* lastDay, DayMerge& merge) {
                      [](const LastDayEntry& a, const LastDayEntry& b) { return a.number < b.number; });
     for (const LastDayEntry& entry : perSecurity) {
         const LastDayEntry* last = lastDay ? lastDay->find(entry.number) : nullptr;
-        if (!last) continue;
+        // Without a price on one of the two days there is no change to tell, not a loss of 100 %.
+        if (!last || last->price == 0 || entry.price == 0) continue;
         const int32_t change = changeOf(entry.price, last->price);
         (change >= 0 ? merge.winners : merge.losers).records.push_back({change, entry.number});
     }
@@ -158,11 +200,13 @@ ReplaceResult saveDay(const char* dataPath, const char* backupPath, const DayMer
     change.tables = [&](DataTables& t) {
         // The backup is the file read at the start; its tables get today's highs and lows.
         if (t.securities.size() == merge.tables.securities.size()) t.securities = merge.tables.securities;
-        t.dates.push_back(merge.transferDate);
+        if (!merge.replacesLatest) t.dates.push_back(merge.transferDate);
     };
     change.row = [&](int row, std::vector<Price>& prices, RowOutput& out) {
         // The rows are in security-number order, like perSecurity.
-        prices.push_back(row < rows ? merge.perSecurity[row].price : 0);
+        const Price today = row < rows ? merge.perSecurity[row].price : 0;
+        if (merge.replacesLatest && !prices.empty()) prices.back() = today;
+        else prices.push_back(today);
         if (!out.write(prices)) return false;
         if (progress.rowCopied) progress.rowCopied(row, rows);
         return true;

@@ -40,7 +40,17 @@ struct DayMerge {
     ChangeFile losers;
     // Entries of the quote table taken out of the matching (found, but quoted 0).
     std::vector<bool> leftOut;
+    // The transfer date is the data file's latest date already: the save replaces that column.
+    bool replacesLatest = false;
 };
+
+// Before step 1, for a transfer on the day of the data file's latest date (a second transfer
+// that day): sets merge.replacesLatest and takes that day out of the tables the merge starts
+// from, reading the file's rows: a highest or lowest price dated that day is found again among
+// the earlier days (0 when there is none), and `previousDay` gets every security's price of the
+// date before (empty when there is none), against which the changes are computed instead of
+// the last-day table. False, with nothing changed, for any other transfer.
+bool takeOutSameDay(const char* dataPath, DayMerge& merge, LastDayTable& previousDay);
 
 // Step 1: matches every entry of the table (in table order) against merge.tables, which must
 // hold the data file's tables, with merge.transferDate set. Fills newNames and todaysQuotes,
@@ -51,8 +61,9 @@ void matchQuotes(const QuoteTable& table, DayMerge& merge);
 // missing list, and every security gets its price of today (or 0) in perSecurity.
 void findMissing(const QuoteTable& table, DayMerge& merge);
 
-// Step 3: sorts perSecurity by number and lists every security that has a last-day entry
-// among the winners (change >= 0, descending) or losers (ascending), on the whole change.
+// Step 3: sorts perSecurity by number and lists every security with a price other than 0 both
+// today and in its last-day entry among the winners (change >= 0, descending) or losers
+// (ascending), on the whole change.
 void computeChanges(const LastDayTable* lastDay, DayMerge& merge);
 
 // Change in hundredths of a percent from `last` to `today`, truncated toward zero; 0 when
@@ -67,6 +78,7 @@ struct SaveProgress {
 };
 
 // Step 4: the day as one more date column (the transfer date, each row's price of
-// perSecurity) and the tables with today's highs and lows, through the backup.
+// perSecurity), or in place of the latest column when merge.replacesLatest, and the tables
+// with today's highs and lows, through the backup.
 ReplaceResult saveDay(const char* dataPath, const char* backupPath, const DayMerge& merge,
                       const SaveProgress& progress = {});

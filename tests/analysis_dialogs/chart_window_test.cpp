@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/state/config.h"
 #include "app/state/handover.h"
 #include "dialog_fixture.h"
+#include "paint_count.h"
 #include "platform/clock.h"
 #include "print/fonts.h"
 #include "scratch_folder.h"
@@ -191,6 +193,7 @@ TEST_F(ChartWindowTest, RightButtonTurnsWeeklyIntoCombinedIntoDailyIntoWeekly) {
                                        : std::vector<QRect>{whole});
         seen.push_back({chartMode, user.picture(600)});
         described.push_back(user.accessibleDescription(600));
+        EXPECT_EQ(user.accessibleName(600), "Chart");  // what the drawing is; its description what it shows
     };
     user.then(record);
     for (int i = 0; i < 3; ++i) user.then([&] { user.rightClick({2, 2}); }).then(record);
@@ -214,6 +217,33 @@ TEST_F(ChartWindowTest, RightButtonTurnsWeeklyIntoCombinedIntoDailyIntoWeekly) {
                                      golden.convertToFormat(QImage::Format_RGB32), plots[i]),
                   0);
     }
+}
+
+// The right button draws the chart anew and nothing else: the chart control is the one widget
+// painted again, once, where its picture changed; the prices, buttons and the dialog stay as
+// they were.
+TEST_F(ChartWindowTest, RightButtonPaintsTheChartAloneAndOnce) {
+    chartMode = 0;
+    platform::testing::PaintCount paints;
+    ScriptedUser user;
+    for (int i = 0; i < 3; ++i)
+        user.then([&] {
+                paints.clear();
+                user.rightClick({2, 2});
+            })
+            .then([&] {
+                const QWidget* chart = platform::widgetOf(user.item(ChartWindow::chartControl));
+                EXPECT_EQ(paints.painted(), std::vector<const QWidget*>{chart})
+                    << ::testing::PrintToString(paints.names());
+                EXPECT_EQ(paints.events(chart), 1);
+                // What the new mode changed: the plot and the labels beside it, not the margins.
+                const QRect area = paints.area(chart).boundingRect();
+                EXPECT_TRUE(chart->rect().contains(area));
+                EXPECT_GT(area.width(), chart->width() * 9 / 10);
+            });
+    user.then([&] { user.click(IDCANCEL); });
+    ChartWindow window;
+    EXPECT_EQ(user.run([&] { return runModal(0, &window); }), 2);
 }
 
 // The context-menu key and Shift+F10 do what the right button does, wherever the focus is in

@@ -110,6 +110,19 @@ TEST(CostArithmetic, CurrentPriceByExchangeOfTheMarketCode) {
     for (const Case& c : cases) EXPECT_EQ(currentPrice(c.code, c.number, prices), c.price) << c.code << c.number;
 }
 
+// A security without a price in the latest transfer (its last-day price 0) is valued at its
+// latest stored price, never at 0.
+TEST(CostArithmetic, ASecurityWithoutTodaysPriceKeepsItsLatestStoredPrice) {
+    LastDayTable mn;
+    mn.entries = {{3, 0}, {7, 9999}};
+    ExchangePrices prices{{&mn, nullptr, nullptr}};
+    prices.stored = [](int exchange, int16_t number) { return exchange == 0 && number == 3 ? Price(6525) : Price(0); };
+    EXPECT_EQ(currentPrice("MNAM", 3, prices), 65.25);
+    EXPECT_EQ(currentPrice("MNAM", 7, prices), 99.99);
+    EXPECT_EQ(currentPrice("MNAM", 5, prices), 0);  // nothing stored either
+    EXPECT_EQ(currentPrice("XXAM", 3, prices), 0);
+}
+
 TEST(CostArithmetic, ValuationUsesTheCurrentCostsAndTotals) {
     LastDayTable mn;
     mn.entries = {{7, 13000}};

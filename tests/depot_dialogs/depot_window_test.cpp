@@ -6,6 +6,8 @@
 #include "depot/dialogs/depot_window.h"
 #include "depot/dialogs/sell_dialog.h"
 #include "depot_fixture.h"
+#include "quotes/database/data_file.h"
+#include "quotes/database/exchange_table.h"
 
 namespace {
 
@@ -72,6 +74,8 @@ TEST_F(DepotWindows, ScrollBarAndBuyButtonFollowTheNumberOfPositions) {
             EXPECT_EQ(IsWindowEnabled(window.printButtonWindow()) != 0, c.sell);
             EXPECT_EQ(window.visibleRows, std::min(15, c.positions));
             EXPECT_EQ(user.accessibleDescription(DepotWindow::positionTable), c.described);
+            EXPECT_EQ(user.accessibleName(DepotWindow::positionTable), "Positionen");
+            EXPECT_EQ(user.accessibleName(DepotWindow::totalsBox), "Summen");
             // Rows are drawn for the positions only, 15 at most.
             QImage table = user.picture(DepotWindow::positionTable);
             for (int k = 1; k <= 16; ++k)
@@ -122,6 +126,40 @@ TEST_F(DepotWindows, RowsAreValuedAtTheLastPricesAndLossesAreRed) {
         QImage totals = user.picture(DepotWindow::totalsBox);
         EXPECT_TRUE(holds(totals, QRect(66, 20, 78, 34), red));  // the total gain is a loss
         EXPECT_FALSE(holds(totals, QRect(66, 2, 78, 16), red));
+    });
+}
+
+// A page locked on the day of the latest transfer leaves its securities without a price that
+// day (last-day price 0): the window values them at their latest stored price, not at 0.
+TEST_F(DepotWindows, APositionWithoutTodaysPriceIsValuedAtItsLatestStoredPrice) {
+    fs::create_directories(root / "C/kq_daten/muenchen");
+    ExchangeTable exchanges;
+    ExchangeEntry munich;
+    std::strcpy(munich.displayName, "München");
+    std::strcpy(munich.directory, "muenchen");
+    std::strcpy(munich.prefix, "mn");
+    exchanges.entries.push_back(munich);
+    ASSERT_TRUE(writeExchangeTable(exchangeTablePath, exchanges));
+    DataFile data;
+    data.tables.markets.resize(1);
+    SecurityEntry locked;
+    std::snprintf(locked.name, sizeof locked.name, "%-20s", "GESPERRT AG");
+    std::strcpy(locked.marketCode, "MNAM");
+    locked.number = 1;
+    data.tables.securities = {locked};
+    data.tables.rowNumbers = {1};
+    data.tables.freeNumbers = {2};
+    data.tables.dates = {19961219, 19961220};
+    data.rows = {{6525, 0}};
+    ASSERT_TRUE(writeDataFile("\\kq_daten\\muenchen\\mn_daten.qxs", data));
+    lastDayTables[0].entries = {{1, 0}};
+    DepotFileHeader h;
+    ASSERT_TRUE(rewriteDepot(depotPath, h, CostSettings{}, {held("GESPERRT AG", "MNAM", 1, 1, 60)}));
+    DepotWindow window;
+    runWindow(window, [&](ScriptedUser&) {
+        EXPECT_EQ(window.valuation.price, (std::vector<double>{65.25}));
+        EXPECT_EQ(window.valuation.totalValue, 65.25);
+        EXPECT_EQ(window.valuation.totalGain, 5.25);
     });
 }
 

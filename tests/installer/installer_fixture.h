@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "installer/installation.h"
@@ -56,6 +57,19 @@ protected:
         std::string path = "D";
         for (const char* c = target; *c; ++c) path += *c == '\\' ? '/' : *c;
         return path;
+    }
+
+    // The length a file of the built set has once installed: the length an SZDD header states
+    // for a compressed one, its own size otherwise.
+    static long long expandedSize(const CopyRow& row) {
+        const fs::path file = fs::path(KQ_INSTALL_SET) / setFile(row).substr(2);
+        std::ifstream in(file, std::ios::binary);
+        std::string header(14, '\0');
+        in.read(header.data(), 14);
+        if (header.compare(0, 4, "SZDD") != 0) return static_cast<long long>(fs::file_size(file));
+        long long length = 0;
+        for (int i = 13; i >= 10; --i) length = length * 256 + static_cast<unsigned char>(header[i]);
+        return length;
     }
 
     void startProgramManager() { ASSERT_NE(platform::progman::start(progman), 0); }

@@ -281,6 +281,51 @@ TEST_F(InstallerTest, FilesThatCouldNotBeCopiedAreNamed) {
     }
 }
 
+// A copy stage that could not write every file leaves its tree marked unfinished, and the next
+// run, once the cause is gone, finishes the installation over it.
+TEST_F(InstallerTest, ARunAfterAFailedCopyFinishesTheInstallation) {
+    startProgramManager();
+    using Op = platform::faults::Operation;
+    const std::string list = "Folgende Dateien konnten nicht kopiert werden:";
+    struct Case {
+        const char* failing;  // the target that cannot be written the first time
+        std::vector<std::string> firstBoxes;
+    };
+    const Case cases[] = {
+        {"D:\\kq_syst\\kq_i.exe", {list + "\n\\kq_syst\\kq_i.exe | Meldung!"}},
+        {"D:\\kq_daten\\depot\\erstes.qxa",
+         {list + "\n\\kq_daten\\depot\\erstes.qxa | Meldung!", std::string(finalMessage) + " | Meldung"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        fs::remove_all(root / "D");
+        fs::remove_all(root / "data/applications");
+        fs::create_directories(root / "D");
+        putSmallSet();
+        platform::faults::failNext(Op::write, c.failing);
+        ScriptedUser first;
+        chooseDrives(first, 0, 3);
+        for (size_t i = 0; i < c.firstBoxes.size(); ++i) first.answer(IDOK);
+        runInstallation(first);
+        EXPECT_EQ(boxTexts(first), c.firstBoxes);
+        EXPECT_TRUE(there("D/kq_inst.$$$"));
+        platform::resetWindows();
+        startProgramManager();
+
+        ScriptedUser second;
+        chooseDrives(second, 0, 3).answer(IDOK);
+        runInstallation(second);
+        EXPECT_EQ(boxTexts(second), (std::vector<std::string>{std::string(finalMessage) + " | Meldung"}));
+        for (const CopyRow& row : copyTable) EXPECT_TRUE(there(onD(row.target))) << row.target;
+        EXPECT_EQ(get("D/kq_syst/kq_i.exe"), std::string("bytes of ") + copyTable[0].source);
+        EXPECT_EQ(ini("kq_card", "Laufwerk"), "D");
+        EXPECT_FALSE(there("D/kq_inst.$$$"));
+        EXPECT_TRUE(there("data/applications/VIDEOTEXT/kq_i.desktop"));
+        platform::resetWindows();
+        startProgramManager();
+    }
+}
+
 TEST_F(InstallerTest, WithoutProgramManagerTheInstalledFilesStay) {
     putSmallSet();
     ScriptedUser user;

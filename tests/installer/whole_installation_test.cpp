@@ -40,7 +40,72 @@ int runProgram(const std::vector<std::string>& arguments, const std::vector<std:
     return -1;
 }
 
-TEST_F(InstallerTest, TheBuiltSetInstallsAndTheInstalledProgramStartsOnItsDrive) {
+class WholeInstallation : public InstallerTest {
+protected:
+    // Every file of the copy table is on drive D at its installed length (the configuration
+    // has grown by the installer's keys).
+    void expectWholeOnD() {
+        for (const CopyRow& row : copyTable) {
+            const std::string target = onD(row.target);
+            ASSERT_TRUE(there(target)) << row.target;
+            if (std::string(row.target) == "\\kq_syst\\kq_card.ini") continue;
+            EXPECT_EQ(static_cast<long long>(fs::file_size(root / target)), expandedSize(row)) << row.target;
+        }
+    }
+};
+
+// What the set takes once installed fits the ten million bytes the installer asks for, on a
+// drive with the largest clusters a FAT drive has: every file and each of the nine
+// directories takes whole clusters, and the configuration grows by the installer's five keys.
+TEST_F(WholeInstallation, TheBuiltSetFitsTheSpaceTheInstallerAsksFor) {
+    constexpr long long cluster = 32768;
+    constexpr long long directories = 9, configurationKeys = 128;
+    auto clusters = [](long long bytes) { return (bytes + cluster - 1) / cluster * cluster; };
+    long long taken = directories * cluster;
+    for (const CopyRow& row : copyTable) {
+        const bool configuration = std::string(row.target) == "\\kq_syst\\kq_card.ini";
+        taken += clusters(expandedSize(row) + (configuration ? configurationKeys : 0));
+    }
+    EXPECT_LE(taken, neededBytes);
+}
+
+// The built set onto a drive with just over the free space the installer asks for installs
+// whole; just under, it is refused before anything is made.
+TEST_F(WholeInstallation, TheBuiltSetInstallsOnJustOverTenMillionFreeBytes) {
+    fs::copy(KQ_INSTALL_SET, root / "A", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    startProgramManager();
+    struct Case {
+        unsigned freeBytes;
+        std::string box;
+        bool installed;
+    };
+    const Case cases[] = {
+        {neededBytes + 1, std::string(finalMessage) + " | Meldung", true},
+        {neededBytes - 1, "Kapazität:\nVorhanden 9 MByte\nBenötigt 10 MByte | Meldung!", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.freeBytes);
+        fs::remove_all(root / "D");
+        fs::remove_all(root / "data/applications");
+        fs::create_directories(root / "D");
+        platform::drives::fixedFreeSpace()['D'] = c.freeBytes;
+        ScriptedUser user;
+        chooseDrives(user, 0, 3).answer(IDOK);
+        runInstallation(user);
+        EXPECT_EQ(boxTexts(user), std::vector<std::string>{c.box});
+        EXPECT_EQ(there("data/applications/VIDEOTEXT/kq_i.desktop"), c.installed);
+        if (c.installed) {
+            expectWholeOnD();
+            EXPECT_FALSE(there("D/kq_inst.$$$"));
+        } else {
+            EXPECT_TRUE(fs::is_empty(root / "D"));
+        }
+        platform::resetWindows();
+        startProgramManager();
+    }
+}
+
+TEST_F(WholeInstallation, TheBuiltSetInstallsAndTheInstalledProgramStartsOnItsDrive) {
     fs::copy(KQ_INSTALL_SET, root / "A", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     progman.helpViewer = KQ_HELP_VIEWER;
     startProgramManager();
@@ -52,7 +117,7 @@ TEST_F(InstallerTest, TheBuiltSetInstallsAndTheInstalledProgramStartsOnItsDrive)
     // Every file of the set is in place, expanded.
     std::ifstream help(KQ_HELP_FILE, std::ios::binary);
     EXPECT_EQ(get("D/kq_syst/kq_help.hlp"), std::string(std::istreambuf_iterator<char>(help), {}));
-    EXPECT_EQ(fs::file_size(root / "D/kq_syst/kq_i.exe"), fs::file_size(KQ_PROGRAM));
+    expectWholeOnD();
     EXPECT_GT(fs::file_size(root / "D/kq_daten/muenchen/mn_daten.qxs"), 10000u);
 
     std::string entry = get("data/applications/VIDEOTEXT/kq_i.desktop");

@@ -29,6 +29,7 @@ protected:
     }
     void TearDown() override {
         platform::faults::reset();
+        platform::drives::fixedFreeSpace().clear();
         ScratchFolderTest::TearDown();
     }
 };

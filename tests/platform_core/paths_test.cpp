@@ -231,6 +231,52 @@ TEST_F(Paths, FreeSpaceFitsThirtyTwoBits) {
     EXPECT_EQ(table.df_sclus, 0xFFFFu);
 }
 
+// A drive whose free space a test fixed fills up as a disk does: its files take their bytes
+// from the figure, and a write that does not fit fails whole.
+TEST_F(Paths, AFixedFreeSpaceFillsUpAsADiskDoes) {
+    platform::drives::fixedFreeSpace()['D'] = 100;
+    put("D/alt.txt", std::string(30, 'x'));
+    auto freeOnD = [] {
+        dos::dfree table{};
+        dos::getdfree(4, &table);
+        return 1ull * table.df_avail * table.df_sclus * table.df_bsec;
+    };
+    EXPECT_EQ(freeOnD(), 70u);
+
+    struct Case {
+        const char* mode;
+        std::string bytes;
+        bool fits;
+        long long size;  // of the file afterwards
+    };
+    const Case cases[] = {
+        {"wb", std::string(70, 'a'), true, 70},
+        {"wb", std::string(71, 'a'), false, 0},
+        {"wt", std::string(35, '\n'), true, 70},  // each line end takes two bytes
+        {"wt", std::string(36, '\n'), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.bytes.size()));
+        dos::FILE* f = dos::fopen("D:\\neu.txt", c.mode);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(dos::fwrite(c.bytes.data(), c.bytes.size(), 1, f), c.fits ? 1u : 0u);
+        EXPECT_EQ(dos::ferror(f) != 0, !c.fits);
+        dos::fclose(f);
+        EXPECT_EQ(static_cast<long long>(fs::file_size(root / "D/neu.txt")), c.size);
+    }
+    // Writing over bytes a file already has takes nothing more; appending does.
+    dos::FILE* f = dos::fopen("D:\\alt.txt", "r+b");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dos::fwrite("yyyy", 4, 1, f), 1u);
+    dos::fclose(f);
+    f = dos::fopen("D:\\alt.txt", "ab");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dos::fwrite(std::string(71, 'z').data(), 71, 1, f), 0u);
+    EXPECT_EQ(dos::fwrite("z", 1, 1, f), 1u);
+    dos::fclose(f);
+    EXPECT_EQ(freeOnD(), 69u);
+}
+
 TEST_F(Paths, FileAndDirectoryServices) {
     EXPECT_EQ(dos::mkdir("\\kq_daten\\archiv"), 0);
     EXPECT_TRUE(fs::is_directory(root / "C/KQ_DATEN/archiv"));
@@ -275,6 +321,37 @@ TEST_F(Paths, MapFromSettingsFileAndEnvironment) {
     map = platform::drives::map();
     EXPECT_EQ(map.size(), 1u);
     EXPECT_EQ(map['C'], fs::canonical(root / "data/kurslupe/C").string());  // the default, created
+}
+
+// A drive given by default is the settings' own drive when they name its letter at all.
+TEST_F(Paths, ADefaultDriveGivesWayToTheSettings) {
+    fs::create_directories(root / "fromfile");
+    fs::create_directories(root / "fromenv");
+    const fs::path fallback = root / "data/kurslupe/D";
+    struct Case {
+        std::string settings;     // drives.ini's [drives] line for D
+        std::string environment;  // KQ_DRIVES
+        std::string drive;        // D afterwards below the scratch folder, "" when unmapped
+    };
+    const Case cases[] = {
+        {"", "", "data/kurslupe/D"},
+        {"D=" + (root / "fromfile").string(), "", "fromfile"},
+        {"", "D=" + (root / "fromenv").string(), "fromenv"},
+        {"D=", "", ""},  // unmapped on purpose
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings + c.environment);
+        fs::remove_all(fallback);
+        put("config/kurslupe/drives.ini", "[drives]\r\n" + c.settings + "\r\n");
+        if (!c.environment.empty()) ::setenv("KQ_DRIVES", c.environment.c_str(), 1);
+        const bool given = c.settings.empty() && c.environment.empty();
+        EXPECT_EQ(platform::drives::reloadWithDefault('D', fallback.string()), given);
+        ::unsetenv("KQ_DRIVES");
+        auto map = platform::drives::map();
+        EXPECT_EQ(map.count('D') ? map['D'] : "", c.drive.empty() ? "" : fs::canonical(root / c.drive).string());
+        EXPECT_EQ(fs::is_directory(fallback), given);
+        EXPECT_EQ(map.count('C'), 1u);
+    }
 }
 
 }  // namespace

@@ -78,8 +78,22 @@ TEST(DayMerge, MatchesFindsMissingAndListsChangesWithoutAnyWindow) {
     EXPECT_EQ(merge.winners.records[0].number, 1);
     EXPECT_EQ(merge.winners.records[0].change, 30000);
     EXPECT_EQ(merge.winners.records[1].change, 1250);
+    // FOO MNKM had no price today: not a loss of 100 %, no change at all.
+    EXPECT_TRUE(merge.losers.records.empty());
+}
+
+// The winners and losers hold only securities with a price on both days: one without a price
+// today (not -100 %) or on the last day (not 0 %) is neither.
+TEST(DayMerge, ChangesNeedAPriceOnBothDays) {
+    DayMerge merge;
+    merge.perSecurity = {{1, 0}, {2, 500}, {3, 450}, {4, 0}};
+    LastDayTable lastDay;
+    lastDay.entries = {{1, 4500}, {2, 0}, {3, 500}, {4, 0}};
+    computeChanges(&lastDay, merge);
+    EXPECT_TRUE(merge.winners.records.empty());
     ASSERT_EQ(merge.losers.records.size(), 1u);
-    EXPECT_EQ(merge.losers.records[0].change, -10000);
+    EXPECT_EQ(merge.losers.records[0].number, 3);
+    EXPECT_EQ(merge.losers.records[0].change, -1000);
 }
 
 // A name listed in two markets, with its entries in either order among themselves (the

@@ -63,8 +63,9 @@ TEST_F(MergeTest, EverythingMatchedSavesADayWithHighsLowsAndChanges) {
     EXPECT_EQ(size("kq_daten/muenchen/protokol/mn_new.qxs"), 6);
     EXPECT_EQ(size("kq_daten/muenchen/protokol/mn_miss.qxs"), 2);
     EXPECT_EQ(size("kq_daten/muenchen/protokol/mn_verl.qxs"), 16);
-    // 100,00 to 112,50 is 1250 hundredths of a percent; a last-day price of 0 gives 0.
-    EXPECT_EQ(changes(winnersPath), (std::vector<std::pair<int16_t, int32_t>>{{0, 1250}, {1, 0}, {2, 0}}));
+    // 100,00 to 112,50 is 1250 hundredths of a percent; without a last-day price (0) there is
+    // no change to list.
+    EXPECT_EQ(changes(winnersPath), (std::vector<std::pair<int16_t, int32_t>>{{0, 1250}, {1, 0}}));
 
     EXPECT_EQ(size(dataFile), (long long)before.size() + 4 * (3 + 1));
     EXPECT_EQ(get(backupFile), before);
@@ -100,8 +101,9 @@ TEST_F(MergeTest, NothingParsedMakesEverySecurityMissingAndAppendsZeros) {
     EXPECT_EQ(std::string(missing.records[1].name), padName("BETA BANK"));
     EXPECT_EQ(std::string(missing.records[1].marketCode), "MNVA");
     EXPECT_EQ(missing.records[1].number, 1);
-    // Without a price today a security with a last-day price falls by 100 %.
-    EXPECT_EQ(changes(losersPath), (std::vector<std::pair<int16_t, int32_t>>{{0, -10000}, {1, -10000}}));
+    // Without a price today a security has no change: it is no loser of 100 %.
+    EXPECT_TRUE(changes(losersPath).empty());
+    EXPECT_TRUE(changes(winnersPath).empty());
     DataFile file;
     ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
     for (const auto& row : file.rows) EXPECT_EQ(row.back(), 0);
@@ -214,6 +216,39 @@ TEST_F(MergeTest, NoAtTheQuestionKeepsTheProtocolButSavesNothing) {
     EXPECT_FALSE(there(backupFile));
     EXPECT_FALSE(there("kq_daten/muenchen/mn_lday.qld"));
     EXPECT_EQ(lastDayTableFor("mn")->priceOf(0), 10000);
+}
+
+// A second transfer on the day of the data file's latest date replaces that day's column
+// (told before the question) instead of appending the date again; its extremes, changes and
+// last-day prices are those of the second transfer against the day before.
+TEST_F(MergeTest, ASecondTransferOnTheSameDayReplacesItsColumn) {
+    auto first = table(
+        {entry("ALPHA AG", "MNVI1", "12500"), entry("BETA BANK", "MNVA2", "4500"), entry("GAMMA", "MNKM3", "300")});
+    ASSERT_EQ(merge(*first, {IDYES, IDOK}), (std::vector<std::string>{question(0, 0), saved}));
+    const std::string afterFirst = get(dataFile);
+    auto second = table({entry("ALPHA AG", "MNVI1", "11000"), entry("BETA BANK", "MNVA2", "4600")});
+    EXPECT_EQ(
+        merge(*second, {IDOK, IDYES, IDOK}),
+        (std::vector<std::string>{"Kurse vom 23.12.1996\nsind schon gespeichert:\nSpeichern ersetzt sie. | Meldung",
+                                  question(0, 1), saved}));
+    EXPECT_EQ(get(backupFile), afterFirst);
+    DataFile file;
+    ASSERT_EQ(readDataFile(dataPath, file), ReadResult::ok);
+    EXPECT_EQ(file.tables.dates, (std::vector<PackedDate>{day1, day2}));
+    EXPECT_EQ(file.rows, (std::vector<std::vector<Price>>{{10000, 11000}, {4500, 4600}, {0, 0}}));
+    const SecurityEntry& alpha = file.tables.securities[0];
+    EXPECT_EQ(alpha.high, 11000);  // the 12500 replaced is no price of the day any more
+    EXPECT_EQ(alpha.highDate, day2);
+    EXPECT_EQ(alpha.low, 9000);
+    // Against the day before (100.00 and 45.00), not against the first transfer of the day.
+    EXPECT_EQ(changes(winnersPath), (std::vector<std::pair<int16_t, int32_t>>{{0, 1000}, {1, 222}}));
+    EXPECT_TRUE(changes(losersPath).empty());
+    LastDayTable lastDay;
+    ASSERT_EQ(readLastDayFile(lastDayPath, lastDay), ReadResult::ok);
+    ASSERT_EQ(lastDay.entries.size(), 3u);
+    EXPECT_EQ(lastDay.entries[0].price, 11000);
+    EXPECT_EQ(lastDay.entries[2].price, 0);
+    EXPECT_EQ(lastDayTableFor("mn")->priceOf(1), 4600);
 }
 
 TEST_F(MergeTest, ALastDayTableMissingAtStartUpIsCreated) {

@@ -169,8 +169,8 @@ TEST_F(DataFileTest, LongRowsAcrossBlocks) {
     EXPECT_EQ(p, 7000 + 3000);
 }
 
-// A part of a row, of short rows (read in blocks) and of long ones (read alone), interleaved
-// with whole rows so that neither way of reading spoils the other.
+// A part of a row, of short rows (read in blocks) and of long ones whose rest fills pages (the
+// part read alone), interleaved with whole rows so that neither way of reading spoils the other.
 TEST_F(DataFileTest, PartsOfShortAndLongRows) {
     for (int d : {6, 5000}) {
         SCOPED_TRACE(d);
@@ -180,7 +180,7 @@ TEST_F(DataFileTest, PartsOfShortAndLongRows) {
         ASSERT_EQ(r.open(dataPath), ReadResult::ok);
         std::vector<Price> part, row;
         for (int i : {0, 3, 4, 1}) {
-            const int first = i % 3, count = d - first - 1;
+            const int first = i % 3, count = d > 1000 ? d / 4 : d - first - 1;
             ASSERT_TRUE(r.readRowPart(i, first, count, part));
             EXPECT_EQ(part, std::vector<Price>(file.rows[i].begin() + first, file.rows[i].begin() + first + count));
             ASSERT_TRUE(r.readRow((i + 1) % 5, row));
@@ -278,7 +278,10 @@ TEST_F(DataFileTest, LyingOrTruncatedHeadersAreBounded) {
         {"shorter than a header", 2, 2, 3, 1, 10, ReadResult::truncated, 0, 0, 0, 0, 0},
         {"huge securities", 2, 2, 32000, 1, 302, ReadResult::truncated, 2, 3, 0, 0, 0},
         {"huge dates", 2, 30000, 3, 1, 302, ReadResult::truncated, 2, 3, 1, 8, 0},
-        {"negative counts", -5, -1, -300, -2, 302, ReadResult::ok, 0, 0, 0, 0, 0},
+        // A negative count is no count: the file is damaged, not an empty one.
+        {"negative counts", -5, -1, -300, -2, 302, ReadResult::truncated, 0, 0, 0, 0, 0},
+        {"negative free count", 2, 2, 3, -1, 302, ReadResult::truncated, 2, 3, 0, 0, 0},
+        {"negative dates", 2, -2, 3, 1, 302, ReadResult::truncated, 2, 3, 1, 0, 0},
     };
     DataFile real = sample(2, 3, 1, 2);
     ASSERT_TRUE(writeDataFile(dataPath, real));
@@ -302,6 +305,20 @@ TEST_F(DataFileTest, LyingOrTruncatedHeadersAreBounded) {
         std::vector<Price> row;
         EXPECT_FALSE(r.readRow(c.rows, row));
     }
+}
+
+// The price a depot values a position at when the latest transfer had none for it.
+TEST_F(DataFileTest, TheLatestStoredPriceIsTheLastOtherThanZero) {
+    DataFile file = sample(1, 3, 1, 4);
+    file.rows[0] = {6525, 6600, 0, 0};
+    file.rows[1] = {0, 0, 0, 0};
+    ASSERT_TRUE(writeDataFile(dataPath, file));
+    EXPECT_EQ(latestStoredPrice(dataPath, 10), 6600);
+    EXPECT_EQ(latestStoredPrice(dataPath, 20), 0);     // never a price
+    EXPECT_EQ(latestStoredPrice(dataPath, 30), 2004);  // the last day's own
+    EXPECT_EQ(latestStoredPrice(dataPath, 15), 0);     // no such security
+    put(dataHost, bytes(dataHost).substr(0, 100));
+    EXPECT_EQ(latestStoredPrice(dataPath, 10), 0);  // a file not whole gives none
 }
 
 TEST_F(DataFileTest, MissingFileIsNotOpened) {

@@ -188,6 +188,26 @@ TEST_F(SelectionBoxTest, ChoosingASecurityHandsOverItsEntryRowAndSeries) {
     EXPECT_EQ(s[1].price, 600);
 }
 
+// A date whose year has more than the four digits of the packed form (a damaged file) would
+// be cut to another year in the series and in everything made from it: the file is refused
+// as damaged, whichever day has the date.
+TEST_F(SelectionBoxTest, ADamagedDateRefusesTheSeries) {
+    for (PackedDate damaged : {700000315, -19960315}) {
+        SCOPED_TRACE(damaged);
+        DataFile file = database(munich);
+        file.tables.dates[1] = damaged;
+        ASSERT_TRUE(writeDataFile("\\kq_daten\\muenchen\\mn_daten.qxs", file));
+        ScriptedUser user;
+        user.then([&] { user.selectLine(securities, 0); }).answer(IDOK).then([&] {
+            EXPECT_FALSE(user.enabled(IDOK));
+            user.click(IDCANCEL);
+        });
+        run(user);
+        EXPECT_EQ(boxTexts(user), (std::vector<std::string>{"\\kq_daten\\muenchen\\mn_daten.qxs | Datei beschädigt!"}));
+        EXPECT_EQ(currentSecurity.seriesCount, 0);
+    }
+}
+
 TEST_F(SelectionBoxTest, KeepEmptyDaysDecidesOverTheDaysWithoutAPrice) {
     for (int16_t keep : {0, 1}) {
         SCOPED_TRACE(keep);

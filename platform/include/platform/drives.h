@@ -24,13 +24,20 @@ void reload();
 // The map in force (loads it on first use): letter -> canonical host directory.
 std::map<char, std::string> map();
 
+// Builds the map again from the sources above with `letter` at `folder` (created when missing),
+// unless the settings file or KQ_DRIVES name that letter themselves (an empty value too): the
+// installer offers drive D so. False when the settings name it.
+bool reloadWithDefault(char letter, const std::string& folder);
+
 // Makes the drive whose folder holds the host file current, as a program started from a
 // drive's folder starts on that drive (an installed \kq_syst\kq_i.exe); false (nothing
 // changed) when no mapped drive holds it.
 bool startOnDriveOf(const std::string& hostFile);
 
-// Free space that getdfree reports for a drive instead of the host's figure (tests of the
-// installer's space check); an empty map goes back to the host's figures.
+// A drive's free space as a test fixes it, instead of the host's figure (tests of the installer
+// and a full disk): the figure is what the drive has free while it holds no file; getdfree
+// reports it less what the drive's files take, and a write that would take more fails as on a
+// full disk. An empty map goes back to the host's figures.
 std::map<char, unsigned>& fixedFreeSpace();
 
 // The host path a DOS path resolves to (the file need not exist, its directory must), or ""

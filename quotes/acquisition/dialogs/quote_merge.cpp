@@ -69,6 +69,13 @@ void QuoteMerge::tellLeftOut(int droppedRecords, int droppedEntries) {
     showMessage(text, defaultCaption, MB_ICONEXCLAMATION);
 }
 
+void QuoteMerge::tellSameDay() {
+    char text[128];
+    std::snprintf(text, sizeof text, "Kurse vom %02d.%02d.%04d\nsind schon gespeichert:\nSpeichern ersetzt sie.",
+                  dateDay(transferDate), dateMonth(transferDate), dateYear(transferDate));
+    showMessage(text, defaultCaption, MB_ICONINFORMATION);
+}
+
 bool QuoteMerge::askToSave() {
     char question[128];
     std::snprintf(question, sizeof question, "Anzahl:\nNewcommer = %d\nFehlbestand = %d\n\nKurse Speichern ?",
@@ -170,6 +177,8 @@ void QuoteMerge::mergeQuotes(const QuoteTable& table, int droppedRecords) {
         release();
         return;
     }
+    LastDayTable previousDay;
+    const bool sameDay = takeOutSameDay(paths.dataFile.c_str(), *this, previousDay);
     matchQuotes(table, *this);
 
     newNames.transferDate = transferDate;
@@ -180,13 +189,14 @@ void QuoteMerge::mergeQuotes(const QuoteTable& table, int droppedRecords) {
     if (!writeMissingFile(paths.missingFile.c_str(), missing)) endForMissingFile(paths.missingFile);
     enableStage(secondStageText);
 
-    computeChanges(lastDayTableFor("mn"), *this);
+    computeChanges(sameDay ? &previousDay : lastDayTableFor("mn"), *this);
     if (!writeChangeFile(paths.winnersFile.c_str(), winners))
         showMessage(paths.winnersFile.c_str(), missingFileCaption, MB_OK);
     if (!writeChangeFile(paths.losersFile.c_str(), losers))
         showMessage(paths.losersFile.c_str(), missingFileCaption, MB_OK);
 
     tellLeftOut(droppedRecords, table.dropped);
+    if (sameDay) tellSameDay();
     if (askToSave()) {
         // Nothing of the day is written unless the data file can take it.
         if (checkDataFile(paths.dataFile.c_str()) != ReadResult::ok) {

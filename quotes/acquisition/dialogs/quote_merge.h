@@ -59,6 +59,7 @@ public:
 private:
     bool readDataFile(const std::string& path, const std::string& backupPath);
     void tellLeftOut(int droppedRecords, int droppedEntries);
+    void tellSameDay();
     bool askToSave();
     void saveLastDay(const std::string& path);
     void replaceData(const std::string& dataPath, const std::string& backupPath);
