@@ -76,7 +76,14 @@ bool loadDepot(const char* path, DepotFileHeader& header, CostSettings& costs, s
     header = DepotFileHeader{};
     costs = CostSettings{};
     positions.clear();
-    if (!settleDepotFiles(path)) return false;
+    return settleDepotFiles(path) && readDepotFile(path, header, costs, positions);
+}
+
+bool readDepotFile(const char* path, DepotFileHeader& header, CostSettings& costs,
+                   std::vector<DepotPosition>& positions) {
+    header = DepotFileHeader{};
+    costs = CostSettings{};
+    positions.clear();
     File f(path, "rb");
     if (!f) return false;
     uint8_t head[depotPositionsOffset];
@@ -111,7 +118,12 @@ bool writeCosts(const char* path, CostSettings& costs, DepotFileHeader* header) 
 bool loadArchive(const char* path, DepotFileHeader& header, std::vector<ArchiveRecord>& records) {
     header = DepotFileHeader{};
     records.clear();
-    if (!settleDepotFiles(path)) return false;
+    return settleDepotFiles(path) && readArchiveFile(path, header, records);
+}
+
+bool readArchiveFile(const char* path, DepotFileHeader& header, std::vector<ArchiveRecord>& records) {
+    header = DepotFileHeader{};
+    records.clear();
     File f(path, "rb");
     if (!f) return false;
     uint8_t head[DepotFileHeader::size];

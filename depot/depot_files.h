@@ -185,6 +185,9 @@ bool createDepot(const char* path, const CostSettings& costs);
 // opened or read, or is damaged: shorter than header and cost block and the positions its count
 // says, or with a negative count (a depot is never read short).
 bool loadDepot(const char* path, DepotFileHeader& header, CostSettings& costs, std::vector<DepotPosition>& positions);
+// The same read of the file as it stands, settling nothing: for a check that changes nothing.
+bool readDepotFile(const char* path, DepotFileHeader& header, CostSettings& costs,
+                   std::vector<DepotPosition>& positions);
 
 // Replaces the file by header, costs and the positions in the given order; the header's count
 // is set to the number of positions. The caller has settled the depot (by loading it).
@@ -198,6 +201,7 @@ bool writeCosts(const char* path, CostSettings& costs, DepotFileHeader* header =
 // ---- archive --------------------------------------------------------------------------------
 // Header and records; false (and everything empty) as loadDepot.
 bool loadArchive(const char* path, DepotFileHeader& header, std::vector<ArchiveRecord>& records);
+bool readArchiveFile(const char* path, DepotFileHeader& header, std::vector<ArchiveRecord>& records);
 
 // Adds one record at the end through a whole-file replace; a missing archive is created with
 // count 1. False, with the archive as it was, when it exists but cannot be read whole, when

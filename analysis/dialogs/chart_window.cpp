@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/chart_series.h"
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "app/state/config.h"
 #include "app/state/handover.h"
@@ -42,6 +43,7 @@ int16_t ChartWindow::InitDialog() {
     insert(hwnd, firstDaysField, analysis::dayCountField(averageDaysX));
     insert(hwnd, secondDaysField, analysis::dayCountField(averageDaysY));
     chartId = chartControl;
+    nameDrawing(hwnd, chartControl, "Chart");
     describeChart(hwnd);
     return 1;
 }

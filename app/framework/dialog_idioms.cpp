@@ -14,6 +14,10 @@ void focusField(HWND dialog, int id) {
     SendDlgItemMessage(dialog, id, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
 }
 
+void nameDrawing(HWND dialog, int id, const char* name) {
+    SetHwndPropStr(GetDlgItem(dialog, id), OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, name);
+}
+
 void checkButton(HWND dialog, int id, bool checked) {
     CheckDlgButton(dialog, id, checked ? BST_CHECKED : BST_UNCHECKED);
 }

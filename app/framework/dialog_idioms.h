@@ -1,6 +1,7 @@
 // What every dialog does the same way: a field checked when it loses the focus after a
-// change, a field given the focus with its text selected, a check box set from a flag, and
-// the question after a failed allocation of a large array.
+// change, a field given the focus with its text selected, a drawing named for assistive
+// technology, a check box set from a flag, and the question after a failed allocation of a
+// large array.
 #pragma once
 
 #include "win/windows.h"
@@ -16,6 +17,10 @@ bool changedFieldLeft(HWND dialog, HWND field);
 
 // Gives the field `id` the focus and selects its whole text, for typing it anew.
 void focusField(HWND dialog, int id);
+
+// Names the owner-drawn control `id` for assistive technology by what its drawing is ("Chart",
+// "Videotextseite"); the window's own text is never shown.
+void nameDrawing(HWND dialog, int id, const char* name);
 
 // Checks or unchecks the button `id`.
 void checkButton(HWND dialog, int id, bool checked);

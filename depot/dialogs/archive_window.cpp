@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/framework/dialog_idioms.h"
 #include "app/framework/messages.h"
 #include "app/state/handover.h"
 #include "depot/depot_costs.h"
@@ -13,6 +14,8 @@ ArchiveWindow::ArchiveWindow() : DialogBase(archiveWindowTemplateId) {}
 
 int16_t ArchiveWindow::InitDialog() {
     SetWindowText(hwnd, currentDepotPath);
+    nameDrawing(hwnd, recordTable, "Verkaufte Positionen");
+    nameDrawing(hwnd, totalsBox, "Summen");
     loadArchive(currentDepotPath, header, records);
     firstVisibleRow = 0;
     visibleRows = std::min<int>(visibleTableRows, int(records.size()));

@@ -6,10 +6,12 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "ansi.h"
 #include "controls.h"
+#include "platform/clock.h"
 #include "text/text.h"
 #include "user_control.h"
 #include "win/bwcc.h"
@@ -20,18 +22,27 @@ namespace {
 
 std::string upper(const char* text) { return upperAscii(text ? text : ""); }
 
-// The caption of the innermost framed area ("BorShade" style 1 or a group box) that holds the
-// item: the text standing above a list that has no label of its own.
-std::string frameCaptionAround(const DialogTemplate& t, const DialogItem& item) {
+bool isFrameItem(const DialogItem& o) {
+    const std::string cls = upper(o.className);
+    return (cls == "BORSHADE" && (o.style & 0xFFFF) == 1) || (cls == "BUTTON" && (o.style & 0x0F) == BS_GROUPBOX);
+}
+
+// The innermost framed area ("BorShade" style 1 or a group box) of the template that holds the
+// item, with a caption only when `captioned`; nullptr when there is none.
+const DialogItem* frameAround(const DialogTemplate& t, const DialogItem& item, bool captioned) {
     const DialogItem* inner = nullptr;
     for (const DialogItem& o : t.items) {
-        std::string cls = upper(o.className);
-        bool frame =
-            (cls == "BORSHADE" && (o.style & 0xFFFF) == 1) || (cls == "BUTTON" && (o.style & 0x0F) == BS_GROUPBOX);
-        if (!frame || !o.text || !*o.text || &o == &item) continue;
+        if (!isFrameItem(o) || (captioned && (!o.text || !*o.text)) || &o == &item) continue;
         bool holds = o.x <= item.x && o.y <= item.y && item.x + item.cx <= o.x + o.cx && item.y + item.cy <= o.y + o.cy;
         if (holds && (!inner || o.cx * o.cy < inner->cx * inner->cy)) inner = &o;
     }
+    return inner;
+}
+
+// The caption of the innermost captioned frame that holds the item: the text standing above a
+// list that has no label of its own.
+std::string frameCaptionAround(const DialogTemplate& t, const DialogItem& item) {
+    const DialogItem* inner = frameAround(t, item, true);
     return inner ? withoutMnemonics(inner->text) : std::string();
 }
 
@@ -126,10 +137,11 @@ public:
 };
 
 // Activating a control from assistive technology acts as a click does; the click comes from the
-// queue, so that a modal loop it starts does not hold the caller's request.
+// event loop, so that a modal loop it starts does not hold the caller's request. A timer rather
+// than a queued call, which a long wait would run in the middle of the program's operation.
 void clickLater(QWidget* widget) {
     HWND h = handleOf(widget);
-    QTimer::singleShot(0, widget, [h] {
+    QTimer::singleShot(1, widget, [h] {
         Window* w = windowOf(h);
         if (!w || !w->widget || !w->widget->isEnabled()) return;
         if (auto* button = as<QAbstractButton>(w)) button->click();
@@ -204,41 +216,92 @@ QAccessibleInterface* controlInterface(const QString&, QObject* object) {
 
 }  // namespace
 
+// The accessibility bridge's requests come as queued calls from the bus's thread; a long wait of
+// the program (a page that takes seconds to come) answers them meanwhile, and nothing else:
+// input and the program's messages wait for its own loop.
+void answerAssistiveTechnology() {
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
 void initAccessibility() {
     static bool installed = false;
     if (installed) return;
     installed = true;
     QAccessible::installFactory(&controlInterface);
+    platform::clock::setWaitService(&answerAssistiveTechnology);
 }
+
+// A name the program gave through SetHwndPropStr stays whatever the window's text becomes.
+constexpr const char* annotatedName = "kq_annotatedName";
 
 void nameAfter(Window* w, const std::string& text) {
-    if (w->widget) w->widget->setAccessibleName(fromAnsi(text));
+    if (w->widget && !w->widget->property(annotatedName).isValid()) w->widget->setAccessibleName(fromAnsi(text));
 }
 
-std::string labelFor(const DialogTemplate& t, const DialogItem& item) {
+namespace {
+
+// The nearest static text of the item's frame left of it on its row, or (unless `rowOnly`)
+// above it; beside it before above it at the same distance.
+const DialogItem* nearestLabel(const DialogTemplate& t, const DialogItem& item, bool rowOnly) {
     const DialogItem* best = nullptr;
     int bestGap = 1 << 30;
     for (const DialogItem& o : t.items) {
         std::string cls = upper(o.className);
         if (cls != "STATIC" && cls != "BORSTATIC") continue;
         if (!o.text || !*o.text) continue;
+        // A text in another frame belongs to the controls there, not to this one.
+        if (frameAround(t, o, false) != frameAround(t, item, false)) continue;
         bool sameRow = o.y < item.y + item.cy && item.y < o.y + o.cy;
         bool sameColumn = o.x < item.x + item.cx && item.x < o.x + o.cx;
         int gap;
         if (sameRow && o.x + o.cx <= item.x + 2) gap = item.x - (o.x + o.cx);
-        else if (sameColumn && o.y + o.cy <= item.y + 2) gap = item.y - (o.y + o.cy);
+        else if (!rowOnly && sameColumn && o.y + o.cy <= item.y + 2) gap = item.y - (o.y + o.cy);
         else continue;
-        // The nearest label wins; beside it before above it at the same distance.
         if (gap < bestGap || (gap == bestGap && sameRow)) {
             best = &o;
             bestGap = gap;
         }
     }
-    if (best) return withoutMnemonics(best->text);
+    return best;
+}
+
+std::string trimmed(std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+bool isPushButtonItem(const DialogItem& o) {
+    const std::string cls = upper(o.className);
+    const DWORD kind = o.style & 0x0F;
+    return cls == "BORBTN" || (cls == "BUTTON" && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON));
+}
+
+// Push buttons of one text ("Test", "Test") are told apart by the label of their row:
+// "Videosignal Test", "Textsignal Test".
+std::string repeatedButtonName(const DialogTemplate& t, const DialogItem& item) {
+    if (!isPushButtonItem(item) || !item.text || !*item.text) return {};
+    const std::string text = withoutMnemonics(item.text);
+    bool repeated = false;
+    for (const DialogItem& o : t.items)
+        repeated |= &o != &item && isPushButtonItem(o) && o.text && withoutMnemonics(o.text) == text;
+    const DialogItem* row = repeated ? nearestLabel(t, item, true) : nullptr;
+    return row ? trimmed(withoutMnemonics(row->text)) + " " + text : std::string();
+}
+
+}  // namespace
+
+std::string labelFor(const DialogTemplate& t, const DialogItem& item) {
+    if (const DialogItem* best = nearestLabel(t, item, false)) return withoutMnemonics(best->text);
     return frameCaptionAround(t, item);
 }
 
 void labelFromTemplate(Window* control, const DialogTemplate& t, const DialogItem& item) {
+    if (control->kind == Kind::PushButton) {
+        const std::string name = repeatedButtonName(t, item);
+        if (!name.empty()) nameAfter(control, name);
+        return;
+    }
     bool textless = !item.text || !*item.text;
     bool labelled = control->kind == Kind::Edit || control->kind == Kind::ListBox ||
                     (textless && (control->kind == Kind::CheckBox || control->kind == Kind::RadioButton));
@@ -253,10 +316,16 @@ using namespace platform::qt;
 
 HRESULT SetHwndPropStr(HWND hwnd, LONG idObject, LONG idChild, MSAAPROPID idProp, LPCSTR str) {
     Window* w = windowOf(hwnd);
-    if (!w || !w->widget || idObject != OBJID_CLIENT || idChild != CHILDID_SELF || idProp != PROPID_ACC_DESCRIPTION)
+    if (!w || !w->widget || idObject != OBJID_CLIENT || idChild != CHILDID_SELF ||
+        (idProp != PROPID_ACC_DESCRIPTION && idProp != PROPID_ACC_NAME))
         return E_INVALIDARG;
     // Redrawing the same picture tells assistive technology of no change.
-    const QString description = fromAnsi(str ? str : "");
-    if (w->widget->accessibleDescription() != description) w->widget->setAccessibleDescription(description);
+    const QString text = fromAnsi(str ? str : "");
+    if (idProp == PROPID_ACC_NAME) {
+        w->widget->setProperty(annotatedName, true);
+        if (w->widget->accessibleName() != text) w->widget->setAccessibleName(text);
+    } else if (w->widget->accessibleDescription() != text) {
+        w->widget->setAccessibleDescription(text);
+    }
     return S_OK;
 }

@@ -1,5 +1,7 @@
 // The help viewer: one window with the index and the topics of the help file WinHelp names,
 // with links between topics, a way back, and a search over every topic.
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
@@ -33,9 +35,14 @@ struct Page {
     QString query;
 };
 
+class Viewer;
+QAccessibleInterface* viewerInterface(const QString&, QObject* object);
+
 class Viewer : public QWidget {
 public:
     Viewer() {
+        static const bool known = (QAccessible::installFactory(&viewerInterface), true);
+        (void)known;
         setAttribute(Qt::WA_DeleteOnClose);
         resize(560, 520);
         auto* contents = new QPushButton(QStringLiteral("Inhalt"));
@@ -95,6 +102,13 @@ private:
     std::vector<Page> history_;   // the page shown now (one entry)
     std::vector<Page> previous_;  // the pages before it, most recent last
 };
+
+// The viewer is a window of its own to assistive technology, a frame with its title as name,
+// as the program's main window is.
+QAccessibleInterface* viewerInterface(const QString&, QObject* object) {
+    auto* viewer = dynamic_cast<Viewer*>(object);
+    return viewer ? new QAccessibleWidget(viewer, QAccessible::Window) : nullptr;
+}
 
 QPointer<Viewer> viewer;
 HelpFile shownFile;

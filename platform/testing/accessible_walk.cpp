@@ -73,11 +73,56 @@ std::string plain(const char* text) {
     return out;
 }
 
-// The texts of a template that can label a field: its statics and its frames' captions.
-bool isLabelOf(const DialogTemplate& t, const std::string& name) {
+bool holds(const DialogItem& frame, const DialogItem& item) {
+    return frame.x <= item.x && frame.y <= item.y && item.x + item.cx <= frame.x + frame.cx &&
+           item.y + item.cy <= frame.y + frame.cy;
+}
+
+// The smallest frame of the template that holds the item, nullptr outside every frame.
+const DialogItem* frameOf(const DialogTemplate& t, const DialogItem& item) {
+    const DialogItem* inner = nullptr;
+    for (const DialogItem& o : t.items)
+        if (&o != &item && isFrame(o) && holds(o, item) && (!inner || o.cx * o.cy < inner->cx * inner->cy)) inner = &o;
+    return inner;
+}
+
+// The texts of a template that can label the item: the statics of its own frame (a text in
+// another frame, or one the program rewrites beside another frame, labels the controls there)
+// and the captions of the frames around it.
+bool isLabelOf(const DialogTemplate& t, const DialogItem& item, const std::string& name) {
     for (const DialogItem& o : t.items) {
-        const std::string cls = upperAscii(o.className);
-        if ((cls == "STATIC" || isFrame(o)) && hasText(o) && plain(o.text) == name) return true;
+        if (!hasText(o) || plain(o.text) != name) continue;
+        if (upperAscii(o.className) == "STATIC" && frameOf(t, o) == frameOf(t, item)) return true;
+        if (isFrame(o) && holds(o, item)) return true;
+    }
+    return false;
+}
+
+bool isPushButton(const DialogItem& o) {
+    const std::string cls = upperAscii(o.className);
+    const DWORD kind = o.style & 0x0F;
+    return cls == "BORBTN" || (cls == "BUTTON" && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON));
+}
+
+// Another push button of the template has the same text.
+bool textRepeats(const DialogTemplate& t, const DialogItem& item) {
+    for (const DialogItem& o : t.items)
+        if (&o != &item && isPushButton(o) && hasText(o) && plain(o.text) == plain(item.text)) return true;
+    return false;
+}
+
+// A static of the item's frame on its row, left of it, that begins `name`: "Videosignal Test".
+bool namedByRow(const DialogTemplate& t, const DialogItem& item, const std::string& name) {
+    const std::string text = plain(item.text);
+    if (name.size() <= text.size() + 1 || name.compare(name.size() - text.size() - 1, std::string::npos, " " + text))
+        return false;
+    const std::string row = name.substr(0, name.size() - text.size() - 1);
+    for (const DialogItem& o : t.items) {
+        if (upperAscii(o.className) != "STATIC" || !hasText(o) || frameOf(t, o) != frameOf(t, item)) continue;
+        std::string label = plain(o.text);
+        label.erase(label.find_last_not_of(' ') + 1);
+        const bool sameRow = o.y < item.y + item.cy && item.y < o.y + o.cy && o.x + o.cx <= item.x + 2;
+        if (sameRow && label == row) return true;
     }
     return false;
 }
@@ -104,21 +149,25 @@ void checkControl(const DialogTemplate& t, const DialogItem& item, HWND control,
     switch (rule->role) {
     case QAccessible::EditableText:
     case QAccessible::List:
-        EXPECT_TRUE(isLabelOf(t, name)) << "named \"" << name << "\", which labels nothing in the template";
+        EXPECT_TRUE(isLabelOf(t, item, name)) << "named \"" << name << "\", which is not its label in the template";
         break;
     case QAccessible::Button:
         if (!hasText(item) && cls == "BORBTN") {
             ASSERT_FALSE(item.style & BBS_BITMAP) << "a picture button without the text that says what it means";
             ASSERT_TRUE(standardFaces.count(item.id)) << "a custom button without text or standard face";
             EXPECT_EQ(name, standardFaces.at(item.id));
-        } else {
+        } else if (textRepeats(t, item)) {
+            EXPECT_TRUE(namedByRow(t, item, name))
+                << "a button whose text another one has is named by its row's label, not \"" << name << "\"";
+        } else if (hasText(item) || (item.style & 0x0F) != BS_OWNERDRAW) {
             EXPECT_EQ(name, plain(item.text));
         }
         break;
     case QAccessible::CheckBox:
     case QAccessible::RadioButton:
         if (hasText(item)) EXPECT_EQ(name, plain(item.text));
-        else EXPECT_TRUE(isLabelOf(t, name)) << "a box without text is named by its label, not \"" << name << "\"";
+        else
+            EXPECT_TRUE(isLabelOf(t, item, name)) << "a box without text is named by its label, not \"" << name << "\"";
         break;
     case QAccessible::StaticText:
         EXPECT_EQ(name, (item.style & SS_NOPREFIX) ? std::string(item.text ? item.text : "") : plain(item.text));

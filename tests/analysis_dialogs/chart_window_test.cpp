@@ -193,6 +193,7 @@ TEST_F(ChartWindowTest, RightButtonTurnsWeeklyIntoCombinedIntoDailyIntoWeekly) {
                                        : std::vector<QRect>{whole});
         seen.push_back({chartMode, user.picture(600)});
         described.push_back(user.accessibleDescription(600));
+        EXPECT_EQ(user.accessibleName(600), "Chart");  // what the drawing is; its description what it shows
     };
     user.then(record);
     for (int i = 0; i < 3; ++i) user.then([&] { user.rightClick({2, 2}); }).then(record);

@@ -201,8 +201,8 @@ TEST_F(MainWindowTest, MenuCommandsOpenTheirDialogs) {
     };
     // "KQ RAM Löschen" and "KQ Test" open the same card test dialog. The teletext page dialog
     // and the stored texts share their caption, so a control of each tells them apart.
-    const Case cases[] = {{200, IDOK, 600, "Test"},
-                          {204, IDOK, 600, "Test"},
+    const Case cases[] = {{200, IDOK, 600, "Videosignal Test"},
+                          {204, IDOK, 600, "Videosignal Test"},
                           {202, IDCANCEL, 2000, "Adresse :"},
                           {302, IDCANCEL, 5552, "zweifach"},
                           {304, IDCANCEL, 420, "432"},

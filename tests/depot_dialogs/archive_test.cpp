@@ -48,6 +48,8 @@ TEST_F(Archives, TheWindowShowsGainsLossesInRedAndTotalsOverAllRecords) {
     user.then([&] {
             EXPECT_EQ(user.caption(), archivePath);
             EXPECT_EQ(user.accessibleDescription(ArchiveWindow::recordTable), "16 Positionen");
+            EXPECT_EQ(user.accessibleName(ArchiveWindow::recordTable), "Verkaufte Positionen");
+            EXPECT_EQ(user.accessibleName(ArchiveWindow::totalsBox), "Summen");
             EXPECT_TRUE(user.visible(ArchiveWindow::scrollBar));
             int low = -1, high = -1;
             GetScrollRange(user.item(ArchiveWindow::scrollBar), SB_CTL, &low, &high);

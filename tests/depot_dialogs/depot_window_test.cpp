@@ -74,6 +74,8 @@ TEST_F(DepotWindows, ScrollBarAndBuyButtonFollowTheNumberOfPositions) {
             EXPECT_EQ(IsWindowEnabled(window.printButtonWindow()) != 0, c.sell);
             EXPECT_EQ(window.visibleRows, std::min(15, c.positions));
             EXPECT_EQ(user.accessibleDescription(DepotWindow::positionTable), c.described);
+            EXPECT_EQ(user.accessibleName(DepotWindow::positionTable), "Positionen");
+            EXPECT_EQ(user.accessibleName(DepotWindow::totalsBox), "Summen");
             // Rows are drawn for the positions only, 15 at most.
             QImage table = user.picture(DepotWindow::positionTable);
             for (int k = 1; k <= 16; ++k)

@@ -88,6 +88,7 @@ TEST_F(PageDialogTest, PageIsShownStoredAndWrittenAsText) {
         startEnabled = user.enabled(PageDialog::startButton);
         focus = user.focusId();
         described = user.accessibleDescription(PageDialog::display);
+        EXPECT_EQ(user.accessibleName(PageDialog::display), "Videotextseite");
         user.click(IDCANCEL);
     });
     EXPECT_EQ(script.run(), 2);

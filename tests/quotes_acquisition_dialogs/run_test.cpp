@@ -284,7 +284,12 @@ TEST_F(RunTest, AbbruchWithoutARunClosesAndHelpOpensItsTopic) {
     useDemoCard();
     AcquisitionDialog dialog;
     ScriptedUser user;
-    user.then([&] { user.click(IDHELP); }).then([&] { user.click(IDCANCEL); });
+    user.then([&] {
+            // The merge's progress bar is named for what it shows, not by its template text "Text".
+            EXPECT_EQ(user.accessibleName(progressArea), "Fortschritt");
+            user.click(IDHELP);
+        })
+        .then([&] { user.click(IDCANCEL); });
     EXPECT_EQ(user.run([&] { return runModal(0, &dialog); }), 1);
     ASSERT_EQ(platform::recordedWinHelpCalls().size(), 1u);
     EXPECT_EQ(platform::recordedWinHelpCalls()[0].file, "KQ_HELP.HLP");

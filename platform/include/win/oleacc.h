@@ -11,6 +11,7 @@ typedef int MSAAPROPID;
 inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT E_INVALIDARG = HRESULT(0x80070057);
 
+inline constexpr MSAAPROPID PROPID_ACC_NAME = 1;         // what the window is, in place of its text
 inline constexpr MSAAPROPID PROPID_ACC_DESCRIPTION = 2;  // what the window shows
 
 inline constexpr LONG OBJID_CLIENT = LONG(0xFFFFFFFC);
