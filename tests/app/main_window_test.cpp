@@ -256,6 +256,33 @@ TEST_F(MainWindowTest, MenuCommandsOpenTheirDialogs) {
                                         "Depotarchiv kopieren ...", "Archivdatei löschen ..."}));
 }
 
+// A click on the main window while a dialog of a menu command is open activates the dialog
+// again, as on the old desktop: Esc and Return still reach it.
+TEST_F(MainWindowTest, AClickOnTheMainWindowLeavesTheKeysWithTheOpenDialog) {
+    struct Case {
+        WORD command;
+        void (*key)(ScriptedUser&);
+    };
+    const Case cases[] = {{420, [](ScriptedUser& u) { u.escape(); }},  // "Gewinner / Verlierer"
+                          {415, [](ScriptedUser& u) { u.enter(); }}};  // "gleitende Durchschnitte"
+    for (const Case& c : cases) {
+        ScriptedUser user;
+        HWND dialog = 0;
+        user.then([&] {
+                dialog = user.dialog();
+                user.clickWindow(mainWindow);
+            })
+            .then([&] {
+                EXPECT_EQ(GetActiveWindow(), dialog) << c.command;
+                c.key(user);
+            });
+        user.run([&] { SendMessage(mainWindow, WM_COMMAND, c.command, 0); });
+        EXPECT_NE(dialog, 0) << c.command;
+        EXPECT_FALSE(IsWindow(dialog)) << c.command;
+        EXPECT_TRUE(user.messageBoxes().empty()) << c.command;
+    }
+}
+
 TEST_F(MainWindowTest, HelpIndexFromTheMenu) {
     ScriptedUser user;
     user.run([] { SendMessage(mainWindow, WM_COMMAND, 700, 0); });
