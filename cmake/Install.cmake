@@ -1,5 +1,5 @@
 # What `cmake --install` lays out, and the Debian package that `make package` builds from it:
-#   bin/kq_i, bin/kurslupe (starts kq_i, preparing drive C on first use), bin/Standard,
+#   bin/kq_i, bin/kurslupe (starts kq_i, preparing drive C on first use), bin/kqtool, bin/Standard,
 #   lib/<multiarch>/kurslupe/bwcc.dll, libexec/kurslupe/kq_prepare_drive,
 #   share/kurslupe/KQ_HELP.HLP (and the installation set),
 #   desktop entries with their icons, the AppStream metainfo, manual pages.
@@ -13,6 +13,7 @@ install(TARGETS kq_i RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The custom-controls module, where kq_i looks after its own folder.
 install(TARGETS bwcc LIBRARY DESTINATION ${KQ_MODULE_DIR})
 install(TARGETS kq_prepare_drive RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kurslupe)
+install(TARGETS kqtool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 configure_file(${KQ_PACKAGING_DIR}/kurslupe.in ${KQ_PACKAGING_BUILD}/kurslupe @ONLY)
 install(PROGRAMS ${KQ_PACKAGING_BUILD}/kurslupe DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/app/help/KQ_HELP.HLP DESTINATION ${KQ_DATA_DIR})
@@ -31,7 +32,7 @@ endforeach()
 
 # Manual pages and the changelog, compressed as Debian keeps them.
 set(kq_compressed_files)
-foreach(page kq_i.1 kurslupe.1 Standard.1)
+foreach(page kq_i.1 kurslupe.1 kqtool.1 Standard.1)
     set(gz ${KQ_PACKAGING_BUILD}/man/${page}.gz)
     add_custom_command(OUTPUT ${gz}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${KQ_PACKAGING_BUILD}/man
@@ -46,6 +47,7 @@ add_custom_command(OUTPUT ${kq_changelog}
 add_custom_target(kq_packaging_files ALL DEPENDS ${kq_icon_files} ${kq_compressed_files} ${kq_changelog})
 
 install(FILES ${KQ_PACKAGING_BUILD}/man/kq_i.1.gz ${KQ_PACKAGING_BUILD}/man/kurslupe.1.gz
+              ${KQ_PACKAGING_BUILD}/man/kqtool.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${KQ_PACKAGING_DIR}/org.kurslupe.Kurslupe.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${KQ_PACKAGING_DIR}/org.kurslupe.Kurslupe.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "quotes/database/data_file.h"
+#include "text/text.h"
 
 double provision(double v, const CostSettings& costs) {
     return std::max(v * costs.provisionPercent / 100, costs.provisionMinimum);
@@ -23,10 +27,31 @@ double partCostBasis(int32_t q, double purchasePrice, const CostSettings& purcha
 
 double gainPercent(double gain, double purchaseSum) { return purchaseSum == 0 ? 0 : gain / purchaseSum * 100; }
 
+namespace {
+
+// The exchanges whose securities a depot holds, by market code and by file prefix.
+constexpr const char* exchangeCodes[3] = {"MN", "BN", "FM"};
+constexpr const char* exchangePrefixes[3] = {"mn", "bn", "fm"};
+
+}  // namespace
+
+ExchangePrices storedExchangePrices(const LastDayTable* const (&tables)[3], const ExchangeTable& exchanges) {
+    ExchangePrices prices{{tables[0], tables[1], tables[2]}};
+    std::vector<std::string> dataFiles(3);
+    for (const ExchangeEntry& exchange : exchanges.entries)
+        for (int i = 0; i < 3; ++i)
+            if (nameOrder(exchange.prefix, exchangePrefixes[i]) == 0)
+                dataFiles[size_t(i)] = exchangePaths(exchange).dataFile;
+    prices.stored = [dataFiles](int exchange, int16_t number) {
+        const std::string& path = dataFiles[size_t(exchange)];
+        return path.empty() ? Price(0) : latestStoredPrice(path.c_str(), number);
+    };
+    return prices;
+}
+
 double currentPrice(const char* marketCode, int16_t securityNumber, const ExchangePrices& prices) {
-    static const char* const exchanges[3] = {"MN", "BN", "FM"};
     for (int i = 0; i < 3; ++i) {
-        if (!std::strstr(marketCode, exchanges[i])) continue;
+        if (!std::strstr(marketCode, exchangeCodes[i])) continue;
         const LastDayTable* table = prices.tables[i];
         Price price = table ? table->priceOf(securityNumber) : 0;
         if (price == 0 && prices.stored) price = prices.stored(i, securityNumber);

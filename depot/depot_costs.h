@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "depot_files.h"
+#include "quotes/database/exchange_table.h"
 #include "quotes/database/last_day_file.h"
 
 // v is the traded value: quantity x price per piece.
@@ -27,6 +28,10 @@ struct ExchangePrices {
     const LastDayTable* tables[3] = {};
     std::function<Price(int exchange, int16_t number)> stored = {};
 };
+
+// The prices of "mn", "bn" and "fm" for `tables` (in this order), with the latest stored price
+// taken from each exchange's data file as the exchange table names it.
+ExchangePrices storedExchangePrices(const LastDayTable* const (&tables)[3], const ExchangeTable& exchanges);
 
 // The security's current price in DM: its last-day price, or where that is 0 (no price in the
 // latest transfer) its latest stored price; 0 when its market code names none of "MN", "BN",

@@ -58,6 +58,7 @@
 #include <string>
 #include <vector>
 #include "records/fields.h"
+#include "records/record_file.h"
 
 struct DepotFileHeader {
     static constexpr size_t size = 16;
@@ -152,9 +153,8 @@ constexpr int maxArchiveRecords = INT16_MAX;
 constexpr size_t depotCostsOffset = DepotFileHeader::size;
 constexpr size_t depotPositionsOffset = DepotFileHeader::size + CostSettings::size;  // 56
 
-// Replaces the file at `path` by `bytes` through a fresh file beside it and the renames above;
-// false (and the file as it was) when a step fails.
-bool replaceWholeFile(const char* path, const std::vector<uint8_t>& bytes);
+// The depot files are replaced whole through the records' whole-file replace.
+using kq::bytes::replaceWholeFile;
 
 // The archive of a depot: the last three characters of its path replaced by "qxa".
 std::string archivePathOf(const std::string& depotPath);
@@ -185,6 +185,9 @@ bool createDepot(const char* path, const CostSettings& costs);
 // opened or read, or is damaged: shorter than header and cost block and the positions its count
 // says, or with a negative count (a depot is never read short).
 bool loadDepot(const char* path, DepotFileHeader& header, CostSettings& costs, std::vector<DepotPosition>& positions);
+// The same read of the file as it stands, settling nothing: for a check that changes nothing.
+bool readDepotFile(const char* path, DepotFileHeader& header, CostSettings& costs,
+                   std::vector<DepotPosition>& positions);
 
 // Replaces the file by header, costs and the positions in the given order; the header's count
 // is set to the number of positions. The caller has settled the depot (by loading it).
@@ -198,6 +201,7 @@ bool writeCosts(const char* path, CostSettings& costs, DepotFileHeader* header =
 // ---- archive --------------------------------------------------------------------------------
 // Header and records; false (and everything empty) as loadDepot.
 bool loadArchive(const char* path, DepotFileHeader& header, std::vector<ArchiveRecord>& records);
+bool readArchiveFile(const char* path, DepotFileHeader& header, std::vector<ArchiveRecord>& records);
 
 // Adds one record at the end through a whole-file replace; a missing archive is created with
 // count 1. False, with the archive as it was, when it exists but cannot be read whole, when

@@ -17,19 +17,10 @@
 #include "text/text.h"
 
 ExchangePrices lastDayPrices() {
-    ExchangePrices prices{{&lastDayTables[0], &lastDayTables[1], &lastDayTables[2]}};
     ExchangeTable exchanges;
     readExchangeTable(exchangeTablePath, exchanges);
-    std::vector<std::string> dataFiles(lastDayTableCount);
-    for (const ExchangeEntry& exchange : exchanges.entries)
-        for (int i = 0; i < lastDayTableCount; ++i)
-            if (nameOrder(exchange.prefix, lastDayPrefixes[i]) == 0)
-                dataFiles[size_t(i)] = exchangePaths(exchange).dataFile;
-    prices.stored = [dataFiles](int exchange, int16_t number) {
-        const std::string& path = dataFiles[size_t(exchange)];
-        return path.empty() ? Price(0) : latestStoredPrice(path.c_str(), number);
-    };
-    return prices;
+    const LastDayTable* const tables[3] = {&lastDayTables[0], &lastDayTables[1], &lastDayTables[2]};
+    return storedExchangePrices(tables, exchanges);
 }
 
 DepotWindow::DepotWindow() : DialogBase(depotWindowTemplateId) {}

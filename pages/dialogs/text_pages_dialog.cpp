@@ -88,7 +88,11 @@ void TextPagesDialog::relist() {
     SetDlgItemText(hwnd, choiceField, listSpec);
 }
 
-bool TextPagesDialog::append(const char* collectionPath, const char* pagePath) {
+namespace {
+
+// Appends the page text at `pagePath` to the collection; false (told) when it did not reach it
+// in full.
+bool append(const char* collectionPath, const char* pagePath) {
     dos::FILE* collection = dos::fopen(collectionPath, "a");
     if (!collection) {
         showMessage(collectionPath, cannotOpen, MB_ICONSTOP);
@@ -116,23 +120,28 @@ bool TextPagesDialog::append(const char* collectionPath, const char* pagePath) {
     return read && written;
 }
 
+}  // namespace
+
+void joinPageTexts(const std::vector<ListedName>& names) {
+    if (names.empty()) return;
+    char collectionName[16];
+    std::strncpy(collectionName, names.front().text, 3);
+    collectionName[3] = '\0';
+    std::strcat(collectionName, "_alle.txt");
+    char collectionPath[80];
+    folderPath(collectionPath, collectionName, sizeof collectionName, "");
+    for (const ListedName& name : names) {
+        if (nameOrder(name.text, collectionName) == 0) continue;
+        char path[80];
+        folderPath(path, name.text, sizeof name.text, "");
+        if (append(collectionPath, path) && dos::unlink(path) != 0)
+            showMessage(cannotDeleteMessage, defaultCaption, MB_ICONSTOP);
+    }
+}
+
 void TextPagesDialog::link() {
     std::vector<Name> names;
-    if (checkedList(names) && !names.empty()) {
-        char collectionName[16];
-        std::strncpy(collectionName, names.front().text, 3);
-        collectionName[3] = '\0';
-        std::strcat(collectionName, "_alle.txt");
-        char collectionPath[80];
-        folderPath(collectionPath, collectionName, sizeof collectionName, "");
-        for (const Name& name : names) {
-            if (nameOrder(name.text, collectionName) == 0) continue;
-            char path[80];
-            folderPath(path, name.text, sizeof name.text, "");
-            if (append(collectionPath, path) && dos::unlink(path) != 0)
-                showMessage(cannotDeleteMessage, defaultCaption, MB_ICONSTOP);
-        }
-    }
+    if (checkedList(names)) joinPageTexts(names);
     relist();
 }
 

@@ -37,7 +37,12 @@ private:
     void relist();
     void link();
     void erase();
-    bool append(const char* collectionPath, const char* textPath);
 };
+
+// Joins the page texts `names` of \kq_daten\kq_text\, in their order, onto the end of the
+// collection of the first one's page ("ppp_alle.txt"), passing over the collection itself; each
+// text is deleted once it is there in full. One that cannot be opened, read, written or deleted
+// is told and stays.
+void joinPageTexts(const std::vector<ListedName>& names);
 
 void registerTextPagesTemplate(HINSTANCE instance);

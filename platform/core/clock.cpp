@@ -1,6 +1,7 @@
 // The one clock of the platform: tick count, TOOLHELP's TimerCount and the local time.
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,8 @@ struct State {
     std::time_t virtualBase = 0;  // local time at virtual 0
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     uint64_t lastRealMs = std::numeric_limits<uint64_t>::max();
+    void (*waitService)() = nullptr;
+    uint64_t lastServiceUs = 0;
 };
 
 State& state() {
@@ -45,7 +48,19 @@ uint64_t realMicros() {
             .count());
 }
 
+// Runs the wait service when a period has passed since it last ran.
+void serveIfDue() {
+    State& s = state();
+    if (!s.waitService) return;
+    const uint64_t now = realMicros();
+    if (now - s.lastServiceUs + 5000 < uint64_t(servicePeriodMs) * 1000) return;  // 5 ms early is on time
+    s.lastServiceUs = now;
+    s.waitService();
+}
+
 }  // namespace
+
+void setWaitService(void (*service)()) { state().waitService = service; }
 
 void useVirtual(uint64_t startMs) {
     State& s = state();
@@ -90,6 +105,7 @@ uint32_t tickCount() {
     if (ms == s.lastRealMs) {
         // Polled again within the millisecond: a waiting loop, so give the processor a rest.
         std::this_thread::sleep_for(std::chrono::microseconds(200));
+        serveIfDue();
         ms = realMicros() / 1000;
     }
     s.lastRealMs = ms;
@@ -97,8 +113,22 @@ uint32_t tickCount() {
 }
 
 void sleep(uint32_t ms) {
-    if (state().virtualMode) state().virtualUs += uint64_t(ms) * 1000;
-    else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    State& s = state();
+    if (s.virtualMode) {
+        s.virtualUs += uint64_t(ms) * 1000;
+        return;
+    }
+    if (!s.waitService) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    // In steps of the service period, so that a long sleep leaves nobody waiting for it.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now()) {
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(end - now, std::chrono::milliseconds(servicePeriodMs)));
+        serveIfDue();
+    }
 }
 
 std::time_t localNow() {

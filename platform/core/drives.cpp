@@ -442,6 +442,18 @@ void setMap(const std::map<char, std::string>& map) { core::applyMap(core::rawSt
 
 void reload() { core::applyMap(core::rawState(), core::configuredMap()); }
 
+bool reloadWithDefault(char letter, const std::string& folder) {
+    std::map<char, std::string> map = core::configuredMap();
+    const bool named = map.count(letter) != 0;
+    if (!named) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        map[letter] = folder;
+    }
+    core::applyMap(core::rawState(), map);
+    return !named;
+}
+
 std::map<char, std::string> map() {
     std::map<char, std::string> out;
     for (int i = 0; i < 26; ++i)

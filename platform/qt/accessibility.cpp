@@ -6,10 +6,12 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "ansi.h"
 #include "controls.h"
+#include "platform/clock.h"
 #include "text/text.h"
 #include "user_control.h"
 #include "win/bwcc.h"
@@ -135,10 +137,11 @@ public:
 };
 
 // Activating a control from assistive technology acts as a click does; the click comes from the
-// queue, so that a modal loop it starts does not hold the caller's request.
+// event loop, so that a modal loop it starts does not hold the caller's request. A timer rather
+// than a queued call, which a long wait would run in the middle of the program's operation.
 void clickLater(QWidget* widget) {
     HWND h = handleOf(widget);
-    QTimer::singleShot(0, widget, [h] {
+    QTimer::singleShot(1, widget, [h] {
         Window* w = windowOf(h);
         if (!w || !w->widget || !w->widget->isEnabled()) return;
         if (auto* button = as<QAbstractButton>(w)) button->click();
@@ -213,11 +216,19 @@ QAccessibleInterface* controlInterface(const QString&, QObject* object) {
 
 }  // namespace
 
+// The accessibility bridge's requests come as queued calls from the bus's thread; a long wait of
+// the program (a page that takes seconds to come) answers them meanwhile, and nothing else:
+// input and the program's messages wait for its own loop.
+void answerAssistiveTechnology() {
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
 void initAccessibility() {
     static bool installed = false;
     if (installed) return;
     installed = true;
     QAccessible::installFactory(&controlInterface);
+    platform::clock::setWaitService(&answerAssistiveTechnology);
 }
 
 // A name the program gave through SetHwndPropStr stays whatever the window's text becomes.

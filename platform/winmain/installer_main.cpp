@@ -1,6 +1,7 @@
 // The host entry of the installer: no card and no printer; Program Manager's stand-in answers
-// its DDE conversation, and unless the settings name another, the installation set built
-// beside the installer is drive A.
+// its DDE conversation. Unless the settings name others, the installation set built beside the
+// installer is drive A, and drive D, the target beside the user's own drive C, is the folder D
+// in the user's data folder ($XDG_DATA_HOME/kurslupe/D).
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,10 +19,10 @@ int main(int argc, char** argv) {
             for (const auto& set : {folder / "diskette", folder.parent_path() / "share/kurslupe/install"}) {
                 if (!std::filesystem::is_directory(set, error)) continue;
                 setenv("KQ_INSTALL_SET", set.c_str(), 1);
-                platform::drives::reload();
                 break;
             }
         }
+        platform::drives::reloadWithDefault('D', platform::dataDirectory() + "/D");
         platform::progman::start();
     });
 }

@@ -3,7 +3,11 @@
 session bus and the accessibility bus of at-spi2-core, and this client reads the program's
 tree through AT-SPI and drives it by its names: the main window is a frame, the acquisition
 dialog a dialog with its caption, its transmission choice a named grouping of radio buttons
-with their checked state, and the question after "Start" an alert with its text.
+with their checked state, the question after "Start" an alert with its text, and while the
+transfer waits for its pages the program answers every question within a second. A second run
+of the program: the card test's two "Test" buttons are named by their rows, its help window is
+a frame, and the page dialog names its stored pages' list by its frame and its display by what
+it shows.
 
 Usage: atspi_check.py KQ_I KQ_PREPARE_DRIVE. Exits 77 (skipped) only when Xvfb is missing."""
 
@@ -18,6 +22,8 @@ import time
 
 SKIPPED = 77
 DEADLINE = 30.0  # seconds for each thing awaited; the tree normally appears within a second or two
+ANSWER_MS = 1000  # what a screen reader waits for an answer at most, in milliseconds
+TRANSFER_WATCH = 8.0  # seconds of the transfer during which the reader keeps asking
 
 BUS_LAUNCHER_PLACES = ["/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"]
 
@@ -105,8 +111,13 @@ class Session:
              "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"], env=self.env, capture_output=True,
             text=True).stdout)
 
-    def start_program(self, program, prepare):
-        home = os.path.join(self.scratch, "home")
+    def start_program(self, program, prepare, name):
+        """The program on a fresh home of its own; a program started before is ended first."""
+        for process in self.processes[3:]:
+            if process.poll() is None:
+                os.killpg(process.pid, signal.SIGTERM)
+                process.wait(5)
+        home = os.path.join(self.scratch, "home-" + name)
         env = dict(self.env, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config",
                    QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -192,12 +203,58 @@ def walk_the_acquisition(app):
     check(alert.get_name() == "Meldung", "the alert's caption is \"%s\"" % alert.get_name())
     check(find(alert, Atspi.Role.PUSH_BUTTON, "OK") is not None, "the alert has no push button \"OK\"")
     check(not start.get_state_set().contains(Atspi.StateType.ENABLED), "\"Start\" reads enabled during its run")
+    return dialog, alert
 
 
-def read_tree(program):
+def ask_during_the_transfer(dialog, alert):
+    """After "OK" the transfer waits for its pages; a question that waits longer than a screen
+    reader does for its answer fails here."""
+    press(find(alert, Atspi.Role.PUSH_BUTTON, "OK"))
+    cancel = find(dialog, Atspi.Role.PUSH_BUTTON, "Abbruch")
+    Atspi.set_timeout(ANSWER_MS, int(DEADLINE * 1000))
+    end = time.monotonic() + TRANSFER_WATCH
+    slowest, asked = 0.0, 0
+    while time.monotonic() < end:
+        began = time.monotonic()
+        try:
+            cancel.get_extents(Atspi.CoordType.SCREEN)  # never answered from the client's cache
+        except Exception as error:
+            raise Failure("no answer during the transfer within %d ms: %s" % (ANSWER_MS, error))
+        slowest = max(slowest, time.monotonic() - began)
+        asked += 1
+        time.sleep(0.05)
+    check(asked > 20, "only %d questions during the transfer" % asked)
+    check(slowest * 1000 < ANSWER_MS, "a question waited %.0f ms for its answer during the transfer" % (slowest * 1000))
+    print("%d questions during the transfer, the slowest answered in %.0f ms" % (asked, slowest * 1000))
+
+
+def walk_the_card_test_and_the_page_dialog(app):
+    frame = wait_for("the main window as a frame", lambda: find(app, Atspi.Role.FRAME, "Kurslupe  V1.2"))
+    press(wait_for("the menu item \"KQ Test\"", lambda: find(frame, Atspi.Role.MENU_ITEM, "KQ Test")))
+    dialog = wait_for("the card test as a dialog", lambda: find(app, Atspi.Role.DIALOG, "KQ TEST"))
+    for name in ("Videosignal Test", "Textsignal Test", "Löschen"):
+        check(wait_for("the push button \"%s\"" % name, lambda: find(dialog, Atspi.Role.PUSH_BUTTON, name)),
+              "no push button \"%s\"" % name)
+    check(find(dialog, Atspi.Role.PUSH_BUTTON, "Test") is None, "a push button is named \"Test\" alone")
+    press(find(dialog, Atspi.Role.PUSH_BUTTON, "Hilfe"))
+    wait_for("the help window as a frame \"Hilfe - KQ Test\"", lambda: find(app, Atspi.Role.FRAME, "Hilfe - KQ Test"))
+    check(find(app, Atspi.Role.FILLER, "Hilfe - KQ Test") is None, "the help window is a filler")
+    press(find(dialog, Atspi.Role.PUSH_BUTTON, "OK"))
+    wait_for("the card test closed", lambda: find(app, Atspi.Role.DIALOG, "KQ TEST") is None)
+
+    press(wait_for("the menu item \"KQ Seite ...\"", lambda: find(frame, Atspi.Role.MENU_ITEM, "KQ Seite ...")))
+    dialog = wait_for("the page dialog", lambda: find(app, Atspi.Role.DIALOG, "VIDEOTEXT"))
+    wait_for("the stored pages' list named by its frame",
+             lambda: find(dialog, Atspi.Role.LIST, "Gespeicherte Seiten"))
+    check(find(dialog, Atspi.Role.LIST, "Status") is not None, "the status list is not named \"Status\"")
+    display = find(dialog, Atspi.Role.PUSH_BUTTON, "Videotextseite")
+    check(display is not None, "the page display is not named \"Videotextseite\"")
+
+
+def read_tree(program, walk):
     app = wait_for("the program on the accessibility bus", lambda: application_of(program))
     try:
-        walk_the_acquisition(app)
+        walk(app)
     except Failure as failure:
         raise Failure(str(failure) + "\nThe program's tree:\n" + "\n".join(outline(app)))
 
@@ -217,7 +274,9 @@ def main(program, prepare):
             gi.require_version("Atspi", "2.0")
             from gi.repository import Atspi
             Atspi.init()
-            read_tree(session.start_program(program, prepare))
+            read_tree(session.start_program(program, prepare, "transfer"),
+                      lambda app: ask_during_the_transfer(*walk_the_acquisition(app)))
+            read_tree(session.start_program(program, prepare, "names"), walk_the_card_test_and_the_page_dialog)
             session.log.seek(0)
             if any(report in session.log.read() for report in ("Sanitizer", "runtime error:")):
                 raise Failure("the program reported a fault of its own")

@@ -207,45 +207,56 @@ TEST_F(QuoteCorrectionMenuTest, AMissingDataFileIsToldAndOneCutOffIsOfferedBackF
     EXPECT_FALSE(std::filesystem::exists(data));
 }
 
-// A split whose prices cannot be saved (the old backup cannot be deleted) leaves the depots as
-// they are: both failure messages, the prices unsplit, 50 pieces stay 50 (once they became 500).
-TEST_F(QuoteCorrectionMenuTest, ASplitThatCannotBeSavedLeavesTheDepotsAlone) {
+// The depots follow a split through the dialog only once its prices are saved: 50 pieces become
+// 500; with the old backup undeletable, both failure messages show, the prices stay unsplit and
+// the 50 pieces stay 50 (they once became 500 all the same).
+TEST_F(QuoteCorrectionMenuTest, ASplitAdjustsTheDepotsOnlyOnceItsPricesAreSaved) {
     const char* depot = "\\kq_daten\\depot\\split.qxd";
     const char* backup = "\\kq_daten\\muenchen\\mn_daten.baq";
     std::filesystem::copy_file(driveC / "kq_daten/muenchen/mn_daten.qxs", driveC / "kq_daten/muenchen/mn_daten.baq");
-    ScriptedUser user;
-    std::vector<Price> before;
-    user.then([&] { user.selectLine(104, 0); })
-        .then([&] { user.click(IDOK); })
-        .then([&] {
-            before = storedRow();
-            DepotPosition held;
-            std::memcpy(held.name, currentSecurity.name, sizeof held.name);
-            std::strcpy(held.marketCode, "MN");
-            held.securityNumber = currentSecurity.number;
-            held.quantity = 50;
-            ASSERT_TRUE(rewriteDepot(depot, DepotFileHeader{}, CostSettings{}, {held}));
-            user.click(Correction::lockButton);
-        })
-        .then([&] { user.click(Correction::splitMode); })
-        .then([&] { user.selectLine(Correction::dateList, int(user.lines(Correction::dateList).size()) / 2); })
-        .then([&] { user.replaceText(Correction::secondRatio, "10"); })
-        .then([&] {
-            platform::faults::failNext(platform::faults::Operation::unlink, backup);
-            user.click(Correction::startButton);
-        })
-        .answer(IDOK)  // the backup "kann nicht gelöscht werden!"
-        .answer(IDOK)  // the data file "kann nicht umbenannt werden!"
-        .then([&] { user.click(IDCANCEL); });
-    user.run([] { SendMessage(mainWindow, WM_COMMAND, 102, 0); });
-    ASSERT_EQ(user.messageBoxes().size(), 2u);
-    EXPECT_EQ(user.messageBoxes()[0].caption, "kann nicht gelöscht werden!");
-    EXPECT_EQ(user.messageBoxes()[1].caption, "kann nicht umbenannt werden!");
-    EXPECT_EQ(storedRow(), before);
-    DepotFileHeader header;
-    CostSettings costs;
-    std::vector<DepotPosition> positions;
-    ASSERT_TRUE(loadDepot(depot, header, costs, positions));
-    EXPECT_EQ(positions.at(0).quantity, 50);
-    EXPECT_FALSE(std::filesystem::exists(driveC / "kq_daten/depot/split.qxi"));
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved" : "backup undeletable");
+        ScriptedUser user;
+        std::vector<Price> before;
+        user.then([&] { user.selectLine(104, 0); })
+            .then([&] { user.click(IDOK); })
+            .then([&] {
+                before = storedRow();
+                DepotPosition held;
+                std::memcpy(held.name, currentSecurity.name, sizeof held.name);
+                std::strcpy(held.marketCode, "MN");
+                held.securityNumber = currentSecurity.number;
+                held.quantity = 50;
+                ASSERT_TRUE(rewriteDepot(depot, DepotFileHeader{}, CostSettings{}, {held}));
+                user.click(Correction::lockButton);
+            })
+            .then([&] { user.click(Correction::splitMode); })
+            .then([&] { user.selectLine(Correction::dateList, int(user.lines(Correction::dateList).size()) / 2); })
+            .then([&] { user.replaceText(Correction::secondRatio, "10"); })
+            .then([&] {
+                if (!saved) platform::faults::failNext(platform::faults::Operation::unlink, backup);
+                user.click(Correction::startButton);
+            });
+        if (!saved) {
+            user.answer(IDOK)   // the backup "kann nicht gelöscht werden!"
+                .answer(IDOK);  // the data file "kann nicht umbenannt werden!"
+        }
+        user.then([&] { user.click(IDCANCEL); });
+        user.run([] { SendMessage(mainWindow, WM_COMMAND, 102, 0); });
+        if (saved) {
+            EXPECT_TRUE(user.messageBoxes().empty());
+            EXPECT_NE(storedRow(), before);
+        } else {
+            ASSERT_EQ(user.messageBoxes().size(), 2u);
+            EXPECT_EQ(user.messageBoxes()[0].caption, "kann nicht gelöscht werden!");
+            EXPECT_EQ(user.messageBoxes()[1].caption, "kann nicht umbenannt werden!");
+            EXPECT_EQ(storedRow(), before);
+        }
+        DepotFileHeader header;
+        CostSettings costs;
+        std::vector<DepotPosition> positions;
+        ASSERT_TRUE(loadDepot(depot, header, costs, positions));
+        EXPECT_EQ(positions.at(0).quantity, saved ? 500 : 50);
+        EXPECT_FALSE(std::filesystem::exists(driveC / "kq_daten/depot/split.qxi"));
+    }
 }

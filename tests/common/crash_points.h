@@ -107,7 +107,7 @@ inline std::map<std::string, int> cutOffAtEveryStep(const CrashTest& test) {
     std::map<std::string, int> found;
     const int steps = stepsOf(test.operation);
     found["steps"] = steps;
-    EXPECT_GT(steps, 3) << test.name;
+    EXPECT_GT(steps, 1) << test.name;  // a delete: its unlink and the commit of its folder
     EXPECT_EQ(bool(test.nextOperation), bool(test.checkNothingLost)) << test.name;
     int lost = 0;
     for (int step = 0; step < steps; ++step) {

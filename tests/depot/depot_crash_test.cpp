@@ -129,20 +129,20 @@ TEST_F(DepotCrash, AnArchiveAppendCutOffAnywhere) {
 
 // A depot and its archive as the depot window finds them, sold from as the sell dialog does.
 struct Trade {
-    const char* depot = "\\kq_daten\\depot\\erstes.qxd";
-    const char* archive = "\\kq_daten\\depot\\erstes.qxa";
+    std::string depot = "\\kq_daten\\depot\\erstes.qxd";
+    std::string archive = "\\kq_daten\\depot\\erstes.qxa";
 
     SaleResult sell(int index, int32_t quantity) const {
         DepotFileHeader header;
         CostSettings costs;
         std::vector<DepotPosition> positions;
-        if (!loadDepot(depot, header, costs, positions)) return SaleResult::depotFailed;
+        if (!loadDepot(depot.c_str(), header, costs, positions)) return SaleResult::depotFailed;
         SaleOrder order;
         order.index = index;
         order.quantity = quantity;
         order.salePrice = 130.0;
         std::strcpy(order.saleDate, "15.03.1996");
-        return sellPosition(depot, header, costs, positions, order);
+        return sellPosition(depot.c_str(), header, costs, positions, order);
     }
 };
 
@@ -197,8 +197,8 @@ std::string saleState(const kqtest::FileImages& previous, const kqtest::FileImag
 // left the pieces in both).
 TEST_F(DepotCrash, ASaleCutOffAnywhereThenTheNextSale) {
     const Trade t;
-    ASSERT_TRUE(
-        rewriteDepot(t.depot, DepotFileHeader{}, CostSettings{}, {position("ALPHA AG", 10), position("BETA BANK", 5)}));
+    ASSERT_TRUE(rewriteDepot(t.depot.c_str(), DepotFileHeader{}, CostSettings{},
+                             {position("ALPHA AG", 10), position("BETA BANK", 5)}));
     ASSERT_EQ(t.sell(1, 2), SaleResult::sold);
     ASSERT_EQ(t.sell(1, 1), SaleResult::sold);
     std::vector<std::string> all = besideErstes;
@@ -255,6 +255,171 @@ TEST_F(DepotCrash, ACopyCutOffAnywhereThenABuyIntoIt) {
     });
     EXPECT_EQ(found.count("neither"), 0u);
     EXPECT_EQ(found.at(kqtest::lostAfterNextOperation), 0);
+}
+
+// The depot folder's files as the tests' own reader takes them: a file missing under its name
+// but whole under its replace's "~" name counts as that one (the previous, taken back by the
+// next operation).
+const std::vector<std::string> folderFiles = {"\\kq_daten\\depot\\erstes.qxd", "\\kq_daten\\depot\\erstes.qxa",
+                                              "\\kq_daten\\depot\\zweites.qxd", "\\kq_daten\\depot\\zweites.qxa",
+                                              "\\kq_daten\\depot\\kopie.qxa"};
+
+kqtest::FileImages folderAsItStands() {
+    kqtest::FileImages images;
+    for (const std::string& path : folderFiles) {
+        images[path] = kqtest::hostBytes(path);
+        if (images[path].empty()) images[path] = kqtest::hostBytes(sideFile(path, '~'));
+    }
+    return images;
+}
+
+// Every file of the folder, with the replaces' side files and the intent records.
+std::vector<std::string> everyFolderFile() {
+    std::vector<std::string> all;
+    for (const std::string& path : folderFiles)
+        for (const char* ending : {"", "~", "$", "qxi", "~xi", "$xi"}) {
+            std::string name = path;
+            if (std::strlen(ending) == 1) name = sideFile(path, ending[0]);
+            else if (*ending) name.replace(name.size() - 3, 3, ending);
+            all.push_back(name);
+        }
+    return all;
+}
+
+// The pieces of each security over every depot and archive of the folder.
+kqtest::Pieces piecesInFolder() {
+    kqtest::Pieces all;
+    for (const std::string& path : folderFiles) {
+        const bool depot = path.ends_with("qxd");
+        const kqtest::RecordFileImage image = depot ? kqtest::readDepotAt(path) : kqtest::readArchiveAt(path);
+        for (const auto& [security, pieces] : kqtest::piecesBySecurity(image.records)) all[security] += pieces;
+    }
+    return all;
+}
+
+// The other operations on a depot or an archive, each cut off anywhere and followed by the next
+// ordinary operation; `nothingLost` looks at the folder with the tests' own reader.
+struct FolderCase {
+    const char* name;
+    std::function<void()> operation, nextOperation;
+    std::function<bool(const kqtest::Pieces& before, const std::vector<std::string>& sales)> nothingLost;
+};
+
+bool salesKept(const std::string& archive, const std::vector<std::string>& sales) {
+    const kqtest::RecordFileImage image = kqtest::readArchiveAt(archive);
+    return image.whole && kqtest::beginsWith(image.records, sales);
+}
+
+TEST_F(DepotCrash, EveryDepotFileOperationCutOffAnywhereThenTheNextOne) {
+    const Trade erstes, zweites{"\\kq_daten\\depot\\zweites.qxd", "\\kq_daten\\depot\\zweites.qxa"};
+    const char* kopie = "\\kq_daten\\depot\\kopie.qxa";
+    const kqtest::Pieces none;
+    auto buyGamma = [](const std::string& depot) { appendPosition(depot.c_str(), position("GAMMA", 7)); };
+    auto gammaBought = [](const kqtest::Pieces& before, const kqtest::Pieces& now) {
+        kqtest::Pieces expected = before;
+        expected[{"GAMMA", 7}] += 7;
+        return now == expected;
+    };
+    const FolderCase cases[] = {
+        {"a buy", [&] { buyGamma(erstes.depot); }, [&] { erstes.sell(0, 1); },
+         [&](const kqtest::Pieces& before, const std::vector<std::string>& sales) {
+             kqtest::Pieces now = piecesInFolder();
+             const bool bought = now.count({"GAMMA", 7}) != 0;
+             if (bought) now.erase({"GAMMA", 7});
+             return now == before && salesKept(erstes.archive, sales) && kqtest::readDepotAt(erstes.depot).whole;
+         }},
+        {"a cost change",
+         [&] {
+             CostSettings costs{2.0, 60.0, 0.08, 6.0, 11.0};
+             writeCosts(erstes.depot.c_str(), costs);
+         },
+         [&] { buyGamma(erstes.depot); },
+         [&](const kqtest::Pieces& before, const std::vector<std::string>& sales) {
+             return gammaBought(before, piecesInFolder()) && salesKept(erstes.archive, sales);
+         }},
+        {"an archive record's removal", [&] { removeArchiveRecord(erstes.archive.c_str(), 0); },
+         [&] { erstes.sell(0, 1); },
+         [&](const kqtest::Pieces&, const std::vector<std::string>& sales) {
+             const kqtest::RecordFileImage archive = kqtest::readArchiveAt(erstes.archive);
+             const std::vector<std::string> kept(sales.begin() + 1, sales.end());
+             return archive.whole && archive.records.size() >= kept.size() + 1 &&
+                    (kqtest::beginsWith(archive.records, sales) || kqtest::beginsWith(archive.records, kept)) &&
+                    kqtest::readDepotAt(erstes.depot).whole;
+         }},
+        {"a depot's rename", [&] { renameDepotOrArchive(erstes.depot.c_str(), zweites.depot.c_str()); },
+         [&] {
+             settleDepotFolder("\\kq_daten\\depot\\");
+             (kqtest::hostBytes(erstes.depot).empty() ? zweites : erstes).sell(0, 1);
+         },
+         [&](const kqtest::Pieces& before, const std::vector<std::string>& sales) {
+             const bool one = kqtest::hostBytes(erstes.depot).empty() != kqtest::hostBytes(zweites.depot).empty();
+             return one && piecesInFolder() == before && salesKept(erstes.archive, sales);
+         }},
+        {"an archive's rename", [&] { renameDepotOrArchive(erstes.archive.c_str(), zweites.archive.c_str()); },
+         [&] { erstes.sell(0, 1); },
+         [&](const kqtest::Pieces& before, const std::vector<std::string>& sales) {
+             return piecesInFolder() == before &&
+                    (salesKept(erstes.archive, sales) || salesKept(zweites.archive, sales));
+         }},
+        {"an archive's copy", [&] { copyDepotOrArchive(erstes.archive.c_str(), kopie); }, [&] { erstes.sell(0, 1); },
+         [&](const kqtest::Pieces& before, const std::vector<std::string>& sales) {
+             const std::string copy = kqtest::hostBytes(kopie);
+             const kqtest::RecordFileImage copied = kqtest::readArchiveBytes(copy);
+             kqtest::Pieces now = piecesInFolder();
+             for (const auto& [security, pieces] : kqtest::piecesBySecurity(copied.records)) now[security] -= pieces;
+             std::erase_if(now, [](const auto& entry) { return entry.second == 0; });
+             return now == before && salesKept(erstes.archive, sales) &&
+                    (copy.empty() || (copied.whole && copied.records == sales));
+         }},
+        {"a depot's deletion", [&] { deleteDepotOrArchive(erstes.depot.c_str()); },
+         [&] {
+             settleDepotFolder("\\kq_daten\\depot\\");
+             createDepot(erstes.depot.c_str(), CostSettings{});  // "Neu ..." under the name, when it is free
+             buyGamma(erstes.depot);
+         },
+         [&](const kqtest::Pieces&, const std::vector<std::string>& sales) {
+             const kqtest::RecordFileImage archive = kqtest::readArchiveAt(erstes.archive);
+             return archive.whole && archive.records == sales && kqtest::readDepotAt(erstes.depot).whole;
+         }},
+        {"an archive's deletion", [&] { deleteDepotOrArchive(erstes.archive.c_str()); }, [&] { erstes.sell(0, 1); },
+         [&](const kqtest::Pieces&, const std::vector<std::string>& sales) {
+             const kqtest::RecordFileImage archive = kqtest::readArchiveAt(erstes.archive);
+             return archive.whole && kqtest::readDepotAt(erstes.depot).whole &&
+                    (archive.records.size() == 1 || kqtest::beginsWith(archive.records, sales));
+         }},
+    };
+    ASSERT_TRUE(rewriteDepot(erstes.depot.c_str(), DepotFileHeader{}, CostSettings{},
+                             {position("ALPHA AG", 10), position("BETA BANK", 5)}));
+    ASSERT_EQ(erstes.sell(1, 2), SaleResult::sold);
+    ASSERT_EQ(erstes.sell(1, 1), SaleResult::sold);
+    const kqtest::FileImages start = kqtest::imagesOf(everyFolderFile());
+    const kqtest::Pieces before = piecesInFolder();
+    const std::vector<std::string> sales = kqtest::readArchiveAt(erstes.archive).records;
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        kqtest::putImages(start);
+        c.operation();
+        const kqtest::FileImages done = folderAsItStands();
+        kqtest::FileImages previous;
+        for (const std::string& path : folderFiles) previous[path] = start.at(path);
+        ASSERT_NE(done, previous);
+        const auto found = kqtest::cutOffAtEveryStep({
+            c.name,
+            [&] { kqtest::putImages(start); },
+            c.operation,
+            {},
+            [&]() -> std::string {
+                const kqtest::FileImages now = folderAsItStands();
+                if (now == done) return "done";
+                return now == previous ? "previous" : "";
+            },
+            {},
+            c.nextOperation,
+            [&] { return c.nothingLost(before, sales); },
+        });
+        EXPECT_EQ(found.count("neither"), 0u);
+        EXPECT_EQ(found.at(kqtest::lostAfterNextOperation), 0);
+    }
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ TEST_F(BuyDialogs, AChosenSecurityIsBoughtWithTheDepotsCosts) {
             EXPECT_EQ(user.lines(exchanges).size(), 3u);
             EXPECT_FALSE(user.enabled(IDOK));
             EXPECT_FALSE(user.lines(securities).empty());
+            // Each list by its own frame, not by the price example beside the frame.
+            EXPECT_EQ(user.accessibleName(securities), "Wertpapier");
+            EXPECT_EQ(user.accessibleName(BuyDialog::priceField), "Kaufkurs            125.50");
             user.selectLine(securities, 1);
         })
         .then([&] {

@@ -1,8 +1,10 @@
-// The installer's copy stage cut off by a crash at every step of the file layer, then run once
-// more as the user would after starting the installer again.
+// The installer's copy stage cut off by a crash at every step of the file layer, then followed
+// by the next ordinary operation, which after a cut-off installation is the installation
+// started again.
 //
 // After the crash the target drive holds nothing, the whole installation, or an unfinished one
-// that says so by its marker; the second run then leaves the whole installation.
+// that says so by its marker; the next installation then leaves the whole installation, and the
+// set on the source drive is as it was.
 #include <map>
 
 #include "crash_points.h"
@@ -45,6 +47,8 @@ TEST_F(InstallCrash, TheCopyStageCutOffAnywhere) {
     const Tree installed = treeOfD();
     ASSERT_FALSE(installed.empty());
     ASSERT_EQ(installed.count("kq_inst.$$$"), 0u);
+    std::map<std::string, std::string> source;
+    for (const CopyRow& row : copyTable) source[setFile(row)] = get(setFile(row));
     const auto found = kqtest::cutOffAtEveryStep({
         "the installer's copy",
         [&] { emptyD(); },
@@ -56,9 +60,16 @@ TEST_F(InstallCrash, TheCopyStageCutOffAnywhere) {
             if (now == installed) return "installed";
             return now.count("kq_inst.$$$") ? "unfinished, marked" : "";
         },
-        [&] { EXPECT_TRUE(treeOfD() == installed); },
+        {},
+        install,
+        [&] {
+            bool sourceKept = true;
+            for (const auto& [file, bytes] : source) sourceKept = sourceKept && get(file) == bytes;
+            return sourceKept && treeOfD() == installed;
+        },
     });
     EXPECT_EQ(found.count("neither"), 0u);
+    EXPECT_EQ(found.at(kqtest::lostAfterNextOperation), 0);
     platform::setMessageBoxHook({});
 }
 

@@ -323,4 +323,35 @@ TEST_F(Paths, MapFromSettingsFileAndEnvironment) {
     EXPECT_EQ(map['C'], fs::canonical(root / "data/kurslupe/C").string());  // the default, created
 }
 
+// A drive given by default is the settings' own drive when they name its letter at all.
+TEST_F(Paths, ADefaultDriveGivesWayToTheSettings) {
+    fs::create_directories(root / "fromfile");
+    fs::create_directories(root / "fromenv");
+    const fs::path fallback = root / "data/kurslupe/D";
+    struct Case {
+        std::string settings;     // drives.ini's [drives] line for D
+        std::string environment;  // KQ_DRIVES
+        std::string drive;        // D afterwards below the scratch folder, "" when unmapped
+    };
+    const Case cases[] = {
+        {"", "", "data/kurslupe/D"},
+        {"D=" + (root / "fromfile").string(), "", "fromfile"},
+        {"", "D=" + (root / "fromenv").string(), "fromenv"},
+        {"D=", "", ""},  // unmapped on purpose
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings + c.environment);
+        fs::remove_all(fallback);
+        put("config/kurslupe/drives.ini", "[drives]\r\n" + c.settings + "\r\n");
+        if (!c.environment.empty()) ::setenv("KQ_DRIVES", c.environment.c_str(), 1);
+        const bool given = c.settings.empty() && c.environment.empty();
+        EXPECT_EQ(platform::drives::reloadWithDefault('D', fallback.string()), given);
+        ::unsetenv("KQ_DRIVES");
+        auto map = platform::drives::map();
+        EXPECT_EQ(map.count('D') ? map['D'] : "", c.drive.empty() ? "" : fs::canonical(root / c.drive).string());
+        EXPECT_EQ(fs::is_directory(fallback), given);
+        EXPECT_EQ(map.count('C'), 1u);
+    }
+}
+
 }  // namespace

@@ -61,7 +61,8 @@ run_one() {
     if [ $status = 0 ]; then
         local before
         before=$(find "$source_dir/fuzz/corpus/$name" -type f | wc -l)
-        "$exe" -merge=1 "$source_dir/fuzz/corpus/$name" "$build/corpus/$name" >"$build/logs/$name.merge.log" 2>&1
+        "$exe" -merge=1 -artifact_prefix="$build/crashes/$name/" "$source_dir/fuzz/corpus/$name" "$build/corpus/$name" \
+            >"$build/logs/$name.merge.log" 2>&1
         echo $(($(find "$source_dir/fuzz/corpus/$name" -type f | wc -l) - before)) >"$build/logs/$name.added"
     fi
 }

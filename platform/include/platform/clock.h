@@ -3,7 +3,8 @@
 // Real mode (the default): milliseconds on the monotonic clock since the program started, and
 // the host's local time. Reading the tick count twice within one millisecond sleeps ~200 us
 // first, so a loop that polls it waits without keeping a processor core busy; a wait that
-// knows its end sleeps (Sleep) and costs nothing at all.
+// knows its end sleeps (Sleep) and costs nothing at all. A wait service set by the window layer
+// runs within both every 50 ms.
 //
 // Virtual mode (tests): time starts at a given millisecond; every read of GetTickCount or
 // TimerCount moves it on by `step` ms (so polling loops progress); advance() moves it on
@@ -33,6 +34,12 @@ uint32_t tickCount();
 
 // Sleep: the real clock sleeps, the virtual clock moves on by `ms`.
 void sleep(uint32_t ms);
+
+// Work that must not wait for a long real wait of the program: while the program sleeps or
+// polls the clock, `service` runs every servicePeriodMs (the window layer answers assistive
+// technology there). nullptr removes it.
+constexpr uint32_t servicePeriodMs = 50;
+void setWaitService(void (*service)());
 
 // Local time now, as seconds of the host's calendar.
 std::time_t localNow();

@@ -24,6 +24,11 @@ void reload();
 // The map in force (loads it on first use): letter -> canonical host directory.
 std::map<char, std::string> map();
 
+// Builds the map again from the sources above with `letter` at `folder` (created when missing),
+// unless the settings file or KQ_DRIVES name that letter themselves (an empty value too): the
+// installer offers drive D so. False when the settings name it.
+bool reloadWithDefault(char letter, const std::string& folder);
+
 // Makes the drive whose folder holds the host file current, as a program started from a
 // drive's folder starts on that drive (an installed \kq_syst\kq_i.exe); false (nothing
 // changed) when no mapped drive holds it.

@@ -348,8 +348,9 @@ int16_t AcquisitionDialog::executeCommand(const char* command) {
                 break;
             }
             // A page takes a second or more to come: asking the chip every few milliseconds
-            // notices it as soon, and leaves the processor alone meanwhile.
-            waitTicks(chipPollInterval);
+            // notices it as soon, and leaves the processor alone meanwhile. A plain sleep wakes
+            // the program once a poll; no clock needs reading for a pause this short.
+            Sleep(chipPollInterval);
         }
         if (cancelRequested == 1) {
             cancelRequested = 0;
