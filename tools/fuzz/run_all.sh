@@ -9,6 +9,7 @@
 # commit and date, so that harnesses run apart share one table) and fails when any harness run
 # now found a failing input.
 #   [FUZZ_WORKERS="name=n ..."] run_all.sh BUILD_DIR SECONDS JOBS RUNS [HARNESS...]
+#   run_all.sh BUILD_DIR --summary     (only the table, from the runs' logs)
 set -uo pipefail
 build=$(mkdir -p "${1:-build-fuzz}" && cd "${1:-build-fuzz}" && pwd)
 seconds=${2:-3600}
@@ -69,13 +70,17 @@ run_one() {
 export -f run_one workersOf
 export build seconds runs source_dir FUZZ_WORKERS
 
-if [ $# -gt 0 ]; then
+if [ "$seconds" = --summary ]; then
+    harnesses=
+elif [ $# -gt 0 ]; then
     harnesses=$(for h in "$@"; do echo "$build/fuzz/fuzz_$h"; done)
 else
     harnesses=$(find "$build/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort)
 fi
-[ -n "$harnesses" ] || { echo "no harnesses in $build/fuzz"; exit 1; }
-echo "$harnesses" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
+if [ "$seconds" != --summary ]; then
+    [ -n "$harnesses" ] || { echo "no harnesses in $build/fuzz"; exit 1; }
+    echo "$harnesses" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
+fi
 
 thousands() { echo "$1" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta'; }
 
