@@ -34,23 +34,20 @@ void waitMilliseconds(DWORD n) {
     DWORD start;
     if (!readTimer(start)) return;
     const DWORD end = start + n;
-    for (;;) {
+    // Sleeps before each reading but the first, so that the clock is read once a wake-up.
+    for (DWORD left = n; left > 0;) {
+        Sleep(left);
         DWORD now;
         if (!readTimer(now)) return;  // a dead timer would never let the wait end
         // Signed distance, so that the wait also ends across the 32-bit wrap of the clock.
-        const int32_t left = int32_t(end - now);
-        if (left <= 0) return;
-        Sleep(DWORD(left));
+        const int32_t rest = int32_t(end - now);
+        left = rest > 0 ? DWORD(rest) : 0;
     }
 }
 
 void waitTicks(DWORD n) {
     const DWORD start = GetTickCount();
-    for (;;) {
-        const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= n) return;
-        Sleep(n - elapsed);
-    }
+    for (DWORD elapsed = 0; elapsed < n; elapsed = GetTickCount() - start) Sleep(n - elapsed);
 }
 
 // ---- bus ------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // struct layout, so the files stay byte-exact whatever the host's alignment.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +33,24 @@ inline void put32(uint8_t* p, int32_t v) {
     p[1] = uint8_t(u >> 8);
     p[2] = uint8_t(u >> 16);
     p[3] = uint8_t(u >> 24);
+}
+
+// `n` values of 32 bits in a row, as a price row is stored. On a little-endian host the stored
+// bytes are the values themselves, so a row moves as one block.
+inline void get32s(const uint8_t* p, int32_t* values, size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n) std::memcpy(values, p, 4 * n);
+    } else {
+        for (size_t k = 0; k < n; ++k) values[k] = get32(p + 4 * k);
+    }
+}
+
+inline void put32s(uint8_t* p, const int32_t* values, size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n) std::memcpy(p, values, 4 * n);
+    } else {
+        for (size_t k = 0; k < n; ++k) put32(p + 4 * k, values[k]);
+    }
 }
 
 inline double getDouble(const uint8_t* p) {

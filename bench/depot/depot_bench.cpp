@@ -1,6 +1,7 @@
 // Opening and drawing a depot window of 99 positions, and printing its statement to PDF,
 // each against the same drawing from positions already in memory in the same run: the file
-// read and the valuation must stay within half the drawing (ratio <= 1.5).
+// read and the valuation must stay within half the drawing (open_and_draw_per_draw and
+// open_and_print_per_print between 1 and 1.5, since the whole contains the part).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "app/state/handover.h"
 #include "app/state/last_day.h"
@@ -108,47 +111,51 @@ double timed(Work work) {
     return seconds(std::chrono::steady_clock::now() - t0);
 }
 
+// Times `whole` (open and then `part`) against `part` alone on the loaded depot, the two
+// taking turns at going first, after one untimed run of each: whichever runs first in an
+// iteration finds the caches as the other left them, so neither is always first.
+void versusPart(benchmark::State& state, const char* partName, const std::function<void(DepotWindow&)>& part) {
+    DepotWindow loaded;
+    openDepot(loaded);
+    auto whole = [&] {
+        DepotWindow window;
+        openDepot(window);
+        part(window);
+    };
+    part(loaded);
+    whole();
+    double full = 0, alone = 0;
+    long long i = 0;
+    for (auto _ : state) {
+        if (i++ % 2 == 0) {
+            alone += timed([&] { part(loaded); });
+            full += timed(whole);
+        } else {
+            full += timed(whole);
+            alone += timed([&] { part(loaded); });
+        }
+    }
+    const std::string name = partName;
+    state.counters[name + "_ms"] = alone / state.iterations() * 1e3;
+    state.counters["open_and_" + name + "_ms"] = full / state.iterations() * 1e3;
+    state.counters["open_and_" + name + "_per_" + name] = full / alone;  // goal: 1 to 1.5
+}
+
 void BM_OpenAndDrawVersusDrawing(benchmark::State& state) {
     drive();
     HDC dc = CreateCompatibleDC(0);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, 724, 346);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    DepotWindow loaded;
-    openDepot(loaded);
-    double full = 0, drawing = 0;
-    for (auto _ : state) {
-        drawing += timed([&] { drawTable(loaded, dc); });
-        full += timed([&] {
-            DepotWindow window;
-            openDepot(window);
-            drawTable(window, dc);
-        });
-    }
-    state.counters["draw_ms"] = drawing / state.iterations() * 1e3;
-    state.counters["open_and_draw_ms"] = full / state.iterations() * 1e3;
-    state.counters["ratio"] = full / drawing;  // target <= 1.5
+    versusPart(state, "draw", [&](DepotWindow& window) { drawTable(window, dc); });
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
 }
-BENCHMARK(BM_OpenAndDrawVersusDrawing)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_OpenAndDrawVersusDrawing)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_OpenAndPrintVersusPrinting(benchmark::State& state) {
     drive();
-    DepotWindow loaded;
-    openDepot(loaded);
-    double full = 0, printing = 0;
-    for (auto _ : state) {
-        printing += timed([&] { printStatement(loaded); });
-        full += timed([&] {
-            DepotWindow window;
-            openDepot(window);
-            printStatement(window);
-        });
-    }
-    state.counters["print_ms"] = printing / state.iterations() * 1e3;
-    state.counters["open_and_print_ms"] = full / state.iterations() * 1e3;
-    state.counters["ratio"] = full / printing;  // target <= 1.5
+    versusPart(state, "print", printStatement);
 }
 BENCHMARK(BM_OpenAndPrintVersusPrinting)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -1,7 +1,9 @@
 // The yearly archives: exporting years of a data file and joining the archives again, each
-// against a plain copy of the same bytes in the same run, and the heap each holds at its peak
-// against the tables and two price rows. Over the starter history of the Munich exchange, and
-// over an exchange of 5,000 securities with ten years of 250 trading days.
+// against copying the bytes it writes with the same safety in the same run (each file written
+// beside its name, committed, renamed in, the folder committed once), what it reads for what
+// it writes, its commits, and the heap it holds at its peak against the tables and two price
+// rows. Over the starter history of the Munich exchange, and over an exchange of 5,000
+// securities with ten years of 250 trading days.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 
 #include "bench_files.h"
 #include "heap_count.h"
+#include "io_count.h"
 #include "platform/drives.h"
 #include "quotes/database/archive_files.h"
 #include "tools/starter/starter_set.h"
@@ -22,6 +25,7 @@ namespace {
 
 const std::string munich = "\\kq_daten\\muenchen\\";
 const std::string archiveDir = munich + "archiv\\";
+const std::string copyDir = munich + "kopie\\";
 const std::string dataPath = munich + "mn_daten.qxs";
 
 constexpr int largeSecurities = 5000;
@@ -35,44 +39,44 @@ void writeLargeExchange() {
     writeLargeDataFile(dataPath.c_str(), largeSecurities, dates);
 }
 
-// Drive C in a scratch folder with the starter set, or with the large exchange in its place.
+// Drive C in a scratch folder with the starter set, or with the large exchange in its place,
+// and a folder of its own for the copies.
 struct Drive {
     std::filesystem::path root;
     explicit Drive(bool large) {
         char templ[] = "/tmp/kq-bench-archives-XXXXXX";
         root = ::mkdtemp(templ);
         platform::drives::setMap({{'C', root.string()}});
-        if (!starter::writeStarterSet('C')) std::abort();
+        if (!starter::writeStarterSet('C') || dos::mkdir(copyDir.substr(0, copyDir.size() - 1).c_str()) != 0)
+            std::abort();
         if (large) writeLargeExchange();
     }
     ~Drive() { std::filesystem::remove_all(root); }
 };
 
-// Each of the files `written` copied beside itself, committed to the disk as every file the
-// program writes is.
-bool plainCopies(const std::vector<std::string>& written) {
-    bool ok = true;
-    for (size_t i = 0; i < written.size(); ++i)
-        ok = plainCopy(written[i].c_str(), (munich + "copy" + std::to_string(i) + ".arh").c_str(), true) && ok;
-    return ok;
-}
-
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 std::string archivePath(const YearRange& year) { return archiveDir + "mn_" + year.text() + ".arh"; }
 
-// Exports the years `which` picks of the data file; the archive paths written.
+// Exports the years `which` picks of the data file in one run; the archive paths written.
 std::vector<std::string> exportYears(const std::function<bool(size_t index, size_t count)>& which) {
     DataFileReader data;
     if (data.open(dataPath.c_str()) != ReadResult::ok) std::abort();
-    std::vector<std::string> written;
+    std::vector<ArchiveYear> run;
     const std::vector<YearRange> years = yearRanges(data.tables().dates);
-    for (size_t i = 0; i < years.size(); ++i) {
-        if (!which(i, years.size())) continue;
-        written.push_back(archivePath(years[i]));
-        if (exportArchiveYear(data, years[i], written.back().c_str()) != ArchiveExportResult::ok) std::abort();
-    }
+    for (size_t i = 0; i < years.size(); ++i)
+        if (which(i, years.size())) run.push_back({years[i], archivePath(years[i])});
+    if (exportArchiveYears(data, run) != ArchiveExportResult::ok) std::abort();
+    std::vector<std::string> written;
+    for (const ArchiveYear& year : run) written.push_back(year.path);
     return written;
+}
+
+// The files `written` copied into the copy folder as the export writes its archives: each
+// beside its name, committed and renamed in, the folder committed once at the end.
+bool copiesBeside(const std::vector<std::string>& written) {
+    bool ok = true;
+    for (size_t i = 0; i < written.size(); ++i)
+        ok = copyBeside(written[i].c_str(), (copyDir + "kopie" + std::to_string(i) + ".arh").c_str()) && ok;
+    return dos::commitdir((copyDir + "kopie0.arh").c_str()) == 0 && ok;
 }
 
 // What an operation is meant to hold: the tables of the data file once and two of its rows.
@@ -85,30 +89,68 @@ long long tablesAndTwoRows() {
            2 * 4LL * r.dateCount();
 }
 
-// Times `operation` against copying the files it writes (`written` after a first run) one by
-// one, and records its heap peak.
-void versusCopy(benchmark::State& state, const std::function<std::vector<std::string>()>& operation) {
-    std::vector<std::string> written = operation();
-    double copyTime = 0, operationTime = 0;
-    long long heapAbove = 0, bytes = 0;
-    for (const std::string& f : written) bytes += std::filesystem::file_size(platform::drives::hostPath(f));
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        if (!plainCopies(written)) state.SkipWithError("copy failed");
-        auto t1 = std::chrono::steady_clock::now();
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+struct Totals {
+    double seconds = 0;
+    iocount::Io io;
+    void add(double s, const iocount::Io& i) {
+        seconds += s;
+        io.read += i.read;
+        io.written += i.written;
+        io.syncs += i.syncs;
+    }
+};
+
+template <class Work>
+void measure(Totals& totals, Work work) {
+    const iocount::Io before = iocount::now();
+    auto t0 = std::chrono::steady_clock::now();
+    work();
+    totals.add(seconds(std::chrono::steady_clock::now() - t0), iocount::since(before));
+}
+
+// Times `operation` (named `name` in the counters) against copying the files it writes
+// (`written` after a first run) with the same safety, the two taking turns at going first so
+// that neither always finds the other's pages in the cache; records what each read, wrote and
+// committed, and the operation's heap peak.
+void versusCopy(benchmark::State& state, const char* name, const std::function<std::vector<std::string>()>& operation) {
+    const std::vector<std::string> written = operation();
+    Totals run, copy;
+    long long heapAbove = 0;
+    auto timedRun = [&] {
         long long base = heapcount::live();
         heapcount::resetPeak();
-        operation();
-        auto t2 = std::chrono::steady_clock::now();
+        measure(run, operation);
         heapAbove = std::max(heapAbove, heapcount::peak() - base);
-        copyTime += seconds(t1 - t0);
-        operationTime += seconds(t2 - t1);
-        state.SetIterationTime(seconds(t2 - t1));
+    };
+    auto timedCopy = [&] {
+        measure(copy, [&] {
+            if (!copiesBeside(written)) state.SkipWithError("copy failed");
+        });
+    };
+    long long i = 0;
+    for (auto _ : state) {
+        const double before = run.seconds;
+        if (i++ % 2 == 0) {
+            timedCopy();
+            timedRun();
+        } else {
+            timedRun();
+            timedCopy();
+        }
+        state.SetIterationTime(run.seconds - before);
     }
-    state.counters["copy_s"] = copyTime / state.iterations();
-    state.counters["run_s"] = operationTime / state.iterations();
-    state.counters["run_per_copy"] = operationTime / copyTime;  // target <= 1.5
-    state.counters["written_MB"] = double(bytes) / 1e6;
+    const double n = double(state.iterations());
+    const std::string op = name;
+    state.counters[op + "_ms"] = 1e3 * run.seconds / n;
+    state.counters["copy_ms"] = 1e3 * copy.seconds / n;
+    state.counters[op + "_per_copy"] = run.seconds / copy.seconds;  // goal <= 1.3
+    state.counters["read_MB"] = double(run.io.read) / n / 1e6;
+    state.counters["written_MB"] = double(run.io.written) / n / 1e6;
+    state.counters["read_per_written"] = double(run.io.read) / double(run.io.written);  // goal <= 1.1
+    state.counters[op + "_syncs"] = double(run.io.syncs) / n;
+    state.counters["copy_syncs"] = double(copy.io.syncs) / n;
     state.counters["heap_peak_kB"] = double(heapAbove) / 1e3;
     state.counters["tables_plus_2rows_kB"] = double(tablesAndTwoRows()) / 1e3;
 }
@@ -119,32 +161,35 @@ std::vector<std::string> joinAll() {
     return {archiveDir + "mn_daten.qxs"};
 }
 
+bool everyYear(size_t, size_t) { return true; }
+bool lastYear(size_t i, size_t count) { return i + 1 == count; }
+
 void BM_ExportStarterHistory(benchmark::State& state) {
     Drive drive(false);
-    versusCopy(state, [] { return exportYears([](size_t, size_t) { return true; }); });
+    versusCopy(state, "export", [] { return exportYears(everyYear); });
 }
 
 void BM_JoinStarterHistory(benchmark::State& state) {
     Drive drive(false);
-    exportYears([](size_t, size_t) { return true; });
-    versusCopy(state, joinAll);
+    exportYears(everyYear);
+    versusCopy(state, "join", joinAll);
 }
 
 void BM_ExportOneYearOf5000Securities(benchmark::State& state) {
     Drive drive(true);
-    versusCopy(state, [] { return exportYears([](size_t i, size_t count) { return i + 1 == count; }); });
+    versusCopy(state, "export", [] { return exportYears(lastYear); });
 }
 
 void BM_JoinTenYearsOf5000Securities(benchmark::State& state) {
     Drive drive(true);
-    exportYears([](size_t, size_t) { return true; });
-    versusCopy(state, joinAll);
+    exportYears(everyYear);
+    versusCopy(state, "join", joinAll);
 }
 
-BENCHMARK(BM_ExportStarterHistory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_JoinStarterHistory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ExportOneYearOf5000Securities)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_JoinTenYearsOf5000Securities)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportStarterHistory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_JoinStarterHistory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ExportOneYearOf5000Securities)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_JoinTenYearsOf5000Securities)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "quotes/database/data_file.h"
 #include "win/dos.h"
@@ -29,7 +30,10 @@ void writeLargeDataFile(const char* path, int securities, const std::vector<Pack
     if (!w.finish()) std::abort();
 }
 
-bool plainCopy(const char* from, const char* to, bool commit) {
+namespace {
+
+// The bytes of `from` as the new file `to`, committed to the disk before it is closed.
+bool copyCommitted(const char* from, const char* to) {
     dos::FILE* in = dos::fopen(from, "rb");
     dos::FILE* out = dos::fopen(to, "wb");
     std::vector<char> buffer(1 << 16);
@@ -38,6 +42,22 @@ bool plainCopy(const char* from, const char* to, bool commit) {
     while (ok && (n = dos::fread(buffer.data(), 1, buffer.size(), in)) > 0)
         ok = dos::fwrite(buffer.data(), 1, n, out) == n;
     if (in) dos::fclose(in);
-    if (out) ok = (!commit || dos::commit(out) == 0) && dos::fclose(out) == 0 && ok;
+    if (out) ok = dos::commit(out) == 0 && dos::fclose(out) == 0 && ok;
     return ok;
+}
+
+}  // namespace
+
+bool committedCopy(const char* from, const char* to) {
+    if (dos::access(to, 0) == 0 && dos::unlink(to) != 0) return false;
+    return copyCommitted(from, to) && dos::commitdir(to) == 0;
+}
+
+bool copyBeside(const char* from, const char* to) {
+    std::string side = to;
+    side[side.size() - 3] = '$';
+    dos::unlink(side.c_str());
+    if (!copyCommitted(from, side.c_str())) return false;
+    if (dos::access(to, 0) == 0 && dos::unlink(to) != 0) return false;
+    return dos::rename(side.c_str(), to) == 0;
 }

@@ -1,4 +1,5 @@
-// The files of the quote benchmarks: a large data file, and the plain copy they measure against.
+// The files of the quote benchmarks: a large data file, and the plain copies they measure
+// against, each done with the safety of the operation it stands beside.
 #pragma once
 
 #include <vector>
@@ -10,6 +11,11 @@
 // `path`; the program ends when it cannot.
 void writeLargeDataFile(const char* path, int securities, const std::vector<PackedDate>& dates);
 
-// The bytes of the file `from` as the new file `to`, in blocks of 64 KB; with `commit` the copy
-// is committed to the disk before it is closed, as every file the program writes is.
-bool plainCopy(const char* from, const char* to, bool commit);
+// The bytes of the file `from` as the new file `to` (an old `to` removed first), in blocks of
+// 64 KB, committed to the disk with its folder: the commits of a save.
+bool committedCopy(const char* from, const char* to);
+
+// The bytes of `from` written beside `to` ("$" for the extension's first letter), committed,
+// then in place of an old `to` under its name: the steps of an archive's export. The folder is
+// left to the caller, who commits it once after a run of copies.
+bool copyBeside(const char* from, const char* to);

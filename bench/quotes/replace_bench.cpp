@@ -1,6 +1,8 @@
 // Saving a large data file through the replace sequence with one new date column, against a
-// plain copy of the same file in the same run. The save must stay within about twice the copy
-// and hold no more than the tables and two rows in memory, however large the matrix.
+// copy of the same file with the same commits in the same run (the old copy removed, the new
+// one written, committed with its folder), the two taking turns at going first. The save must
+// stay within 1.1 times the copy, read no more than it writes and hold no more than the tables
+// and two rows in memory, however large the matrix.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +12,7 @@
 
 #include "bench_files.h"
 #include "heap_count.h"
+#include "io_count.h"
 #include "platform/drives.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/data_file_replace.h"
@@ -56,19 +59,37 @@ ReplaceResult saveOneColumn() {
 void BM_SaveVersusCopy(benchmark::State& state) {
     drive();
     double copyTime = 0, saveTime = 0;
+    iocount::Io saveIo, copyIo;
     long long heapAbove = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        if (!plainCopy(dataPath, copyPath, false)) state.SkipWithError("copy failed");
-        auto t1 = std::chrono::steady_clock::now();
+    auto save = [&] {
         long long base = heapcount::live();
         heapcount::resetPeak();
+        const iocount::Io before = iocount::now();
+        auto t0 = std::chrono::steady_clock::now();
         if (saveOneColumn() != ReplaceResult::ok) state.SkipWithError("save failed");
-        auto t2 = std::chrono::steady_clock::now();
+        saveTime += seconds(std::chrono::steady_clock::now() - t0);
+        const iocount::Io io = iocount::since(before);
+        saveIo = {saveIo.read + io.read, saveIo.written + io.written, saveIo.syncs + io.syncs};
         heapAbove = std::max(heapAbove, heapcount::peak() - base);
-        copyTime += seconds(t1 - t0);
-        saveTime += seconds(t2 - t1);
-        state.SetIterationTime(seconds(t2 - t1));
+    };
+    auto copy = [&] {
+        const iocount::Io before = iocount::now();
+        auto t0 = std::chrono::steady_clock::now();
+        if (!committedCopy(dataPath, copyPath)) state.SkipWithError("copy failed");
+        copyTime += seconds(std::chrono::steady_clock::now() - t0);
+        copyIo.syncs += iocount::since(before).syncs;
+    };
+    long long i = 0;
+    for (auto _ : state) {
+        const double before = saveTime;
+        if (i++ % 2 == 0) {
+            copy();
+            save();
+        } else {
+            save();
+            copy();
+        }
+        state.SetIterationTime(saveTime - before);
     }
     DataFileReader r;
     r.open(dataPath);
@@ -77,17 +98,21 @@ void BM_SaveVersusCopy(benchmark::State& state) {
         (long long)(t.markets.size() * sizeof(MarketEntry) + t.securities.size() * sizeof(SecurityEntry) +
                     (t.rowNumbers.size() + t.freeNumbers.size()) * 2 + t.dates.size() * 4);
     long long row = 4LL * r.dateCount();
-    state.counters["copy_s"] = copyTime / state.iterations();
-    state.counters["save_s"] = saveTime / state.iterations();
-    state.counters["save_per_copy"] = saveTime / copyTime;  // target <= 2
+    const double n = double(state.iterations());
+    state.counters["copy_ms"] = 1e3 * copyTime / n;
+    state.counters["save_ms"] = 1e3 * saveTime / n;
+    state.counters["save_per_copy"] = saveTime / copyTime;  // goal <= 1.1
     state.counters["file_MB"] = double(r.tables().fileLength()) / 1e6;
+    state.counters["read_per_written"] = double(saveIo.read) / double(saveIo.written);
+    state.counters["save_syncs"] = double(saveIo.syncs) / n;
+    state.counters["copy_syncs"] = double(copyIo.syncs) / n;
     state.counters["heap_peak_kB"] = double(heapAbove) / 1e3;
     // What the save is meant to hold: the tables once and two rows (plus two 64 KB blocks of
     // file buffering).
     state.counters["tables_plus_2rows_kB"] = double(tables + 2 * row) / 1e3;
 }
 
-BENCHMARK(BM_SaveVersusCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveVersusCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

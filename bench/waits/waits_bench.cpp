@@ -1,7 +1,9 @@
 // What waiting for the broadcast costs the processor, on the real clock: the page dialog
 // fetching pages of the demo broadcast, the page dialog waiting for a page that is never sent
 // until Cancel, and a whole demo acquisition. Each reports processor time as a share of the
-// wall time (cpu_percent: 100 is one core), beside the broadcast time of the pages.
+// wall time (cpu_percent: 100 is one core) and how often the program's thread woke up from a
+// sleep (wakeups_per_s), beside the broadcast time of the pages. The floor of the two, measured
+// in the same run: a loop that does nothing but sleep in the wait's steps of 20 ms.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -13,7 +15,9 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/framework/dialog_base.h"
@@ -46,17 +50,40 @@ double processorSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Processor share of wall time over a stretch of work.
+// How often the calling thread has given up the processor of its own accord: each sleep or
+// blocking wait that ended, so each time the program was woken.
+long wakeups() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// Processor share of wall time and wake-ups a second over a stretch of work.
 class Meter {
 public:
-    Meter() : wallStart(Clock::now()), cpuStart(processorSeconds()) {}
+    Meter() : wallStart(Clock::now()), cpuStart(processorSeconds()), wakeupsStart(wakeups()) {}
     double wall() const { return secondsSince(wallStart); }
     double cpuPercent() const { return 100.0 * (processorSeconds() - cpuStart) / wall(); }
+    double wakeupsPerSecond() const { return double(wakeups() - wakeupsStart) / wall(); }
+    // Both into the benchmark's counters.
+    void report(benchmark::State& state) const {
+        state.counters["cpu_percent"] = cpuPercent();          // goal of a wait: <= 0.5
+        state.counters["wakeups_per_s"] = wakeupsPerSecond();  // goal of a wait: <= 60
+    }
 
 private:
     Clock::time_point wallStart;
     double cpuStart;
+    long wakeupsStart;
 };
+
+// The floor of a wait: `seconds` of nothing but sleeps of the wait's 20 ms steps.
+void sleepLoopFloor(benchmark::State& state, double seconds) {
+    Meter meter;
+    while (meter.wall() < seconds) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    state.counters["sleep_loop_cpu_percent"] = meter.cpuPercent();
+    state.counters["sleep_loop_wakeups_per_s"] = meter.wakeupsPerSecond();
+}
 
 std::tm hostLocalTime(uint64_t) {
     const std::time_t now = std::time(nullptr);
@@ -169,7 +196,7 @@ void pageFetches(benchmark::State& state) {
             ++next;
             return true;
         });
-        state.counters["cpu_percent"] = meter.cpuPercent();
+        meter.report(state);
         const std::vector<double>& arrivals = bench.card->arrivals;
         if (arrivals.size() != fetches.size()) {
             state.SkipWithError("not every page arrived");
@@ -191,16 +218,18 @@ BENCHMARK(pageFetches)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Waiting for a page that is never broadcast, until the person presses Cancel after five
 // seconds. The press arrives as input does, whenever the program next looks at the queue;
-// cancel_ms is the time from the press to the end of the wait.
+// cancel_ms is the time from the press to the end of the wait. The processor share and the
+// wake-ups are those of the wait, from the request to the message that the transfer was
+// cancelled.
 void pageNeverSent(benchmark::State& state) {
     for (auto _ : state) {
         PageDialogBench bench;
         bool requested = false;
         Clock::time_point pressed;
-        double cancelMs = 0;
-        Meter meter;
+        std::optional<Meter> meter;
         platform::setMessageBoxHook([&](const platform::MessageBoxInfo&) {
-            cancelMs = 1000.0 * secondsSince(pressed);
+            state.counters["cancel_ms"] = 1000.0 * secondsSince(pressed);
+            if (meter) meter->report(state);
             return IDOK;
         });
         bench.run([&](PageDialog& dialog) {
@@ -211,10 +240,13 @@ void pageNeverSent(benchmark::State& state) {
             const HWND hwnd = dialog.hwnd;
             pressed = Clock::now() + std::chrono::seconds(5);
             QTimer::singleShot(5000, Qt::PreciseTimer, [hwnd] { PostMessage(hwnd, WM_COMMAND, IDCANCEL, 0); });
+            meter.emplace();
             return true;
         });
-        state.counters["cpu_percent"] = meter.cpuPercent();
-        state.counters["cancel_ms"] = cancelMs;
+        sleepLoopFloor(state, 2.0);
+        state.counters["wakeups_per_sleep_loop"] =
+            state.counters["wakeups_per_s"] / state.counters["sleep_loop_wakeups_per_s"];
+        state.counters["cpu_per_sleep_loop"] = state.counters["cpu_percent"] / state.counters["sleep_loop_cpu_percent"];
     }
 }
 BENCHMARK(pageNeverSent)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -228,7 +260,7 @@ void wholeAcquisition(benchmark::State& state) {
         demoacquisition::installCard(std::make_unique<demo::DemoService>(hostLocalTime));
         Meter meter;
         const int result = demoacquisition::runAcquisition();
-        state.counters["cpu_percent"] = meter.cpuPercent();
+        meter.report(state);
         if (result != 1) state.SkipWithError("the acquisition did not end with 1");
         demoacquisition::removeCard();
         demoacquisition::removeDrive(drive);

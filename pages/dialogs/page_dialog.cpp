@@ -301,7 +301,7 @@ bool PageDialog::awaitPage(WORD chapterNumber) {
         std::strcpy(receiveBuffer, "***");
         readPageMemory(chapterNumber, 0, 8, 3);
         SendMessage(search, LB_INSERTSTRING, 0, LPARAM(receiveBuffer));
-        drainMessages();
+        // The pause drains the queue after each of its steps, the first 20 ms from now.
         pauseTakingInput(searchPause);
         if (cancelRequested == 1) {
             waiting = 0;
@@ -319,11 +319,10 @@ bool PageDialog::awaitPage(WORD chapterNumber) {
 }
 
 void PageDialog::pauseTakingInput(DWORD milliseconds) {
+    // One reading of the clock a step, after its sleep: each step wakes the program once.
     const DWORD start = elapsedMilliseconds();
-    while (cancelRequested != 1) {
-        const DWORD waited = elapsedMilliseconds() - start;
-        if (waited >= milliseconds) return;
-        waitMilliseconds(std::min(milliseconds - waited, inputInterval));
+    for (DWORD waited = 0; waited < milliseconds && cancelRequested != 1; waited = elapsedMilliseconds() - start) {
+        Sleep(std::min(milliseconds - waited, inputInterval));
         drainMessages();
     }
 }

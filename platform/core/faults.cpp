@@ -33,6 +33,7 @@ long long crashStep = -1;
 // One fault used up when one matches; no step of the file layer.
 bool matchFault(faults::Operation operation, const std::string& canonicalPath) {
     auto& t = table();
+    if (t.empty()) return false;  // the usual case, asked at every read and write
     std::string directory, name;
     split(canonicalPath, directory, name);
     for (auto it = t.begin(); it != t.end(); ++it) {

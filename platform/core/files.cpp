@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -29,6 +30,11 @@ struct FILE {
     long long end = 0;       // the file's end as far as this stream knows it
     bool ctrlZ = false;      // text mode met Ctrl-Z
     bool error = false;      // an injected or host failure
+    // An unbuffered byte stream keeps a seek until its next operation: a read then reads at
+    // that place in one call, anything else makes the seek first.
+    bool direct = false;
+    long seekTo = -1;        // the kept seek, or -1
+    bool directEnd = false;  // a read at a kept seek met the end of the file
 };
 
 }  // namespace dos
@@ -54,9 +60,32 @@ bool writeFault(dos::FILE* f) {
     return false;
 }
 
+// Makes a kept seek on the host stream, before an operation that starts at its position.
+bool settle(dos::FILE* f) {
+    if (f->seekTo < 0) return true;
+    const long at = f->seekTo;
+    f->seekTo = -1;
+    return std::fseek(f->host, at, SEEK_SET) == 0;
+}
+
+// Reads at the kept seek and moves it on (a seek and a read in one call).
+size_t readAtSeek(dos::FILE* f, char* out, size_t total) {
+    size_t got = 0;
+    while (got < total) {
+        const ssize_t n = ::pread(::fileno(f->host), out + got, total - got, off_t(f->seekTo) + off_t(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) f->error = true;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    f->seekTo += long(got);
+    if (got < total && !f->error) f->directEnd = true;
+    return got;
+}
+
 // One character in the stream's mode, EOF at the end.
 int getOne(dos::FILE* f) {
-    if (f->ctrlZ) return EOF;
+    if (f->ctrlZ || !settle(f)) return EOF;
     int c = std::fgetc(f->host);
     if (c == EOF || !f->text) return c;
     if (c == 0x1A) {
@@ -98,6 +127,8 @@ bool roomFor(dos::FILE* f, long long bytes) {
 }
 
 bool putBytes(dos::FILE* f, const char* data, size_t size) {
+    // The room is counted from where the write lands: a kept seek is made first.
+    if (!settle(f)) return false;
     long long bytes = static_cast<long long>(size);
     if (f->text) bytes += std::count(data, data + size, '\n');
     if (!roomFor(f, bytes)) return false;
@@ -187,7 +218,7 @@ size_t fread(void* buffer, size_t size, size_t count, FILE* f) {
     char* out = static_cast<char*>(buffer);
     size_t got = 0;
     if (!f->text) {
-        got = std::fread(out, 1, total, f->host);
+        got = f->seekTo >= 0 ? readAtSeek(f, out, total) : std::fread(out, 1, total, f->host);
     } else {
         while (got < total) {
             int c = getOne(f);
@@ -210,14 +241,17 @@ size_t fwrite(const void* buffer, size_t size, size_t count, FILE* f) {
 
 int fseek(FILE* f, long offset, int whence) {
     if (!f) return -1;
-    if (std::fseek(f->host, offset, whence) != 0) return -1;
-    f->ctrlZ = false;
-    return 0;
+    f->ctrlZ = f->directEnd = false;
+    if (f->direct && whence == SEEK_SET && offset >= 0) {
+        f->seekTo = offset;
+        return 0;
+    }
+    return settle(f) && std::fseek(f->host, offset, whence) == 0 ? 0 : -1;
 }
 
-long ftell(FILE* f) { return f ? std::ftell(f->host) : -1L; }
+long ftell(FILE* f) { return !f ? -1L : f->seekTo >= 0 ? f->seekTo : std::ftell(f->host); }
 
-int feof(FILE* f) { return f && (f->ctrlZ || std::feof(f->host)) ? 1 : 0; }
+int feof(FILE* f) { return f && (f->ctrlZ || f->directEnd || (f->seekTo < 0 && std::feof(f->host))) ? 1 : 0; }
 
 int ferror(FILE* f) { return f && (f->error || std::ferror(f->host)) ? 1 : 0; }
 
@@ -232,6 +266,12 @@ int commit(FILE* f) {
         f->error = true;
         return EOF;
     }
+    return 0;
+}
+
+int setvbuf(FILE* f, char* buffer, int mode, size_t size) {
+    if (!f || std::setvbuf(f->host, buffer, mode, size) != 0) return -1;
+    f->direct = mode == _IONBF && !f->text;
     return 0;
 }
 

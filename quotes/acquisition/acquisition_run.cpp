@@ -267,8 +267,9 @@ bool AcquisitionRun::executeCommand(const char* command) {
         while (card.isPageReceived(chapter) != 1) {
             if (!host.keepWaiting()) return false;  // the only place where a cancel gets through
             // A page takes a second or more to come: asking the chip every few milliseconds
-            // notices it as soon, and leaves the processor alone meanwhile.
-            waitTicks(chipPollInterval);
+            // notices it as soon, and leaves the processor alone meanwhile. A plain sleep wakes
+            // the program once a poll; no clock needs reading for a pause this short.
+            Sleep(chipPollInterval);
         }
         return true;
     }

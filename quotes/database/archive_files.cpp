@@ -36,13 +36,13 @@ std::string sideName(const std::string& archivePath) {
     return side;
 }
 
-}  // namespace
-
-ArchiveExportResult exportArchiveYear(DataFileReader& data, const YearRange& range, const char* archivePath,
-                                      const ArchiveProgress& progress) {
+// Writes the year beside its name and renames it in; the caller commits the folder. `rowDone`
+// is called after each row.
+ArchiveExportResult exportYear(DataFileReader& data, const ArchiveYear& year, const std::function<void()>& rowDone) {
     const DataTables& source = data.tables();
-    const int d = int(source.dates.size());
-    if (range.first < 0 || range.last < range.first || range.last >= d) return ArchiveExportResult::notWritten;
+    const YearRange& range = year.range;
+    if (range.first < 0 || range.last < range.first || range.last >= int(source.dates.size()))
+        return ArchiveExportResult::notWritten;
 
     // The archive carries the tables of the day whole, only the dates are cut to the year,
     // and its reserved header bytes are 0. They are written from the data file's own tables.
@@ -50,7 +50,7 @@ ArchiveExportResult exportArchiveYear(DataFileReader& data, const YearRange& ran
     const std::span<const PackedDate> dates(source.dates.data() + range.first, count);
 
     // Until the new archive is whole, the previous archive of that year stays under its name.
-    const std::string fresh = sideName(archivePath);
+    const std::string fresh = sideName(year.path);
     dos::unlink(fresh.c_str());
     DataFileWriter writer;
     if (!writer.create(fresh.c_str())) return ArchiveExportResult::notCreated;
@@ -59,20 +59,54 @@ ArchiveExportResult exportArchiveYear(DataFileReader& data, const YearRange& ran
     std::vector<uint8_t> part(priceSize * count);
     for (int r = 0; ok && r < rows; ++r) {
         ok = data.readRowPartBytes(r, range.first, int(count), part.data()) && writer.writeRowBytes(part.data(), count);
-        if (ok && progress) progress(r + 1, rows);
+        if (ok && rowDone) rowDone();
     }
     if (!writer.finish() || !ok) {
         dos::unlink(fresh.c_str());
         return ArchiveExportResult::notWritten;
     }
+    const char* archivePath = year.path.c_str();
     if (dos::access(archivePath, 0) == 0 && dos::unlink(archivePath) != 0) {
         dos::unlink(fresh.c_str());
         return ArchiveExportResult::notWritten;
     }
     // A failed rename leaves the new archive whole beside its name, where archiveNames finds it.
     if (dos::rename(fresh.c_str(), archivePath) != 0) return ArchiveExportResult::notWritten;
-    dos::commitdir(archivePath);
     return ArchiveExportResult::ok;
+}
+
+}  // namespace
+
+ArchiveExportResult exportArchiveYears(DataFileReader& data, const std::vector<ArchiveYear>& years,
+                                       const ArchiveProgress& progress) {
+    const int total = int(data.tables().securities.size() * years.size());
+    int done = 0;
+    auto rowDone = [&] {
+        if (progress) progress(++done, total);
+    };
+    ArchiveExportResult result = ArchiveExportResult::ok;
+    // Each archive is on the disk whole before it takes its name, so a killed process leaves
+    // every year of the run renamed in whole; committing the folder makes the renames outlast
+    // a power cut too, once for the run.
+    auto folderOf = [](const std::string& path) { return path.substr(0, path.find_last_of('\\') + 1); };
+    std::vector<std::string> committed;  // one path of each folder the run changed
+    for (const ArchiveYear& year : years) {
+        result = exportYear(data, year, rowDone);
+        if (result != ArchiveExportResult::notCreated &&
+            std::none_of(committed.begin(), committed.end(),
+                         [&](const std::string& path) { return folderOf(path) == folderOf(year.path); }))
+            committed.push_back(year.path);
+        if (result != ArchiveExportResult::ok) break;
+    }
+    for (const std::string& path : committed)
+        if (dos::commitdir(path.c_str()) != 0 && result == ArchiveExportResult::ok)
+            result = ArchiveExportResult::notWritten;
+    return result;
+}
+
+ArchiveExportResult exportArchiveYear(DataFileReader& data, const YearRange& range, const char* archivePath,
+                                      const ArchiveProgress& progress) {
+    return exportArchiveYears(data, {{range, archivePath}}, progress);
 }
 
 // ---- the archives of an exchange --------------------------------------------------------------

@@ -40,14 +40,27 @@ using ArchiveProgress = std::function<void(int done, int total)>;
 enum class ArchiveExportResult {
     ok,
     notCreated,  // the archive could not be created; nothing written
-    notWritten,  // reading the data file or writing the archive failed part way
+    notWritten,  // reading the data file or writing the archive failed part way, or the archive's
+                 // folder could not be committed to the disk
 };
 
-// Writes the dates of `range` of the open data file `data` into the archive at `archivePath`
-// (an existing archive of that year is replaced). The new archive is written beside its name
-// first (the extension's first letter replaced by "$": "MN_1996.$RH") and takes the name only
-// when it is whole, so an export cut off leaves the previous archive of that year whole, or
-// the new one beside its name.
+// One year of an export run: the dates `range` of the data file go into the archive `path`.
+struct ArchiveYear {
+    YearRange range;
+    std::string path;
+};
+
+// Writes each year of `years` of the open data file `data` into its archive, in turn (an
+// existing archive of that year is replaced). A new archive is written beside its name first
+// (the extension's first letter replaced by "$": "MN_1996.$RH"), committed to the disk, and
+// takes the name only when it is whole, so an export cut off leaves the previous archive of
+// that year whole, or the new one beside its name. The archives' folder is committed once,
+// after the last rename of the run, and the run is ok only then. The run stops at the first
+// year that fails; the years before it stay exported. Progress counts the rows of all years.
+ArchiveExportResult exportArchiveYears(DataFileReader& data, const std::vector<ArchiveYear>& years,
+                                       const ArchiveProgress& progress = {});
+
+// A run of the one year `range` into `archivePath`.
 ArchiveExportResult exportArchiveYear(DataFileReader& data, const YearRange& range, const char* archivePath,
                                       const ArchiveProgress& progress = {});
 

@@ -66,6 +66,8 @@ ReadResult DataFileReader::open(const char* path, bool forUpdate) {
     chunk_.clear();
     chunkStart_ = chunkEnd_ = 0;
     if (!file_) return ReadResult::notOpened;
+    // The reader moves whole blocks itself: each read of the stream is then one of the disk's.
+    dos::setvbuf(file_.get(), nullptr, _IONBF, 0);
     long long length = file_.length();
     uint8_t head[dataHeaderSize];
     if (length < (long long)dataHeaderSize || !file_.read(head, sizeof head)) {
@@ -157,7 +159,7 @@ bool DataFileReader::writeSecurities(const std::vector<SecurityEntry>& securitie
 bool DataFileReader::writeRow(int row, const std::vector<Price>& prices) {
     if (row < 0 || row >= rows_ || prices.size() != dates_) return false;
     std::vector<uint8_t> bytes(priceSize * dates_);
-    for (size_t k = 0; k < dates_; ++k) put32(bytes.data() + priceSize * k, prices[k]);
+    put32s(bytes.data(), prices.data(), dates_);
     return writeAt(matrixOffset_ + (long long)(priceSize * dates_) * row, bytes.data(), bytes.size());
 }
 
@@ -188,43 +190,33 @@ bool DataFileReader::readRow(int row, std::vector<Price>& prices) {
     prices.resize(dates_);
     if (row < 0 || row >= rows_ || !file_ || !holdRow(row)) return false;
     const uint8_t* p = chunk_.data() + (matrixOffset_ + (long long)(priceSize * dates_) * row - chunkStart_);
-    for (size_t k = 0; k < dates_; ++k) prices[k] = get32(p + priceSize * k);
+    get32s(p, prices.data(), dates_);
     return true;
 }
 
 bool DataFileReader::readRowPart(int row, int first, int count, std::vector<Price>& prices) {
     prices.resize(size_t(std::max(count, 0)));
-    if (row < 0 || row >= rows_ || first < 0 || count < 0 || size_t(first) + size_t(count) > dates_ || !file_)
-        return false;
-    const long long offset = matrixOffset_ + (long long)(priceSize * dates_) * row + (long long)priceSize * first;
-    const uint8_t* p = nullptr;
-    if (priceSize * dates_ <= DataFileWriter::blockSize / 4) {
-        // Short rows: several at a time in the block, as readRow takes them.
-        if (!holdRow(row)) return false;
-        p = chunk_.data() + (offset - chunkStart_);
-    } else {
-        // Long rows: only the part, one seek and one read each.
-        chunk_.resize(priceSize * size_t(count));
-        chunkStart_ = chunkEnd_ = 0;
-        if (!file_.seek(long(offset)) || !file_.read(chunk_.data(), chunk_.size())) return false;
-        p = chunk_.data();
-    }
-    for (int k = 0; k < count; ++k) prices[size_t(k)] = get32(p + priceSize * size_t(k));
+    // The stored bytes land where their prices go and are decoded in place.
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(prices.data());
+    if (!readRowPartBytes(row, first, count, bytes)) return false;
+    for (int k = 0; k < count; ++k) prices[size_t(k)] = get32(bytes + priceSize * size_t(k));
     return true;
 }
 
 bool DataFileReader::readRowPartBytes(int row, int first, int count, uint8_t* bytes) {
     if (row < 0 || row >= rows_ || first < 0 || count < 0 || size_t(first) + size_t(count) > dates_ || !file_)
         return false;
-    const long long offset = matrixOffset_ + (long long)(priceSize * dates_) * row + (long long)priceSize * first;
-    if (priceSize * dates_ <= DataFileWriter::blockSize / 4) {
-        // Short rows: several at a time in the block, as readRow takes them.
-        if (!holdRow(row)) return false;
-        std::memcpy(bytes, chunk_.data() + (offset - chunkStart_), priceSize * size_t(count));
-        return true;
+    const size_t rowBytes = priceSize * dates_, partBytes = priceSize * size_t(count);
+    const long long offset = matrixOffset_ + (long long)rowBytes * row + (long long)priceSize * first;
+    if (partBytes == 0) return true;
+    if (rowBytes - partBytes >= skippedAlone) {
+        // Only the part, one seek and one read. The block stays valid: reading elsewhere does
+        // not change the file.
+        return file_.seek(long(offset)) && file_.read(bytes, partBytes);
     }
-    // Long rows: only the part. The block stays valid: reading elsewhere does not change the file.
-    return file_.seek(long(offset)) && file_.read(bytes, priceSize * size_t(count));
+    if (!holdRow(row)) return false;
+    std::memcpy(bytes, chunk_.data() + (offset - chunkStart_), partBytes);
+    return true;
 }
 
 bool DataFileReader::readPrice(int row, int column, Price& price) {
@@ -246,6 +238,8 @@ bool DataFileReader::readPrice(int row, int column, Price& price) {
 bool DataFileWriter::create(const char* path, const char* mode) {
     file_ = File(path, mode);
     ok_ = bool(file_);
+    // Every write is a block of its own (or larger): the stream need not gather them again.
+    if (ok_) dos::setvbuf(file_.get(), nullptr, _IONBF, 0);
     tablesDone_ = false;
     rows_ = expectedRows_ = 0;
     dates_ = 0;
@@ -292,7 +286,7 @@ bool DataFileWriter::writeRow(const Price* prices, size_t count) {
     if (!ok_ || !tablesDone_ || count != dates_ || rows_ >= expectedRows_) return ok_ = false;
     size_t at = buffer_.size();
     buffer_.resize(at + priceSize * count);
-    for (size_t k = 0; k < count; ++k) put32(buffer_.data() + at + priceSize * k, prices[k]);
+    put32s(buffer_.data() + at, prices, count);
     ++rows_;
     return buffer_.size() < blockSize || flush();
 }

@@ -211,12 +211,16 @@ public:
 
     // Reads row r (d prices) into `prices`; false past the end or on a read failure.
     bool readRow(int row, std::vector<Price>& prices);
-    // Reads `count` prices of row r from column `first` on into `prices`. Of a long row only
-    // the part is read, with one seek and one read; short rows come in blocks as for readRow.
+    // Reads `count` prices of row r from column `first` on into `prices`. Where the rest of the
+    // row is `skippedAlone` bytes or more, only the part is read, with one seek and one read;
+    // otherwise the row comes in a block with those after it, as for readRow.
     bool readRowPart(int row, int first, int count, std::vector<Price>& prices);
     // The same part as stored (priceSize bytes a price) into `bytes`, read the same way: for a
     // caller that hands the prices on unchanged.
     bool readRowPartBytes(int row, int first, int count, uint8_t* bytes);
+    // A page of the disk: the system reads whole pages, so skipping less saves no reading, only
+    // costs a read of its own.
+    static constexpr size_t skippedAlone = 4096;
     // Reads price k of row r alone.
     bool readPrice(int row, int column, Price& price);
 

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 
 #include "fixture.h"
@@ -94,6 +95,41 @@ TEST_F(Files, ReadWriteInPlace) {
     EXPECT_EQ(dos::fwrite("\x0A", 1, 1, f), 1u);  // no translation in byte mode
     dos::fclose(f);
     EXPECT_EQ(get("C/DATA.QXS"), std::string("\x01\x02\x0A\x04", 4));
+}
+
+// A byte stream without buffering reads and writes where it was sought, as a buffered one does:
+// reads go on from a seek, a short read ends the file, a write after a seek lands there.
+TEST_F(Files, UnbufferedByteStreamsKeepThePositionsOfBufferedOnes) {
+    for (bool unbuffered : {false, true}) {
+        SCOPED_TRACE(unbuffered);
+        put("C/DATA.QXS", "0123456789");
+        dos::FILE* f = dos::fopen("\data.qxs", "r+b");
+        ASSERT_NE(f, nullptr);
+        if (unbuffered) ASSERT_EQ(dos::setvbuf(f, nullptr, _IONBF, 0), 0);
+        char b[8] = {};
+        auto read = [&](size_t n) { return std::string(b, dos::fread(b, 1, n, f)); };
+        ASSERT_EQ(dos::fseek(f, 3, SEEK_SET), 0);
+        EXPECT_EQ(read(2), "34");
+        EXPECT_EQ(dos::ftell(f), 5);
+        EXPECT_EQ(read(2), "56");
+        EXPECT_FALSE(dos::feof(f));
+        ASSERT_EQ(dos::fseek(f, 8, SEEK_SET), 0);
+        EXPECT_EQ(read(4), "89");
+        EXPECT_TRUE(dos::feof(f));
+        EXPECT_EQ(dos::ftell(f), 10);
+        ASSERT_EQ(dos::fseek(f, 1, SEEK_SET), 0);
+        EXPECT_FALSE(dos::feof(f));
+        EXPECT_EQ(dos::fwrite("X", 1, 1, f), 1u);
+        EXPECT_EQ(dos::ftell(f), 2);
+        ASSERT_EQ(dos::fseek(f, 0, SEEK_SET), 0);
+        EXPECT_EQ(dos::fgetc(f), '0');
+        EXPECT_EQ(dos::fgetc(f), 'X');
+        ASSERT_EQ(dos::fseek(f, -3, SEEK_END), 0);
+        EXPECT_EQ(read(8), "789");
+        EXPECT_EQ(dos::filelength(f), 10);
+        EXPECT_EQ(dos::fclose(f), 0);
+        EXPECT_EQ(get("C/DATA.QXS"), "0X23456789");
+    }
 }
 
 TEST_F(Files, OpenRules) {

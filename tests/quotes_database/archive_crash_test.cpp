@@ -8,6 +8,7 @@
 // exchange's own data file never change. The second run leaves the new file under its name.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -61,48 +62,64 @@ protected:
     // What the reader finds where there is no file (an empty file is not that).
     static inline const std::string missing = "(no file)";
 
-    // `operation` replaces the file `file` (below the archive directory), whose new content
-    // may wait whole in `beside` first; `previous` is its content before (or `missing`).
-    // `untouched` are files no run may change.
-    void runEveryCrashPoint(const char* label, const std::string& file, const std::string& beside,
-                            const std::string& previous, const std::vector<std::string>& untouched,
-                            const std::function<void()>& operation) {
+    // A file (below the archive directory) that an operation replaces, whose new content may
+    // wait whole in `beside` first; `previous` is its content before (or `missing`).
+    struct Replaced {
+        std::string file, beside, previous;
+    };
+
+    // `operation` replaces each of `replaced`; `untouched` are files no run may change.
+    void runEveryCrashPoint(const char* label, const std::vector<Replaced>& replaced,
+                            const std::vector<std::string>& untouched, const std::function<void()>& operation) {
         std::vector<std::string> kept;
         for (const std::string& f : untouched) kept.push_back(bytes(f));
         auto restore = [&] {
-            std::filesystem::remove(driveC() / archiveHost / beside);
-            if (previous == missing) std::filesystem::remove(driveC() / archiveHost / file);
-            else put(archiveHost + file, previous);
+            for (const Replaced& r : replaced) {
+                std::filesystem::remove(driveC() / archiveHost / r.beside);
+                if (r.previous == missing) std::filesystem::remove(driveC() / archiveHost / r.file);
+                else put(archiveHost + r.file, r.previous);
+            }
         };
         restore();
         const int steps = kqtest::stepsOf(operation);
-        const std::string fresh = bytes(archiveHost + file);
-        ASSERT_NE(fresh, previous);
+        std::vector<std::string> fresh;
+        for (const Replaced& r : replaced) {
+            fresh.push_back(bytes(archiveHost + r.file));
+            ASSERT_NE(fresh.back(), r.previous) << r.file;
+        }
         ASSERT_GT(steps, 5);
-        int found[4] = {};
+        std::vector<std::array<int, 4>> found(replaced.size());
         for (int step = 0; step < steps; ++step) {
             SCOPED_TRACE(std::string(label) + ": crash at step " + std::to_string(step) + " of " +
                          std::to_string(steps));
             restore();
             ASSERT_EQ(kqtest::runInChild(step, operation), platform::faults::crashStatus);
-            const std::string now = exists(archiveHost + file) ? bytes(archiveHost + file) : missing;
-            const Found where = now == previous ? Found::previous
-                                : now == fresh  ? Found::fresh
-                                : now == missing && exists(archiveHost + beside) && bytes(archiveHost + beside) == fresh
-                                    ? Found::besideIt
-                                    : Found::neither;
-            ++found[int(where)];
-            EXPECT_NE(where, Found::neither);
+            for (size_t i = 0; i < replaced.size(); ++i) {
+                const Replaced& r = replaced[i];
+                const std::string now = exists(archiveHost + r.file) ? bytes(archiveHost + r.file) : missing;
+                const bool besideIt =
+                    now == missing && exists(archiveHost + r.beside) && bytes(archiveHost + r.beside) == fresh[i];
+                const Found where = now == r.previous ? Found::previous
+                                    : now == fresh[i] ? Found::fresh
+                                    : besideIt        ? Found::besideIt
+                                                      : Found::neither;
+                ++found[i][size_t(where)];
+                EXPECT_NE(where, Found::neither) << r.file;
+            }
             for (size_t i = 0; i < untouched.size(); ++i) EXPECT_EQ(bytes(untouched[i]), kept[i]) << untouched[i];
 
             ASSERT_EQ(kqtest::runInChild(-1, operation), 0);
-            EXPECT_EQ(bytes(archiveHost + file), fresh);
-            EXPECT_FALSE(exists(archiveHost + beside));
+            for (size_t i = 0; i < replaced.size(); ++i) {
+                EXPECT_EQ(bytes(archiveHost + replaced[i].file), fresh[i]) << replaced[i].file;
+                EXPECT_FALSE(exists(archiveHost + replaced[i].beside)) << replaced[i].beside;
+            }
         }
-        std::printf(
-            "%s: %d steps; after the crash the previous file %d times, the new one %d times, "
-            "the new one only beside its name %d times, neither %d times\n",
-            label, steps, found[0], found[1], found[2], found[3]);
+        for (size_t i = 0; i < replaced.size(); ++i)
+            std::printf(
+                "%s%s%s: %d steps; after the crash the previous file %d times, the new one %d times, "
+                "the new one only beside its name %d times, neither %d times\n",
+                label, replaced.size() > 1 ? ", " : "", replaced.size() > 1 ? replaced[i].file.c_str() : "", steps,
+                found[i][0], found[i][1], found[i][2], found[i][3]);
     }
 };
 
@@ -120,8 +137,29 @@ TEST_F(ArchiveCrash, AnExportCutOffAnywhereKeepsTheYearsArchiveWhole) {
     const std::string older = bytes(archiveHost + "mn_1996.arh");
     for (const std::string& previous : {older, missing})
         runEveryCrashPoint(previous == missing ? "first export of a year" : "export over the year's archive",
-                           "mn_1996.arh", "mn_1996.$rh", previous, {"kq_daten/muenchen/mn_daten.qxs"},
+                           {{"mn_1996.arh", "mn_1996.$rh", previous}}, {"kq_daten/muenchen/mn_daten.qxs"},
                            exportLatestYear);
+}
+
+// A run of both years commits the folder once, at its end: a year renamed in before that is
+// whole under its name all the same, as a killed process leaves it.
+TEST_F(ArchiveCrash, ARunOfYearsCutOffAnywhereKeepsEachYearsArchiveWhole) {
+    ASSERT_TRUE(writeDataFile(dataPath, sample(6, bothYears(), 2)));
+    auto exportBothYears = [] {
+        archiveNames(archiveDir, "mn");
+        DataFileReader data;
+        if (data.open(dataPath) != ReadResult::ok) return;
+        std::vector<ArchiveYear> run;
+        for (const YearRange& year : yearRanges(data.tables().dates))
+            run.push_back({year, archiveDir + "mn_" + year.text() + ".arh"});
+        exportArchiveYears(data, run);
+    };
+    ASSERT_TRUE(writeDataFile((archiveDir + "mn_1995.arh").c_str(), sample(4, dates1995, 1)));
+    ASSERT_TRUE(writeDataFile((archiveDir + "mn_1996.arh").c_str(), sample(4, dates1996, 1)));
+    runEveryCrashPoint("export of both years",
+                       {{"mn_1995.arh", "mn_1995.$rh", bytes(archiveHost + "mn_1995.arh")},
+                        {"mn_1996.arh", "mn_1996.$rh", bytes(archiveHost + "mn_1996.arh")}},
+                       {"kq_daten/muenchen/mn_daten.qxs"}, exportBothYears);
 }
 
 TEST_F(ArchiveCrash, AJoinCutOffAnywhereKeepsTheJoinedFileWhole) {
@@ -131,7 +169,7 @@ TEST_F(ArchiveCrash, AJoinCutOffAnywhereKeepsTheJoinedFileWhole) {
     // The file an earlier join of 1995 alone left.
     ASSERT_TRUE(writeDataFile((archiveDir + "mn_daten.qxs").c_str(), sample(5, dates1995, 1)));
     const std::string previous = bytes(archiveHost + "mn_daten.qxs");
-    runEveryCrashPoint("join", "mn_daten.qxs", "mn_temp.arh", previous,
+    runEveryCrashPoint("join", {{"mn_daten.qxs", "mn_temp.arh", previous}},
                        {"kq_daten/muenchen/mn_daten.qxs", archiveHost + "mn_1995.arh", archiveHost + "mn_1996.arh"},
                        [] { joinArchives(archiveDir, "mn", archiveNames(archiveDir, "mn")); });
 }

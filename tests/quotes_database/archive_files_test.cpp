@@ -250,6 +250,29 @@ TEST_F(ArchiveFiles, AnArchiveThatCannotBeCreatedIsAFailureAndNothingIsWritten) 
     EXPECT_EQ(archiveNames(archiveDir, "mn"), std::vector<std::string>{});
 }
 
+// A run of several years commits the archives' folder once, after its last rename, and is a
+// failure when that commit fails; the years are whole under their names all the same.
+TEST_F(ArchiveFiles, ARunOfYearsCommitsItsFolderOnceAtItsEnd) {
+    ASSERT_TRUE(writeDataFile(dataPath, twoYears()));
+    DataFileReader reader;
+    ASSERT_EQ(reader.open(dataPath), ReadResult::ok);
+    std::vector<ArchiveYear> run;
+    for (const YearRange& y : yearRanges(reader.tables().dates))
+        run.push_back({y, archiveDir + "mn_" + y.text() + ".arh"});
+    const std::string folder = archiveDir.substr(0, archiveDir.size() - 1);
+    for (int commitsThatFail : {0, 2}) {
+        SCOPED_TRACE(commitsThatFail);
+        platform::faults::reset();
+        platform::faults::failNext(platform::faults::Operation::commit, folder, commitsThatFail);
+        EXPECT_EQ(exportArchiveYears(reader, run),
+                  commitsThatFail ? ArchiveExportResult::notWritten : ArchiveExportResult::ok);
+        if (commitsThatFail) EXPECT_EQ(platform::faults::pending(), commitsThatFail - 1);
+        EXPECT_EQ(archiveNames(archiveDir, "mn"), (std::vector<std::string>{"MN_1995.ARH", "MN_1996.ARH"}));
+        EXPECT_EQ(length(archiveHost + "mn_1996.arh"), (DataShape{1, 3, 1, 3}.fileLength()));
+    }
+    platform::faults::reset();
+}
+
 TEST_F(ArchiveFiles, EachJoinFailureIsReportedAndTheDataFileIsUntouched) {
     using platform::faults::Operation;
     struct Case {

@@ -169,8 +169,8 @@ TEST_F(DataFileTest, LongRowsAcrossBlocks) {
     EXPECT_EQ(p, 7000 + 3000);
 }
 
-// A part of a row, of short rows (read in blocks) and of long ones (read alone), interleaved
-// with whole rows so that neither way of reading spoils the other.
+// A part of a row, of short rows (read in blocks) and of long ones whose rest fills pages (the
+// part read alone), interleaved with whole rows so that neither way of reading spoils the other.
 TEST_F(DataFileTest, PartsOfShortAndLongRows) {
     for (int d : {6, 5000}) {
         SCOPED_TRACE(d);
@@ -180,7 +180,7 @@ TEST_F(DataFileTest, PartsOfShortAndLongRows) {
         ASSERT_EQ(r.open(dataPath), ReadResult::ok);
         std::vector<Price> part, row;
         for (int i : {0, 3, 4, 1}) {
-            const int first = i % 3, count = d - first - 1;
+            const int first = i % 3, count = d > 1000 ? d / 4 : d - first - 1;
             ASSERT_TRUE(r.readRowPart(i, first, count, part));
             EXPECT_EQ(part, std::vector<Price>(file.rows[i].begin() + first, file.rows[i].begin() + first + count));
             ASSERT_TRUE(r.readRow((i + 1) % 5, row));

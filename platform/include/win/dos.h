@@ -35,6 +35,10 @@ long filelength(FILE* f);  // bytes on disk, -1 on error
 // Commits the stream's data to the disk (the DOS "commit file" service): 0, or EOF when the
 // data could not be written out.
 int commit(FILE* f);
+// The stream's buffering, set before its first read or write: _IOFBF, _IOLBF or _IONBF of
+// <cstdio>, as in C. A stream that reads and writes whole blocks itself takes _IONBF, so that
+// each of its reads and writes is one of the disk's and moves only the bytes asked for.
+int setvbuf(FILE* f, char* buffer, int mode, size_t size);
 
 // ---- files and directories ----------------------------------------------------------------
 int unlink(const char* path);                  // 0, or -1
