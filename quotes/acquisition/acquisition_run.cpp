@@ -10,6 +10,7 @@
 #include "pages/page_buffers.h"
 #include "quotes/acquisition/receptions.h"
 #include "text/text.h"
+#include "win/kernel.h"
 
 namespace {
 
