@@ -17,28 +17,6 @@ std::string archivePathOf(const std::string& depotPath) {
 
 namespace {
 
-// The name beside a file that differs only in the first character of its extension
-// ("ERSTES.QXD" -> "ERSTES.$XD"); such names never match the listings' patterns.
-std::string sideName(const std::string& path, char mark) {
-    size_t slash = path.find_last_of("\\/:");
-    size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot + 1 == path.size())
-        return path + "." + mark;
-    std::string side = path;
-    side[dot + 1] = mark;
-    return side;
-}
-
-// A replace cut off by a crash between its two renames leaves the previous file only under
-// its "~" name: it takes its own name back before anything reads or replaces the file. A "~"
-// file beside the file itself is from a replace cut off after its last rename, and goes.
-void settleCutOffReplace(const char* path) {
-    const std::string backup = sideName(path, '~');
-    if (dos::access(backup.c_str(), 0) != 0) return;
-    if (dos::access(path, 0) == 0) dos::unlink(backup.c_str());
-    else dos::rename(backup.c_str(), path);
-}
-
 // Reads the counted records; a file shorter than its count says (or with a negative count) is
 // damaged and is never read short.
 template <typename Record>
@@ -60,47 +38,7 @@ std::vector<uint8_t> wholeFile(DepotFileHeader header, const CostSettings* costs
 // The base of a depot's files: the path without its extension's three characters.
 std::string familyOf(const std::string& path) { return path.size() < 3 ? path : path.substr(0, path.size() - 3); }
 
-// Undoes a replace whose folder could not be committed: true when the old file (or, for a new
-// one, no file) is back; false leaves the new file in place, which then counts as written.
-bool putBack(const char* path, const std::string& fresh, const std::string& backup, bool existed) {
-    if (!existed) return dos::unlink(path) == 0;
-    if (dos::rename(path, fresh.c_str()) != 0) return false;
-    if (dos::rename(backup.c_str(), path) != 0) {
-        dos::rename(fresh.c_str(), path);
-        return false;
-    }
-    dos::unlink(fresh.c_str());
-    return true;
-}
-
 }  // namespace
-
-bool replaceWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
-    settleCutOffReplace(path);
-    const std::string fresh = sideName(path, '$'), backup = sideName(path, '~');
-    dos::unlink(fresh.c_str());
-    if (!writeWholeFile(fresh.c_str(), bytes)) {
-        dos::unlink(fresh.c_str());
-        return false;
-    }
-    const bool existed = dos::access(path, 0) == 0;
-    if (existed) {
-        dos::unlink(backup.c_str());
-        if (dos::rename(path, backup.c_str()) != 0) {
-            dos::unlink(fresh.c_str());
-            return false;
-        }
-    }
-    if (dos::rename(fresh.c_str(), path) != 0) {
-        if (existed) dos::rename(backup.c_str(), path);
-        dos::unlink(fresh.c_str());
-        return false;
-    }
-    // The renames count only once the folder is on the disk; otherwise the old file goes back.
-    if (dos::commitdir(path) != 0 && putBack(path, fresh, backup, existed)) return false;
-    if (existed) dos::unlink(backup.c_str());
-    return true;
-}
 
 bool settleDepotFiles(const char* path) {
     const std::string family = familyOf(path), depot = family + "qxd";

@@ -58,6 +58,7 @@
 #include <string>
 #include <vector>
 #include "records/fields.h"
+#include "records/record_file.h"
 
 struct DepotFileHeader {
     static constexpr size_t size = 16;
@@ -152,9 +153,8 @@ constexpr int maxArchiveRecords = INT16_MAX;
 constexpr size_t depotCostsOffset = DepotFileHeader::size;
 constexpr size_t depotPositionsOffset = DepotFileHeader::size + CostSettings::size;  // 56
 
-// Replaces the file at `path` by `bytes` through a fresh file beside it and the renames above;
-// false (and the file as it was) when a step fails.
-bool replaceWholeFile(const char* path, const std::vector<uint8_t>& bytes);
+// The depot files are replaced whole through the records' whole-file replace.
+using kq::bytes::replaceWholeFile;
 
 // The archive of a depot: the last three characters of its path replaced by "qxa".
 std::string archivePathOf(const std::string& depotPath);

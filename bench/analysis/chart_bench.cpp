@@ -10,7 +10,8 @@
 //   (b) the chart drawing alone on an image of the control's size (drawing_ms,
 //   click_per_drawing); paints_per_click counts the widgets' paint events (goal 1).
 // - OkInTheBoxToTheChartShown: OK in the selection box until the chart window is shown with
-//   its chart drawn (open_ms), and what the heap keeps per chart shown and closed.
+//   its chart drawn (open_ms), and what the heap and the resident memory keep per chart shown
+//   and closed.
 // - EveryDialogOpenedAndClosed: every dialog template of the program and both kinds of message
 //   box opened and closed; what the heap keeps per dialog cycle (goal 0 kB).
 #include <benchmark/benchmark.h>
@@ -22,7 +23,9 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <unistd.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -63,6 +66,16 @@ double cpuSeconds() {
 
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Resident memory of the process, as the system counts it.
+long long residentBytes() {
+    long long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lld %lld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
 }
 
 long long heapInUse() {
@@ -223,7 +236,7 @@ BENCHMARK(RightClickOnTheChart)
 void OkInTheBoxToTheChartShown(benchmark::State& state) {
     int chosen = 0, charts = 0;
     double opened = 0, openedCpu = 0, cpuStart = 0, wallStart = 0;
-    long long heapFirst = 0, heapLast = 0;
+    long long heapFirst = 0, heapLast = 0, residentFirst = 0, residentLast = 0;
     runDailyCharts(
         [&](HWND box) {
             if (!state.KeepRunning()) {
@@ -233,6 +246,7 @@ void OkInTheBoxToTheChartShown(benchmark::State& state) {
             choose(box, chosen++ % 7);
             // The same moment of every round: the box open again, the security chosen.
             (charts == 3 ? heapFirst : heapLast) = heapInUse();
+            (charts == 3 ? residentFirst : residentLast) = residentBytes();
             wallStart = wallSeconds();
             cpuStart = cpuSeconds();
             click(box, IDOK);
@@ -248,6 +262,8 @@ void OkInTheBoxToTheChartShown(benchmark::State& state) {
     state.counters["open_ms"] = 1e3 * opened / charts;
     state.counters["open_cpu_ms"] = 1e3 * openedCpu / charts;
     state.counters["heap_per_chart_kB"] = charts > 5 ? double(heapLast - heapFirst) / 1e3 / (charts - 4) : 0;
+    state.counters["resident_per_chart_kB"] =
+        charts > 5 ? double(residentLast - residentFirst) / 1e3 / (charts - 4) : 0;
 }
 BENCHMARK(OkInTheBoxToTheChartShown)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1428,6 +1428,37 @@ TEST_F(Dialogs, UpdateWindowShowsANewListLineAtOnce) {
 // A dialog that has ended gives the activation and the focus back to its owner at once, as
 // EndDialog does on Windows: a message shown after it, while the modal loop has not yet
 // returned and the window system has moved on, is owned by the frame and stands over it.
+// A window manager hands the activation back to the owner once the dialog has gone, after the
+// message that follows has asked for it (openbox does so): the owner, disabled under the
+// message, passes it on, and the message keeps the focus on its button for Enter.
+TEST_F(Dialogs, AMessageAfterEndDialogKeepsTheFocusWhenTheOwnerIsActivatedAgain) {
+    HWND frame = makeFrame();
+    bool boxActive = false, focusOnItsButton = false;
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_COMMAND && w == IDOK) {
+            EndDialog(h, 11);
+            platform::setMessageBoxHook([&](const platform::MessageBoxInfo&) {
+                QWidget* owner = platform::widgetOf(frame);
+                owner->activateWindow();
+                QApplication::setActiveWindow(owner);
+                QCoreApplication::processEvents();
+                boxActive = platform::isMessageBox(GetActiveWindow());
+                focusOnItsButton = GetFocus() != 0 && GetFocus() == GetDlgItem(GetActiveWindow(), IDOK);
+                return IDOK;
+            });
+            BWCCMessageBox(GetFocus(), "Installation\nbeendet!", "Meldung", MB_ICONEXCLAMATION);
+            platform::setMessageBoxHook({});
+            return TRUE;
+        }
+        return recordingProcDefault(h, m, w, l);
+    };
+    ScriptedUser user;
+    user.then([&] { user.click(IDOK); });
+    EXPECT_EQ(user.run([&] { return runForm(frame); }), 11);
+    EXPECT_TRUE(boxActive);
+    EXPECT_TRUE(focusOnItsButton);
+}
+
 TEST_F(Dialogs, AMessageAfterEndDialogStandsOverTheOwner) {
     HWND frame = makeFrame();
     HWND focusAfterEnd = 0, activeAfterEnd = 0, boxOwner = 0;

@@ -7,8 +7,12 @@
 #include "quotes/database/last_day_file.h"
 #include "quotes/database/missing_file.h"
 #include "quotes/database/new_names_file.h"
+#include "records/record_file.h"
 
 namespace {
+
+// The name a file is written under before it is renamed into its own ("mn_gew.$xs").
+std::string sideFile(const char* path, char mark) { return kq::bytes::sideName(path, mark); }
 
 constexpr PackedDate day1 = 19961220;
 constexpr PackedDate day2 = 19961223;
@@ -389,17 +393,25 @@ TEST_F(MergeTest, SuccessIsToldOnlyOnceTheDataFileIsOnTheDisk) {
         SCOPED_TRACE(path);
         fs::remove(root / "C" / backupFile);
         std::ofstream(root / "C" / dataFile, std::ios::binary) << before;
-        platform::faults::failNext(Op::commit, path);
         auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
-        auto boxes = merge(*t, {IDYES, IDOK});
-        EXPECT_EQ(boxes, (std::vector<std::string>{question(0, 2), std::string(dataPath) + " | wo ist die Datei?"}));
+        // The fault waits for the data file's copy: the last-day file before it commits the
+        // same folder.
+        QuoteMerge merge(0);
+        merge.rowCopied = [&](int row) {
+            if (row == 0) platform::faults::failNext(Op::commit, path);
+        };
+        ScriptedUser user;
+        user.answer(IDYES).answer(IDOK);
+        user.run([&] { merge.mergeQuotes(*t); });
+        EXPECT_EQ(boxTexts(user),
+                  (std::vector<std::string>{question(0, 2), std::string(dataPath) + " | wo ist die Datei?"}));
         EXPECT_EQ(get(dataFile), before);
         EXPECT_EQ(platform::faults::pending(), 0);
     }
 }
 
 TEST_F(MergeTest, AWinnersFileNotWritableIsReportedAndTheMergeGoesOn) {
-    platform::faults::failNext(Op::openWrite, winnersPath);
+    platform::faults::failNext(Op::openWrite, sideFile(winnersPath, '$'));
     auto t = table(
         {entry("ALPHA AG", "MNVI1", "11250"), entry("BETA BANK", "MNVA2", "4500"), entry("GAMMA", "MNKM3", "300")});
     auto boxes = merge(*t, {IDOK, IDYES, IDOK});
@@ -448,14 +460,17 @@ INSTANTIATE_TEST_SUITE_P(
     Branches, MergeFatal,
     ::testing::Values(
         FatalFailure{"DataFileMissing", Op::openRead, nullptr, {IDOK}, "mn_daten.qxs"},
+        // The files are written beside their names and renamed in ("mn_new.$xs").
         FatalFailure{
-            "NewNamesNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\protokol\\mn_new.qxs", {IDOK}, "mn_new.qxs"},
+            "NewNamesNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\protokol\\mn_new.$xs", {IDOK}, "mn_new.qxs"},
         FatalFailure{
-            "MissingNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\protokol\\mn_miss.qxs", {IDOK}, "mn_miss.qxs"},
+            "MissingNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\protokol\\mn_miss.$xs", {IDOK}, "mn_miss.qxs"},
         FatalFailure{
-            "LastDayNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\mn_lday.qld", {IDYES, IDOK}, "mn_lday.qld"},
+            "LastDayNotWritable", Op::openWrite, "\\kq_daten\\muenchen\\mn_lday.$ld", {IDYES, IDOK}, "mn_lday.qld"},
         FatalFailure{
-            "LastDayNotOnTheDisk", Op::commit, "\\kq_daten\\muenchen\\mn_lday.qld", {IDYES, IDOK}, "mn_lday.qld"}),
+            "LastDayNotOnTheDisk", Op::commit, "\\kq_daten\\muenchen\\mn_lday.$ld", {IDYES, IDOK}, "mn_lday.qld"},
+        FatalFailure{
+            "LastDayNotRenamedIn", Op::rename, "\\kq_daten\\muenchen\\mn_lday.$ld", {IDYES, IDOK}, "mn_lday.qld"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

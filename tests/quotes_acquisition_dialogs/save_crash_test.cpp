@@ -1,6 +1,7 @@
 // The transfer's save cut off by a crash at every step of the file layer, each in a child
-// process that ends there as if killed; then the same save run once more as the user would
-// after starting the program again.
+// process that ends there as if killed; then the next day's transfer, after which nothing saved
+// before is lost, and (from a fresh cut) the same save run once more as the user would after
+// starting the program again.
 //
 // After the crash an independent reader finds the previous day or the new one whole: in the
 // data file, or (while the data file is not whole) in its backup. After the second run the
@@ -8,6 +9,7 @@
 
 #include "acquisition_fixture.h"
 #include "crash_points.h"
+#include "quote_reader.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/last_day_file.h"
 
@@ -49,6 +51,34 @@ protected:
         QuoteMerge(0).mergeQuotes(*t);
     }
 
+    // The next ordinary transfer, of the day after.
+    static void saveNextDay() {
+        auto t = table(
+            {entry("ALPHA AG", "MNVI1", "11500"), entry("BETA BANK", "MNVA2", "4700"), entry("GAMMA", "MNKM3", "320")},
+            "19961224");
+        QuoteMerge(0).mergeQuotes(*t);
+    }
+
+    // After the next transfer the tests' own reader finds every day before it with every price:
+    // the first day, the cut-off day where it was saved, and the next day; the last-day file and
+    // the protocol files whole.
+    static bool nothingLost() {
+        const kqtest::QuoteImage data = kqtest::readQuotesAt(dataPath);
+        const std::vector<std::vector<int32_t>> days = {{10000, 4500, 0}, {11250, 4600, 310}, {11500, 4700, 320}};
+        bool kept = data.whole && data.securities.size() == 3 && data.dates.size() >= 2 && data.dates.front() == day1 &&
+                    data.dates.back() == 19961224 &&
+                    (data.dates.size() == 2 || (data.dates.size() == 3 && data.dates[1] == day2));
+        for (size_t k = 0; kept && k < data.dates.size(); ++k) {
+            const std::vector<int32_t>& day = days[k == 0 ? 0 : k + 1 == data.dates.size() ? 2 : 1];
+            for (int16_t n = 0; kept && n < 3; ++n) kept = data.securities.at(n).prices[k] == day[size_t(n)];
+        }
+        const kqtest::LastDayImage lastDay = kqtest::readLastDayAt(lastDayPath);
+        kept = kept && lastDay.whole && lastDay.prices.size() == 3 && lastDay.prices.at(0) == 11500;
+        kept = kept && kqtest::readNewNamesAt(newPath).whole && kqtest::readMissingAt(missPath).whole;
+        EXPECT_TRUE(kept);
+        return kept;
+    }
+
     static std::unique_ptr<QuoteTable> todaysTable() {
         return table({entry("ALPHA AG", "MNVI1", "11250"), entry("BETA BANK", "MNVA2", "4600"),
                       entry("GAMMA", "MNKM3", "310"), entry("DELTA", "MNVA2", "777")});
@@ -76,15 +106,15 @@ TEST_F(SaveCrash, EveryStepCutOffLeavesADayWholeAndTheNextSaveSavesIt) {
     const std::string newDay = get(dataFile);
     ASSERT_NE(newDay, previous);
 
-    int lastDayCutShort = 0;
+    int lastDayNotWhole = 0;
     const auto found = kqtest::cutOffAtEveryStep({
         "the transfer's save",
         [&] { restoreDrive(); },
         save,
         startProgram,
         [&]() -> std::string {
-            LastDayTable lastDay;
-            if (readLastDayFile(lastDayPath, lastDay) != ReadResult::ok) ++lastDayCutShort;
+            // Whole under its name, or beside it where the crash came between the renames.
+            if (!kqtest::readLastDayAt(lastDayPath).whole) ++lastDayNotWhole;
             const State state = dataState(newDay);
             return state == State::previous ? "previous day" : state == State::saved ? "new day" : "";
         },
@@ -102,10 +132,13 @@ TEST_F(SaveCrash, EveryStepCutOffLeavesADayWholeAndTheNextSaveSavesIt) {
             LastDayTable lastDay;
             EXPECT_EQ(readLastDayFile(lastDayPath, lastDay), ReadResult::ok);
         },
+        saveNextDay,
+        nothingLost,
     });
     EXPECT_GT(found.at("steps"), 10);
     EXPECT_EQ(found.count("neither"), 0u);
-    std::printf("save crash test: last-day file cut short %d times\n", lastDayCutShort);
+    EXPECT_EQ(lastDayNotWhole, 0);
+    EXPECT_EQ(found.at(kqtest::lostAfterNextOperation), 0);
 }
 
 }  // namespace

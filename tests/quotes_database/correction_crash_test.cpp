@@ -4,9 +4,9 @@
 // data file, the last-day file and (after a split) the depots written as the dialog writes them.
 //
 // After the crash every file is whole in its previous or its new form (the data file under its
-// name or, while it is not whole, in its backup; a depot under its name or beside it); the
-// last-day file is written in place and may be cut short. After the second run the data file
-// holds the new prices.
+// name or, while it is not whole, in its backup; the last-day file or a depot under its name
+// or beside it). After the second run the data file holds the new prices; after the next
+// ordinary correction instead, every earlier price is still there.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,6 +18,7 @@
 #include "depot/trading.h"
 #include "depot_reader.h"
 #include "quote_drive.h"
+#include "quote_reader.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/last_day_file.h"
 #include "quotes/database/quote_correction.h"
@@ -96,35 +97,65 @@ protected:
         return writeLastDayFile(lastDayPath, lastDay);
     }
 
-    kqtest::CrashFiles files{dataPath, backupPath, {lastDayPath}, depots, {}, {}};
+    // The next ordinary correction: BETA's last day set to 75.00.
+    void correctLastDay() const {
+        std::vector<SeriesPoint> series = betaSeries();
+        if (series.size() != dates.size()) return;
+        series.back().price = 7500;
+        save(series);
+    }
+
+    // After the next correction nothing of before is lost: ALPHA as it was, BETA's days other
+    // than `changedDays` as they were and each of those in its previous or its `changed` form,
+    // its last day 75.00, and the last-day file whole with both securities.
+    bool nothingLost(const std::vector<int>& changedDays, const std::vector<int32_t>& changed) const {
+        const kqtest::QuoteImage before = kqtest::readQuoteBytes(files.previous.at(dataPath));
+        const kqtest::QuoteImage after = kqtest::readQuotesAt(dataPath);
+        const std::string lost = kqtest::lostFrom(before, after, [](int16_t n) { return n == beta; });
+        EXPECT_EQ(lost, "");
+        if (!lost.empty() || !after.securities.count(beta)) return false;
+        const std::vector<int32_t>& was = before.securities.at(beta).prices;
+        const std::vector<int32_t>& now = after.securities.at(beta).prices;
+        bool kept = now.size() == was.size() && now.back() == 7500;
+        // A split changes its days together or not at all.
+        bool allChanged = true, noneChanged = true;
+        for (size_t k = 0; kept && k + 1 < was.size(); ++k) {
+            auto at = std::find(changedDays.begin(), changedDays.end(), int(k));
+            if (at == changedDays.end()) {
+                kept = now[k] == was[k];
+                continue;
+            }
+            allChanged = allChanged && now[k] == changed[size_t(at - changedDays.begin())];
+            noneChanged = noneChanged && now[k] == was[k];
+        }
+        kept = kept && (allChanged || noneChanged);
+        const kqtest::LastDayImage lastDay = kqtest::readLastDayAt(lastDayPath);
+        kept = kept && lastDay.whole && lastDay.prices.size() == 2 && lastDay.prices.at(3) == 3030 &&
+               lastDay.prices.at(beta) == 7500;
+        EXPECT_TRUE(kept);
+        return kept;
+    }
+
+    kqtest::CrashFiles files{dataPath, backupPath, {lastDayPath, depots[0], depots[1]}, {}, {}};
 };
 
-// After the second run the last-day file reads whole, or (where the second run had nothing
-// to write) is still the beginning of one that the crash cut short. Entries lost with a cut
-// stay lost until the next transfer writes the file anew; `shortened` counts those runs.
-bool lastDayWholeOrCutShort(const kqtest::FileImages& previous, const kqtest::FileImages& next, int& shortened) {
+// After the second run the last-day file reads whole with both entries.
+void lastDayWhole() {
     LastDayTable lastDay;
-    const std::string now = hostBytes(lastDayPath);
-    if (readLastDayFile(lastDayPath, lastDay) != ReadResult::ok) {
-        ++shortened;
-        return previous.at(lastDayPath).starts_with(now) || next.at(lastDayPath).starts_with(now);
-    }
-    if (lastDay.entries.size() < 2) ++shortened;
-    return true;
+    EXPECT_EQ(readLastDayFile(lastDayPath, lastDay), ReadResult::ok);
+    EXPECT_EQ(lastDay.entries.size(), 2u);
 }
 
 TEST_F(CorrectionCrash, AChangedPrice) {
-    int shortened = 0;
     files.cutOffEverywhere(
-        "the correction of a price", "last-day file cut short",
+        "the correction of a price",
         [this] {
             std::vector<SeriesPoint> series = betaSeries();
             if (series.size() != dates.size()) return;
             series[1].price = 12550;
             save(series);
         },
-        [&] { EXPECT_TRUE(lastDayWholeOrCutShort(files.previous, files.next, shortened)); });
-    std::printf("correction: last-day file shorter after the second run %d times\n", shortened);
+        lastDayWhole, [this] { correctLastDay(); }, [this] { return nothingLost({1}, {12550}); });
 }
 
 // The split as the dialog runs it: the depots follow once the prices are saved.
@@ -141,16 +172,16 @@ void splitBeta(const std::function<bool(std::vector<SeriesPoint>&)>& save, std::
 // after the second run every depot is adjusted (a depot was once left unadjusted, which the
 // second run could not tell from done).
 TEST_F(CorrectionCrash, ASplit) {
-    int depotsLeft = 0, shortened = 0;
+    int depotsLeft = 0;
     files.cutOffEverywhere(
-        "the split", "last-day file cut short",
+        "the split",
         [this] {
             std::vector<SeriesPoint> series = betaSeries();
             if (series.size() != dates.size() || series[chosenDay].price != 7020) return;
             splitBeta([this](std::vector<SeriesPoint>& s) { return save(s); }, series);
         },
         [&] {
-            EXPECT_TRUE(lastDayWholeOrCutShort(files.previous, files.next, shortened));
+            lastDayWhole();
             bool allNew = true;
             for (const std::string& depot : depots) {
                 DepotFileHeader header;
@@ -162,10 +193,15 @@ TEST_F(CorrectionCrash, ASplit) {
                 allNew = allNew && now == files.next.at(depot);
             }
             if (!allNew) ++depotsLeft;
+        },
+        // The next ordinary operation: a correction of the last day. The split's days are all
+        // split (7000 -> 700 ...) or none.
+        [this] { correctLastDay(); },
+        [this] {
+            return nothingLost({0, 1, 2}, {700, 701, 702});
         });
     EXPECT_EQ(depotsLeft, 0);
-    std::printf("split: depots left to adjust after the second run %d times, last-day file shorter %d times\n",
-                depotsLeft, shortened);
+    std::printf("split: depots left to adjust after the second run %d times\n", depotsLeft);
 }
 
 // The BETA pieces of a depot, held and sold, as the tests' own reader finds them.
@@ -205,7 +241,7 @@ TEST_F(CorrectionCrash, ASplitThenTheNextSale) {
         },
         [this] { splitBeta([this](std::vector<SeriesPoint>& s) { return save(s); }, betaSeries()); },
         {},
-        [this] { return files.state("last-day file cut short"); },
+        [this] { return files.state(); },
         {},
         [] {
             settleDepotFolder(depotFolder);

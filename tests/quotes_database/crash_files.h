@@ -9,6 +9,7 @@
 
 #include "crash_points.h"
 #include "depot/depot_files.h"
+#include "quote_reader.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/data_file_replace.h"
 
@@ -28,15 +29,14 @@ inline DepotPosition depotPosition(const char* name, int16_t number, int32_t qua
 }
 
 struct CrashFiles {
-    std::string dataPath, backupPath;  // the data file, found in its backup while it is not whole
-    std::vector<std::string> inPlace;  // written in place, so a crash may cut them short
-    std::vector<std::string> depots;   // replaced beside their names ("~" previous, "$" new)
+    std::string dataPath, backupPath;   // the data file, found in its backup while it is not whole
+    std::vector<std::string> replaced;  // protocol, last-day and depot files, replaced beside their
+                                        // names ("~" previous, "$" new)
     FileImages previous, next;
 
     std::vector<std::string> all() const {
         std::vector<std::string> paths = {dataPath};
-        paths.insert(paths.end(), inPlace.begin(), inPlace.end());
-        paths.insert(paths.end(), depots.begin(), depots.end());
+        paths.insert(paths.end(), replaced.begin(), replaced.end());
         return paths;
     }
 
@@ -49,13 +49,15 @@ struct CrashFiles {
     void restore() const {
         putImages(previous);
         putImages({{backupPath, ""}});
-        for (const std::string& depot : depots) {
-            const std::string intent = depot.substr(0, depot.size() - 3) + "qxi";  // depot_intent.h
-            putImages({{beside(depot, '~'), ""}, {beside(depot, '$'), ""}, {intent, ""}, {beside(intent, '~'), ""}});
+        for (const std::string& file : replaced) {
+            putImages({{beside(file, '~'), ""}, {beside(file, '$'), ""}});
+            if (!file.ends_with(".qxd")) continue;
+            const std::string intent = file.substr(0, file.size() - 3) + "qxi";  // depot_intent.h
+            putImages({{intent, ""}, {beside(intent, '~'), ""}});
         }
     }
 
-    // 'P' previous, 'N' new, 'C' cut short (a file written in place), 'X' neither.
+    // 'P' previous, 'N' new, 'X' neither.
     char stateOf(const std::string& path) const {
         const std::string now = hostBytes(path);
         if (now == previous.at(path)) return 'P';
@@ -64,21 +66,18 @@ struct CrashFiles {
             return checkDataFile(dataPath.c_str()) != ReadResult::ok && hostBytes(backupPath) == previous.at(path)
                        ? 'P'
                        : 'X';
-        if (std::find(inPlace.begin(), inPlace.end(), path) != inPlace.end())
-            return previous.at(path).starts_with(now) || next.at(path).starts_with(now) ? 'C' : 'X';
         if (hostBytes(beside(path, '~')) == previous.at(path)) return 'P';
         return hostBytes(beside(path, '$')) == next.at(path) ? 'N' : 'X';
     }
 
     // The state of all files: "" for neither (the failure names each file's state).
-    std::string state(const std::string& cutShort) const {
+    std::string state() const {
         std::string states;
         for (const std::string& path : all()) states += stateOf(path);
         if (states.find('X') != std::string::npos) {
-            ADD_FAILURE() << "files found (data file, written in place, depots): " << states;
+            ADD_FAILURE() << "files found (data file, then the files replaced beside their names): " << states;
             return "";
         }
-        if (states.find('C') != std::string::npos) return cutShort;
         if (states.find('N') == std::string::npos) return "previous";
         return states.find('P') == std::string::npos ? "new" : "part done";
     }
@@ -94,10 +93,13 @@ struct CrashFiles {
 
     // Cuts `action` off at every step: its new state is that of one ordinary run from the
     // previous; after every second run the data file holds the new state and `checkSecondRun`
-    // looks at the rest.
-    std::map<std::string, int> cutOffEverywhere(const std::string& name, const std::string& cutShort,
-                                                const std::function<void()>& action,
-                                                const std::function<void()>& checkSecondRun) {
+    // looks at the rest. With `nextOperation`, each cut is first followed by it (the next
+    // ordinary operation on what the crash left), and `checkNothingLost` looks with the tests'
+    // own reader whether everything held before is still there.
+    std::map<std::string, int> cutOffEverywhere(const std::string& name, const std::function<void()>& action,
+                                                const std::function<void()>& checkSecondRun,
+                                                const std::function<void()>& nextOperation = {},
+                                                const std::function<bool()>& checkNothingLost = {}) {
         restore();
         action();
         next = imagesOf(all());
@@ -107,14 +109,17 @@ struct CrashFiles {
             [this] { restore(); },
             action,
             {},
-            [&] { return state(cutShort); },
+            [&] { return state(); },
             [&] {
                 EXPECT_TRUE(hostBytes(dataPath) == next.at(dataPath)) << "data file";
                 EXPECT_EQ(checkDataFile(dataPath.c_str()), ReadResult::ok);
                 checkSecondRun();
             },
+            nextOperation,
+            checkNothingLost,
         });
         EXPECT_EQ(found.count("neither"), 0u);
+        if (nextOperation) EXPECT_EQ(found.at(lostAfterNextOperation), 0);
         return found;
     }
 };

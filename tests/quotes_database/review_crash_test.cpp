@@ -2,11 +2,12 @@
 // of the file layer, then settled once more as the user would after starting the program again:
 // the protocol read, the entry settled if it is still listed, a data file left not whole taken
 // back from its backup (the answer Yes to the review's question) and the entry settled again.
+// Each cut is also followed by the next ordinary settling of another entry, after which the
+// tests' own reader finds every security, name, number and price of before.
 //
 // After the crash every file is whole in its previous or its new form: the data file under its
-// name or (while it is not whole) in the backup, a depot under its name or beside it. The
-// protocol files are written in place and may be cut short. After the second run the data file
-// and the depots hold the new state.
+// name or (while it is not whole) in the backup, a protocol file or a depot under its name or
+// beside it. After the second run the data file and the depots hold the new state.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "crash_files.h"
 #include "depot/depot_files.h"
 #include "depot/security_positions.h"
+#include "depot_reader.h"
 #include "quote_drive.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/missing_file.h"
@@ -119,15 +121,9 @@ protected:
         writeMissingFile(missingPath, missing);
     }
 
-    void cutOffEverywhere(const std::string& name, const std::function<void()>& action) {
-        files.cutOffEverywhere(name, "protocol cut short", action, [&] { checkDepots(); });
-    }
-
-    kqtest::CrashFiles files{dataPath, backupPath, {missingPath, newNamesPath}, depots, {}, {}};
-};
-
-TEST_F(ReviewCrash, NewSecurity) {
-    cutOffEverywhere("\"neu\"", [this] {
+    // Each action as the user takes it after starting the program: the protocol read, the entry
+    // settled if it is still listed.
+    void addAlpha() {
         NewNamesFile fresh;
         if (readNewNamesFile(newNamesPath, fresh) != ReadResult::ok) return;
         const NewNameRecord* alpha = listed<NewNameRecord>(fresh, "ALPHA AG            ");
@@ -136,11 +132,8 @@ TEST_F(ReviewCrash, NewSecurity) {
         if (files.rewrite([&] { return addSecurity(dataPath, backupPath, record, transferDay, {}); }) ==
             ReplaceResult::ok)
             settleNew(fresh, record.name);
-    });
-}
-
-TEST_F(ReviewCrash, DeletedSecurity) {
-    cutOffEverywhere("\"löschen\"", [this] {
+    }
+    void deleteBeta() {
         MissingFile missing;
         if (readMissingFile(missingPath, missing) != ReadResult::ok) return;
         const MissingRecord* beta = listed<MissingRecord>(missing, "BETA AG             ");
@@ -148,13 +141,10 @@ TEST_F(ReviewCrash, DeletedSecurity) {
         const MissingRecord record = *beta;
         if (files.rewrite([&] { return deleteSecurity(dataPath, backupPath, record, {}); }) == ReplaceResult::ok)
             settleMissing(missing, record.name);
-    });
-}
-
-// The depots follow the renamed security before the protocol lets go of the entries, so that
-// a crash in between leaves them listed for the user to settle again.
-TEST_F(ReviewCrash, RenamedSecurity) {
-    cutOffEverywhere("\"ändern\"", [this] {
+    }
+    // The depots follow the renamed security before the protocol lets go of the entries, so
+    // that a crash in between leaves them listed for the user to settle again.
+    void renameGamma() {
         MissingFile missing;
         NewNamesFile fresh;
         if (readMissingFile(missingPath, missing) != ReadResult::ok) return;
@@ -172,7 +162,95 @@ TEST_F(ReviewCrash, RenamedSecurity) {
         renameDepotPositions(depotFolder, old.name, renamed.marketCode, renamed.number, renamedTo.name);
         settleMissing(missing, old.name);
         settleNew(fresh, renamedTo.name);
-    });
+    }
+
+    // Nothing of the database before is lost: every security the two actions do not settle is
+    // there with its name, number and every price, and each settled entry is either done in the
+    // data file or still listed in its protocol file. `changed` are the securities an action
+    // settles; `settled(number, security)` tells whether one of them is done where it is found.
+    bool nothingLost(std::initializer_list<int16_t> changed, const std::vector<std::string>& stillNew,
+                     const std::vector<std::string>& stillMissing) const {
+        const kqtest::QuoteImage before = kqtest::readQuoteBytes(files.previous.at(dataPath));
+        const kqtest::QuoteImage after = kqtest::readQuotesAt(dataPath);
+        const kqtest::NamesImage fresh = kqtest::readNewNamesAt(newNamesPath);
+        const kqtest::NamesImage missing = kqtest::readMissingAt(missingPath);
+        const std::string lost = kqtest::lostFrom(
+            before, after, [&](int16_t n) { return std::find(changed.begin(), changed.end(), n) != changed.end(); });
+        EXPECT_EQ(lost, "");
+        EXPECT_TRUE(fresh.whole && missing.whole);
+        bool kept = lost.empty() && fresh.whole && missing.whole;
+        for (const std::string& name : stillNew) kept = kept && fresh.lists(name);
+        for (const std::string& name : stillMissing) kept = kept && missing.lists(name);
+        // ALPHA: added with its price, or still a new name; BETA: deleted, or still missing.
+        const bool alphaHeld = std::any_of(after.securities.begin(), after.securities.end(), [](const auto& s) {
+            return s.second.name == "ALPHA AG            " && s.second.prices.back() == 1250;
+        });
+        kept = kept && (alphaHeld || fresh.lists("ALPHA AG            "));
+        // BETA's number may be ALPHA's now: BETA is looked for by its name.
+        const bool betaHeld = std::any_of(after.securities.begin(), after.securities.end(),
+                                          [](const auto& s) { return s.second.name == "BETA AG             "; });
+        if (betaHeld) kept = kept && missing.lists("BETA AG             ");
+        EXPECT_TRUE(kept) << "ALPHA held " << alphaHeld << ", BETA held " << betaHeld;
+        return kept;
+    }
+
+    void cutOffEverywhere(const std::string& name, const std::function<void()>& action,
+                          const std::function<void()>& nextOperation, const std::function<bool()>& checkNothingLost) {
+        files.cutOffEverywhere(
+            name, action, [&] { checkDepots(); }, nextOperation, checkNothingLost);
+    }
+
+    kqtest::CrashFiles files{dataPath, backupPath, {missingPath, newNamesPath, depots[0], depots[1]}, {}, {}};
+};
+
+// Cut off, then the next ordinary settling: "löschen" of BETA.
+TEST_F(ReviewCrash, NewSecurity) {
+    cutOffEverywhere(
+        "\"neu\"", [this] { addAlpha(); }, [this] { deleteBeta(); },
+        [this] {
+            return nothingLost({10}, {"GAMMA HOLDING       "}, {"GAMMA AG            "}) &&
+                   hostBytes(depots[0]) == files.previous.at(depots[0]);
+        });
+}
+
+// Cut off, then the next ordinary settling: "neu" of ALPHA.
+TEST_F(ReviewCrash, DeletedSecurity) {
+    cutOffEverywhere(
+        "\"löschen\"", [this] { deleteBeta(); }, [this] { addAlpha(); },
+        [this] { return nothingLost({10}, {"GAMMA HOLDING       "}, {"GAMMA AG            "}); });
+}
+
+// Cut off, then the next ordinary settling: "neu" of ALPHA. GAMMA is renamed with its last
+// price, or still listed under both names; the depots hold every piece under either name.
+TEST_F(ReviewCrash, RenamedSecurity) {
+    cutOffEverywhere(
+        "\"ändern\"", [this] { renameGamma(); }, [this] { addAlpha(); },
+        [this] {
+            bool kept = nothingLost({40}, {}, {"BETA AG             "});
+            const kqtest::QuoteImage before = kqtest::readQuoteBytes(files.previous.at(dataPath));
+            const kqtest::QuoteImage after = kqtest::readQuotesAt(dataPath);
+            auto gamma = after.securities.find(40);
+            kept = kept && gamma != after.securities.end();
+            if (!kept) return false;
+            const std::vector<int32_t>& was = before.securities.at(40).prices;
+            const std::vector<int32_t>& now = gamma->second.prices;
+            kept =
+                std::equal(was.begin(), was.end() - 1, now.begin()) && (now.back() == was.back() || now.back() == 4100);
+            if (gamma->second.name == "GAMMA AG            ")
+                kept = kept && kqtest::readMissingAt(missingPath).lists("GAMMA AG            ") &&
+                       kqtest::readNewNamesAt(newNamesPath).lists("GAMMA HOLDING       ");
+            else kept = kept && gamma->second.name == "GAMMA HOLDING       " && now.back() == 4100;
+            for (const std::string& depot : depots) {
+                const kqtest::RecordFileImage held = kqtest::readDepotBytes(kqtest::replacedFileBytes(depot));
+                const kqtest::RecordFileImage was = kqtest::readDepotBytes(files.previous.at(depot));
+                kept = kept && held.whole && held.records.size() == was.records.size();
+                for (size_t i = 0; kept && i < was.records.size(); ++i)
+                    kept = kqtest::securityOf(held.records[i]).second == kqtest::securityOf(was.records[i]).second &&
+                           kqtest::piecesOf(held.records[i]) == kqtest::piecesOf(was.records[i]);
+            }
+            EXPECT_TRUE(kept);
+            return kept;
+        });
 }
 
 }  // namespace
