@@ -337,7 +337,8 @@ BOOL DestroyWindow(HWND hwnd) {
     Window* w = windowOf(hwnd);
     if (!w) return FALSE;
     w->silent = true;
-    // Children first learn that they go, then the window itself, as WM_DESTROY arrives on Windows.
+    // As on Windows the window hears WM_DESTROY first, while its children are still there, then
+    // each child in turn.
     SendMessage(hwnd, WM_DESTROY, 0, 0);
     std::vector<HWND> children = w->children;
     for (HWND c : children) DestroyWindow(c);
@@ -434,8 +435,6 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return LRESULT(n);
     }
     case WM_GETTEXTLENGTH: return LRESULT(w->text.size());
-    case WM_RBUTTONDOWN:
-    case WM_LBUTTONDOWN: return 0;
     default: return 0;
     }
 }

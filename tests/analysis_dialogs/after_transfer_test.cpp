@@ -41,10 +41,11 @@ TEST(AfterATransfer, WinnersAndLosersListTheDaysMovers) {
     EXPECT_GT(winnersCount + losersCount, 100);  // nearly every starter security moved
     ASSERT_FALSE(winners.empty());
     ASSERT_FALSE(losers.empty());
-    // A day's move continues the history: a few percent, no jump from another price level.
-    const double top = std::stod(winners.front().substr(winners.front().find('\t') + 1));
-    EXPECT_GE(top, 0);
-    EXPECT_LT(top, 10);
+    // The day's move continues the history, in hundredths of a percent truncated toward zero:
+    // 101,40 DM on the 14th to 103,88 DM is 248 / 10140 = +2.4457 %, the largest rise;
+    // 1390,23 DM to 1389,85 DM is -38 / 139023 = -0.0273 %, the smallest loss.
+    EXPECT_EQ(winners.front(), "LECH-IMMOBILIENF.   \t2.44");
+    EXPECT_EQ(losers.back(), "SEILBAHN AG         \t-0.02");
     platform::resetWindows();
     demoacquisition::removeDrive(drive);
 }

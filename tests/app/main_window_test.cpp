@@ -153,10 +153,25 @@ TEST_F(MainWindowTest, ClockAndMemoryComeWithTheTimer) {
     ReleaseDC(mainWindow, hdc);
 }
 
-TEST_F(MainWindowTest, UnknownCommandDoesNothing) {
-    ScriptedUser user;
-    user.run([] { SendMessage(mainWindow, WM_COMMAND, 4321, 0); });
-    EXPECT_TRUE(user.messageBoxes().empty());
+// Numbers beside the table's commands, those with only a hint (100, 425, 430) and those far
+// beyond: none opens a dialog or a message, calls the help, ends the program or leaves the
+// main window disabled or inactive.
+TEST_F(MainWindowTest, CommandsOutsideTheTableOpenNothingAndEndNothing) {
+    platform::clearRecordedWinHelpCalls();
+    for (WORD id : {0,   98,  100, 101, 103, 111, 199, 201, 205, 301,  307,
+                    401, 425, 430, 421, 501, 509, 602, 606, 701, 4321, 0xFFFF}) {
+        SCOPED_TRACE(id);
+        ScriptedUser user;
+        LRESULT result = -1;
+        user.run([&] { result = SendMessage(mainWindow, WM_COMMAND, id, 0); });
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(user.messageBoxes().empty());
+        EXPECT_EQ(GetActiveWindow(), mainWindow);
+        EXPECT_TRUE(IsWindowEnabled(mainWindow));
+        MSG quit;
+        EXPECT_FALSE(PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+    }
+    EXPECT_TRUE(platform::recordedWinHelpCalls().empty());
     EXPECT_TRUE(IsWindow(mainWindow));
 }
 
@@ -239,6 +254,33 @@ TEST_F(MainWindowTest, MenuCommandsOpenTheirDialogs) {
               (std::vector<std::string>{"Depot ", "Datei öffnen ...", "Depot umbenennen ...", "Depot kopieren ...",
                                         "Depotdatei löschen ...", "Datei öffnen ...", "Depotarchiv umbenennen ...",
                                         "Depotarchiv kopieren ...", "Archivdatei löschen ..."}));
+}
+
+// A click on the main window while a dialog of a menu command is open activates the dialog
+// again, as on the old desktop: Esc and Return still reach it.
+TEST_F(MainWindowTest, AClickOnTheMainWindowLeavesTheKeysWithTheOpenDialog) {
+    struct Case {
+        WORD command;
+        void (*key)(ScriptedUser&);
+    };
+    const Case cases[] = {{420, [](ScriptedUser& u) { u.escape(); }},  // "Gewinner / Verlierer"
+                          {415, [](ScriptedUser& u) { u.enter(); }}};  // "gleitende Durchschnitte"
+    for (const Case& c : cases) {
+        ScriptedUser user;
+        HWND dialog = 0;
+        user.then([&] {
+                dialog = user.dialog();
+                user.clickWindow(mainWindow);
+            })
+            .then([&] {
+                EXPECT_EQ(GetActiveWindow(), dialog) << c.command;
+                c.key(user);
+            });
+        user.run([&] { SendMessage(mainWindow, WM_COMMAND, c.command, 0); });
+        EXPECT_NE(dialog, 0) << c.command;
+        EXPECT_FALSE(IsWindow(dialog)) << c.command;
+        EXPECT_TRUE(user.messageBoxes().empty()) << c.command;
+    }
 }
 
 TEST_F(MainWindowTest, HelpIndexFromTheMenu) {

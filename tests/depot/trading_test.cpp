@@ -232,6 +232,8 @@ struct FaultCase {
 
 class TradingFaults : public Trading, public ::testing::WithParamInterface<FaultCase> {};
 
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
 void expectWhole(const char* path, size_t headerAndCosts, size_t record, long long size) {
     if (size < 0) return;
     DepotFileHeader h;

@@ -1,3 +1,7 @@
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
 #include "fixture.h"
 #include "win/dos.h"
 #include "win/kernel.h"
@@ -35,14 +39,6 @@ TEST_F(Clock, InjectedTimerFaultsFailTimerCountUntilUsedUp) {
     EXPECT_EQ(info.dwmsSinceStart, 1001u);
 }
 
-TEST_F(Clock, PollingLoopEnds) {
-    // A wait of the kind the card code does: poll until 2000 ms have passed.
-    DWORD start = GetTickCount();
-    int polls = 0;
-    while (GetTickCount() - start < 2000) ++polls;
-    EXPECT_EQ(polls, 1999);
-}
-
 TEST_F(Clock, LocalDateRunsOnVirtualTime) {
     std::time_t now = dos::time(nullptr);
     std::tm* t = dos::localtime(&now);
@@ -68,15 +64,52 @@ TEST_F(Clock, LocalDateRunsOnVirtualTime) {
     EXPECT_EQ(t->tm_sec, 0);
 }
 
-TEST_F(Clock, RealModeIsMonotonic) {
+// The real clock: Sleep lasts at least its time on the tick count, TimerCount reads the same
+// clock, and dos::time is the host's.
+TEST_F(Clock, RealTicksFollowTheHostClock) {
     platform::clock::useReal();
     EXPECT_FALSE(platform::clock::isVirtual());
-    DWORD a = GetTickCount();
-    DWORD b = GetTickCount();
-    EXPECT_LE(a, b);
-    std::time_t host = std::time(nullptr);
-    EXPECT_LE(std::abs(dos::time(nullptr) - host), 2);
+    const auto hostBefore = std::chrono::steady_clock::now();
+    const DWORD before = GetTickCount();
+    Sleep(30);
+    const DWORD after = GetTickCount();
+    const auto hostMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - hostBefore).count();
+    EXPECT_GE(after - before, 30u);
+    EXPECT_LE(after - before, DWORD(hostMs) + 1);
+    TIMERINFO info{sizeof(TIMERINFO), 0, 0};
+    ASSERT_TRUE(TimerCount(&info));
+    EXPECT_GE(info.dwmsSinceStart, after);
+    EXPECT_LE(std::abs(dos::time(nullptr) - std::time(nullptr)), 2);
     platform::clock::useVirtual();
+}
+
+// A loop polling the real tick count rests about 200 us whenever the millisecond has not moved
+// on: in 20 ms it reads the clock at most once per new millisecond and once per rest.
+TEST_F(Clock, ARealPollingLoopLeavesTheProcessorFree) {
+    platform::clock::useReal();
+    const DWORD start = GetTickCount();
+    int polls = 0;
+    while (GetTickCount() - start < 20) ++polls;
+    EXPECT_LE(polls, 20 * 5 + 20 + 3);
+    platform::clock::useVirtual();
+}
+
+// During a long real Sleep the wait service runs in every period, and never more often.
+int serviceRuns = 0;
+
+TEST_F(Clock, TheWaitServiceRunsDuringALongSleep) {
+    platform::clock::useReal();
+    serviceRuns = 0;
+    platform::clock::setWaitService([] { ++serviceRuns; });
+    const auto start = std::chrono::steady_clock::now();
+    Sleep(120);
+    const auto elapsedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    platform::clock::setWaitService(nullptr);
+    platform::clock::useVirtual();
+    EXPECT_GE(serviceRuns, 1);
+    EXPECT_LE(serviceRuns, elapsedMs / 45 + 1) << elapsedMs << " ms";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "fixture.h"
 #include "platform/libraries.h"
@@ -58,10 +59,25 @@ TEST(ProcInstances, CountedUntilFreed) {
     EXPECT_EQ(platform::liveProcInstances(), before);
 }
 
-TEST(Memory, FreeSpaceIsHostMemory) {
-    DWORD free = GetFreeSpace(0);
-    EXPECT_GT(free, 1024u * 1024u);
-    EXPECT_GT(GlobalCompact(0), 0u);
+// What the host still has available, read here from its own account.
+unsigned long long hostAvailableBytes() {
+    std::ifstream in("/proc/meminfo");
+    std::string name, unit;
+    unsigned long long kb = 0;
+    while (in >> name >> kb >> unit)
+        if (name == "MemAvailable:") return kb * 1024;
+    return 0;
+}
+
+// The program's free memory is the host's, cut to what the figures hold: GetFreeSpace to the
+// status line's 9.999999 MByte, GlobalCompact to 32 bits.
+TEST(Memory, FreeSpaceIsTheHostsAvailableMemoryCutToTheFigures) {
+    const unsigned long long host = hostAvailableBytes();
+    if (host < 64ull * 1024 * 1024) GTEST_SKIP() << "the host has less than 64 MB available";
+    EXPECT_EQ(GetFreeSpace(0), 10u * 1024 * 1024 - 1);
+    const unsigned long long compact = GlobalCompact(0);
+    if (host > 0x100000000ull + 0x40000000ull) EXPECT_EQ(compact, 0xFFFFFFFFull);
+    else EXPECT_NEAR(double(compact), double(host), double(host) / 4);  // other programs come and go
 }
 
 // 0 when GetFreeSpace stays within an address-space limit of 6 MB above what the process uses.
