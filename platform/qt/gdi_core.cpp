@@ -7,6 +7,7 @@
 
 #include "gdi_state.h"
 #include "print_driver.h"
+#include "user_control.h"
 #include "window_core.h"
 
 namespace platform::qt {
@@ -353,3 +354,42 @@ const LOGFONT& selectedFontDescription(DeviceContext& dc) {
 }
 
 }  // namespace platform::qt
+
+namespace platform {
+namespace {
+
+struct Tracing {
+    bool on = false;
+    DrawingTrace trace;
+};
+Tracing& tracing() {
+    static Tracing t;
+    return t;
+}
+
+}  // namespace
+
+void startDrawingTrace() { tracing() = Tracing{true, {}}; }
+
+DrawingTrace stopDrawingTrace() {
+    DrawingTrace done = std::move(tracing().trace);
+    tracing() = Tracing{};
+    return done;
+}
+
+namespace qt {
+
+int traceTarget(const DeviceContext& dc) { return dc.printer ? -1 : int(dc.hwnd); }
+
+void traceText(const DeviceContext& dc, const std::string& text, const QRect& cell) {
+    if (tracing().on)
+        tracing().trace.texts.push_back(
+            {traceTarget(dc), text, cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1});
+}
+
+void traceLine(const DeviceContext& dc, const QPoint& from, const QPoint& to) {
+    if (tracing().on) tracing().trace.lines.push_back({traceTarget(dc), from.x(), from.y(), to.x(), to.y()});
+}
+
+}  // namespace qt
+}  // namespace platform
