@@ -46,7 +46,7 @@ TEST(TempFolder, GoesWithItsProgramHoweverItEnds) {
     } cases[] = {
         {"exit", [] { std::exit(1); }},
         {"abort", [] { std::abort(); }},
-        {"SIGSEGV", [] { ::raise(SIGSEGV); }},
+        {"SIGILL", [] { ::raise(SIGILL); }},  // a crash that no sanitizer reports on
         {"SIGTERM", [] { ::raise(SIGTERM); }},
     };
     for (const Case& c : cases) {
