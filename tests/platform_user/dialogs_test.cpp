@@ -26,6 +26,7 @@
 #include "platform/drives.h"
 #include "scripted_user.h"
 #include "surface.h"
+#include "temp_folder.h"
 #include "text_fit.h"
 #include "user_control.h"
 #include "win/dos.h"
@@ -737,8 +738,8 @@ TEST_F(Dialogs, MenuSelectReportsItemsPopupsAndTheClose) {
 
 TEST_F(Dialogs, DirectoryListShowsFilesDirectoriesDrivesAndThePath) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("kq_dirlist_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const kqtest::TempFolder folder("kq_dirlist");
+    const fs::path& root = folder.path();
     fs::create_directories(root / "C" / "KQ_DATEN" / "DEPOT" / "ALT");
     fs::create_directories(root / "D");
     for (const char* name : {"ERSTES.QXD", "zweites.qxd", "NOTIZ.TXT"})
@@ -779,7 +780,6 @@ TEST_F(Dialogs, DirectoryListShowsFilesDirectoriesDrivesAndThePath) {
     char cwd[64];
     dos::getcwd(cwd, sizeof cwd);
     EXPECT_STREQ(cwd, "C:\\KQ_DATEN\\DEPOT");
-    fs::remove_all(root);
 }
 
 TEST_F(Dialogs, OwnerDrawnButtonPaintsIntoItsSurface) {
