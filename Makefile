@@ -47,18 +47,20 @@ sanitize: deps
 	tools/sanitize/check_reports.sh debug $(JOBS) build-debug/sanitize.log
 
 # `make fuzz`: every libFuzzer harness of fuzz/ (clang, ASan, UBSan) for FUZZ_RUNS executions
-# or FUZZ_SECONDS, whichever comes first, JOBS at once (FUZZ_HARNESSES="a b" runs only those);
+# or FUZZ_SECONDS, whichever comes first, JOBS at once (FUZZ_HARNESSES="a b" runs only those;
+# the slow harnesses of FUZZ_WORKERS run in several processes each, which count together);
 # the inputs that reach new code join fuzz/corpus/, failing inputs land in build-fuzz/crashes/,
 # the table of runs in build-fuzz/fuzz-summary.txt.
 FUZZ_SECONDS ?= 3600
 FUZZ_RUNS ?= 1000000
 FUZZ_HARNESSES ?=
+FUZZ_WORKERS ?= trading=3 protocol_review=2
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 fuzz: deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
 	@[ -f build-fuzz/CMakeCache.txt ] || cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	tools/fuzz/run_all.sh build-fuzz $(FUZZ_SECONDS) $(JOBS) $(FUZZ_RUNS) $(FUZZ_HARNESSES)
+	FUZZ_WORKERS="$(FUZZ_WORKERS)" tools/fuzz/run_all.sh build-fuzz $(FUZZ_SECONDS) $(JOBS) $(FUZZ_RUNS) $(FUZZ_HARNESSES)
 
 # `make run` builds only what it runs (tests and benchmarks are built by `make test` and `make
 # bench`), one progress line per step.

@@ -298,6 +298,12 @@ QRegion effectiveClip(DeviceContext& dc) {
     return region;
 }
 
+void keepInsidePaintArea(DeviceContext& dc) {
+    if (!dc.paintArea) return;
+    std::optional<QRegion>& clip = dc.attributes.clip;
+    clip = (clip ? *clip : QRegion(*dc.paintArea)) & QRegion(*dc.paintArea);
+}
+
 // Single pixels are set and read by the thousand (dotted grids), so the test avoids building
 // and intersecting regions for each of them.
 bool insideClip(DeviceContext& dc, QPoint device) {
@@ -329,7 +335,10 @@ PaintScope::~PaintScope() {
 }
 
 void touchDevice(DeviceContext& dc, const QRect& area) {
-    if (dc.kind == DcKind::Display) dc.changed |= area & deviceBounds(dc);
+    if (dc.kind != DcKind::Display) return;
+    QRect drawn = area & deviceBounds(dc);
+    if (dc.paintArea) drawn &= *dc.paintArea;
+    dc.changed |= drawn;
 }
 
 void PaintScope::touched(const QRect& area) { touchDevice(dc_, area); }
