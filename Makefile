@@ -6,7 +6,7 @@ PRESET   ?= default
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6printsupport6 \
-            fonts-liberation fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev \
+            fonts-liberation fonts-dejavu-core fonts-dejavu-extra libgtest-dev libgmock-dev libbenchmark-dev \
             libzvbi-dev libmspack-dev mscompress poppler-utils xvfb xauth python3 \
             desktop-file-utils appstream file libcups2-dev cups-daemon cups-client clang-format \
             dbus at-spi2-core gir1.2-atspi-2.0 python3-gi openbox xdotool
@@ -47,18 +47,20 @@ sanitize: deps
 	tools/sanitize/check_reports.sh debug $(JOBS) build-debug/sanitize.log
 
 # `make fuzz`: every libFuzzer harness of fuzz/ (clang, ASan, UBSan) for FUZZ_RUNS executions
-# or FUZZ_SECONDS, whichever comes first, JOBS at once (FUZZ_HARNESSES="a b" runs only those);
+# or FUZZ_SECONDS, whichever comes first, JOBS at once (FUZZ_HARNESSES="a b" runs only those;
+# the slow harnesses of FUZZ_WORKERS run in several processes each, which count together);
 # the inputs that reach new code join fuzz/corpus/, failing inputs land in build-fuzz/crashes/,
 # the table of runs in build-fuzz/fuzz-summary.txt.
 FUZZ_SECONDS ?= 3600
 FUZZ_RUNS ?= 1000000
 FUZZ_HARNESSES ?=
+FUZZ_WORKERS ?= trading=3 protocol_review=2
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 fuzz: deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
 	@[ -f build-fuzz/CMakeCache.txt ] || cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	tools/fuzz/run_all.sh build-fuzz $(FUZZ_SECONDS) $(JOBS) $(FUZZ_RUNS) $(FUZZ_HARNESSES)
+	FUZZ_WORKERS="$(FUZZ_WORKERS)" tools/fuzz/run_all.sh build-fuzz $(FUZZ_SECONDS) $(JOBS) $(FUZZ_RUNS) $(FUZZ_HARNESSES)
 
 # `make run` builds only what it runs (tests and benchmarks are built by `make test` and `make
 # bench`), one progress line per step.

@@ -242,6 +242,17 @@ int findfirst(const char* pattern, ffblk* block, int attributes) {
     if (!dos || dos->parts.empty()) return -1;
     std::string mask = dos->parts.back();
     dos->parts.pop_back();
+    // A pattern "." or ".." names only that entry of the folder before it, which the path's
+    // own resolution has already taken away ("\FILE\." is not FILE).
+    const std::string_view text(pattern);
+    const size_t cut = text.find_last_of("\\/:");
+    const std::string_view last = text.substr(cut == std::string_view::npos ? 0 : cut + 1);
+    if (last == "." || last == "..") {
+        const std::string folder(text.substr(0, cut == std::string_view::npos ? 0 : cut + 1));
+        dos = core::parsePath(folder.empty() || folder.back() == ':' ? folder + "." : folder);
+        if (!dos) return -1;
+        mask = std::string(last);
+    }
     auto dir = core::locate(*dos);
     if (!dir || !dir->exists || !dir->isDirectory) return -1;
     core::HostFd listed = core::openDirectory(*dir);

@@ -72,6 +72,8 @@ QStringList familiesOf(FontClass kind) {
     switch (kind) {
     case FontClass::Mono: return {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs};
     case FontClass::Serif: return {u"Liberation Serif"_qs, u"DejaVu Serif"_qs};
+    case FontClass::NarrowSans:
+        return {u"Liberation Sans Narrow"_qs, u"DejaVu Sans Condensed"_qs, u"Liberation Sans"_qs};
     case FontClass::Sans: break;
     }
     return {u"Liberation Sans"_qs, u"DejaVu Sans"_qs};
@@ -81,13 +83,15 @@ FontClass fontClassOfFace(const char* face) {
     LOGFONT description{};
     for (size_t i = 0; face && face[i] && i + 1 < sizeof description.lfFaceName; ++i)
         description.lfFaceName[i] = face[i];
-    return fontClassOf(description);
+    // The dialog units were measured in the sans face; a template's layout keeps it.
+    const FontClass kind = fontClassOf(description);
+    return kind == FontClass::NarrowSans ? FontClass::Sans : kind;
 }
 
 FontClass fontClassOf(const LOGFONT& description) {
     static const std::map<QString, FontClass> faces = {
-        {u"helv"_qs, FontClass::Sans},
-        {u"ms sans serif"_qs, FontClass::Sans},
+        {u"helv"_qs, FontClass::NarrowSans},
+        {u"ms sans serif"_qs, FontClass::NarrowSans},
         {u"arial"_qs, FontClass::Sans},
         {u"helvetica"_qs, FontClass::Sans},
         {u"system"_qs, FontClass::Sans},
@@ -150,7 +154,11 @@ QFont mapFont(const LOGFONT& description, const FontRequest& request) {
     font.setPixelSize(std::max(1, pixels));
 
     if (description.lfWidth > 0) {
-        double wanted = description.lfWidth * request.pixelsPerUnitX;
+        // A printer's fixed font comes out a little narrower than the width asked: the tables on
+        // paper were laid out for the old printers' fonts, and at the full width their heads
+        // and numbers reach the lines of their cells.
+        const bool narrowerOnPaper = !request.screen && kind == FontClass::Mono;
+        double wanted = description.lfWidth * request.pixelsPerUnitX * (narrowerOnPaper ? 0.95 : 1.0);
         double natural = shape.average * pixels;
         int stretch = int(std::lround(100.0 * wanted / natural));
         font.setStretch(std::clamp(stretch, 1, 4000));

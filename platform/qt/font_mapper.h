@@ -14,10 +14,12 @@
 
 namespace platform::qt {
 
-enum class FontClass { Sans, Mono, Serif };
+// NarrowSans: the old system's sans raster faces ("Helv", "MS Sans Serif"), narrower than the
+// scalable Arial at the same height, as a condensed sans.
+enum class FontClass { Sans, NarrowSans, Mono, Serif };
 
 FontClass fontClassOf(const LOGFONT& description);
-FontClass fontClassOfFace(const char* face);  // a face name alone, as dialog templates give it
+FontClass fontClassOfFace(const char* face);  // a face name alone, as dialog templates give it (never narrow)
 QStringList familiesOf(FontClass kind);       // the installed faces of a class, the first preferred
 
 struct FontRequest {

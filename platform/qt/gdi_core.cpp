@@ -7,6 +7,7 @@
 
 #include "gdi_state.h"
 #include "print_driver.h"
+#include "user_control.h"
 #include "window_core.h"
 
 namespace platform::qt {
@@ -297,6 +298,12 @@ QRegion effectiveClip(DeviceContext& dc) {
     return region;
 }
 
+void keepInsidePaintArea(DeviceContext& dc) {
+    if (!dc.paintArea) return;
+    std::optional<QRegion>& clip = dc.attributes.clip;
+    clip = (clip ? *clip : QRegion(*dc.paintArea)) & QRegion(*dc.paintArea);
+}
+
 // Single pixels are set and read by the thousand (dotted grids), so the test avoids building
 // and intersecting regions for each of them.
 bool insideClip(DeviceContext& dc, QPoint device) {
@@ -328,7 +335,10 @@ PaintScope::~PaintScope() {
 }
 
 void touchDevice(DeviceContext& dc, const QRect& area) {
-    if (dc.kind == DcKind::Display) dc.changed |= area & deviceBounds(dc);
+    if (dc.kind != DcKind::Display) return;
+    QRect drawn = area & deviceBounds(dc);
+    if (dc.paintArea) drawn &= *dc.paintArea;
+    dc.changed |= drawn;
 }
 
 void PaintScope::touched(const QRect& area) { touchDevice(dc_, area); }
@@ -344,3 +354,42 @@ const LOGFONT& selectedFontDescription(DeviceContext& dc) {
 }
 
 }  // namespace platform::qt
+
+namespace platform {
+namespace {
+
+struct Tracing {
+    bool on = false;
+    DrawingTrace trace;
+};
+Tracing& tracing() {
+    static Tracing t;
+    return t;
+}
+
+}  // namespace
+
+void startDrawingTrace() { tracing() = Tracing{true, {}}; }
+
+DrawingTrace stopDrawingTrace() {
+    DrawingTrace done = std::move(tracing().trace);
+    tracing() = Tracing{};
+    return done;
+}
+
+namespace qt {
+
+int traceTarget(const DeviceContext& dc) { return dc.printer ? -1 : int(dc.hwnd); }
+
+void traceText(const DeviceContext& dc, const std::string& text, const QRect& cell) {
+    if (tracing().on)
+        tracing().trace.texts.push_back(
+            {traceTarget(dc), text, cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1});
+}
+
+void traceLine(const DeviceContext& dc, const QPoint& from, const QPoint& to) {
+    if (tracing().on) tracing().trace.lines.push_back({traceTarget(dc), from.x(), from.y(), to.x(), to.y()});
+}
+
+}  // namespace qt
+}  // namespace platform

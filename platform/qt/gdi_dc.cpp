@@ -105,6 +105,11 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
         w->erase = false;
         w->invalidArea = QRect();
     }
+    // As on Windows, the context draws inside the invalid area only.
+    if (DeviceContext* dc = contextOf(hdc); dc && surface) {
+        dc->paintArea = area;
+        keepInsidePaintArea(*dc);
+    }
     BOOL erased = FALSE;
     if (erase) erased = SendMessage(hwnd, WM_ERASEBKGND, static_cast<WPARAM>(hdc), 0) ? TRUE : FALSE;
     if (paint) {
@@ -335,11 +340,13 @@ int SelectClipRgn(HDC hdc, HRGN region) {
     DC_OR(ERROR)
     if (!region) {
         a.clip.reset();
-        return regionType(QRegion(deviceBounds(*dc)));
+        keepInsidePaintArea(*dc);
+        return regionType(a.clip ? *a.clip : QRegion(deviceBounds(*dc)));
     }
     GdiEntry* entry = gdiEntryOf(region, GdiKind::Region);
     if (!entry) return ERROR;
     a.clip = QRegion(entry->region.rect);  // a copy: the region object stays the caller's
+    keepInsidePaintArea(*dc);
     return regionType(*a.clip & QRegion(deviceBounds(*dc)));
 }
 

@@ -247,6 +247,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
     QPoint from = dc->attributes.position;
     if (dc->printer) dc->printer->note("LineTo", {from.x(), from.y(), x, y});
     const QPoint ends[2] = {toDevice(*dc, from.x(), from.y()), toDevice(*dc, x, y)};
+    traceLine(*dc, ends[0], ends[1]);
     drawPath(*dc, ends, penOf(*dc));
     dc->attributes.position = {x, y};
     return TRUE;
@@ -264,6 +265,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
         logged.push_back(points[i].y);
     }
     if (dc->printer) dc->printer->note("Polyline", logged);
+    for (size_t i = 1; i < device.size(); ++i) traceLine(*dc, device[i - 1], device[i]);
     drawPath(*dc, device, penOf(*dc));
     return TRUE;
 }

@@ -75,6 +75,8 @@ struct DeviceContext {
     std::vector<DcAttributes> saved;
     std::unique_ptr<PrinterContext> printer;
     QRect changed;  // device area drawn since creation (display contexts)
+    // BeginPaint's context draws inside the invalid area only, whatever clip the program sets.
+    std::optional<QRect> paintArea;
     bool fromGetDC = false;
 };
 
@@ -126,7 +128,12 @@ int lengthToLogical(const DeviceContext& dc, int device, bool vertical);        
 QImage* targetImage(DeviceContext& dc);
 QRect deviceBounds(DeviceContext& dc);              // the whole drawing surface in device units
 QRegion effectiveClip(DeviceContext& dc);           // device bounds, the context's clipping and a printer band
+void keepInsidePaintArea(DeviceContext& dc);        // after a change of the clip: BeginPaint's area still holds
 bool insideClip(DeviceContext& dc, QPoint device);  // whether effectiveClip holds the point, without building it
+// The drawing trace of the control interface: a text's cell and a line's ends in device pixels.
+void traceText(const DeviceContext& dc, const std::string& text, const QRect& cell);
+void traceLine(const DeviceContext& dc, const QPoint& from, const QPoint& to);
+
 void touchDevice(DeviceContext& dc, const QRect& deviceArea);  // remembers what a display context changed
 
 // A painter on the context's target with its clipping applied, in device units. `ok()` is false

@@ -148,10 +148,11 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
         a.position.setX(logical.x());
     }
 
+    QRect cell(left, top, width, height);
+    traceText(*dc, std::string(bytes), cell);
     PaintScope scope(*dc);
     if (!scope.ok()) return TRUE;  // nothing to draw on: measured only
     QPainter& painter = scope.painter();
-    QRect cell(left, top, width, height);
     if (a.bkMode == OPAQUE) painter.fillRect(cell, toQColor(a.bkColour));
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setFont(font.font);

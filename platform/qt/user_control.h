@@ -65,6 +65,25 @@ struct ListLinePiece {
 std::vector<ListLinePiece> listLinePieces(HWND list, int index);
 int listRowHeight(HWND list);
 
+// What GDI draws while a trace runs: every text with the rectangle of its cell (as OPAQUE fills
+// it) and every line of LineTo and Polyline, in device pixels of the context's target (a
+// window's client area, a printer's page). For tests that measure texts against their columns.
+struct TracedText {
+    int target;        // what it was drawn on: the window's handle, -1 for a printer's page
+    std::string text;  // Windows-1252
+    int left, top, right, bottom;
+};
+struct TracedLine {
+    int target;
+    int x1, y1, x2, y2;
+};
+struct DrawingTrace {
+    std::vector<TracedText> texts;
+    std::vector<TracedLine> lines;
+};
+void startDrawingTrace();
+DrawingTrace stopDrawingTrace();
+
 // The window as a person sees it: a top-level window with its caption bar above it (for
 // screenshots; Qt's grab shows only the inside).
 QImage windowPicture(HWND hwnd);

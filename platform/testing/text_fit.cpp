@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <algorithm>
 
 #include "ansi.h"
 #include "user_control.h"
@@ -114,6 +115,38 @@ std::vector<std::string> clippedTexts(HWND dialog) {
         if (!text.isEmpty() && !fit.fits()) clipped.push_back(describe(control, text, fit));
     }
     return clipped;
+}
+
+namespace {
+
+bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+std::string placed(const TracedText& t) {
+    return "\"" + t.text + "\" (" + std::to_string(t.left) + ".." + std::to_string(t.right) + ", " +
+           std::to_string(t.top) + ")";
+}
+
+}  // namespace
+
+std::vector<std::string> textsOutsideTheirColumns(const DrawingTrace& drawing, int gap) {
+    std::vector<std::string> outside;
+    for (size_t i = 0; i < drawing.texts.size(); ++i) {
+        const TracedText& t = drawing.texts[i];
+        if (blank(t.text)) continue;
+        for (const TracedLine& l : drawing.lines) {
+            const bool crossesRow =
+                l.target == t.target && l.x1 == l.x2 && std::min(l.y1, l.y2) < t.bottom && std::max(l.y1, l.y2) > t.top;
+            if (crossesRow && l.x1 >= t.left - gap && l.x1 < t.right + gap)
+                outside.push_back(placed(t) + " touches the line at x " + std::to_string(l.x1));
+        }
+        for (size_t k = i + 1; k < drawing.texts.size(); ++k) {
+            const TracedText& o = drawing.texts[k];
+            const bool sameRow = std::min(t.bottom, o.bottom) - std::max(t.top, o.top) > (t.bottom - t.top) / 2;
+            if (!blank(o.text) && o.target == t.target && sameRow && t.left < o.right + gap && o.left < t.right + gap)
+                outside.push_back(placed(t) + " runs into " + placed(o));
+        }
+    }
+    return outside;
 }
 
 }  // namespace platform::testing

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "user_control.h"
 #include "win/user.h"
 
 namespace platform::testing {
@@ -14,5 +15,10 @@ namespace platform::testing {
 // One line per control of `dialog` whose text does not fit, naming the control, its text and
 // the pixels it needs and has; empty when every text fits.
 std::vector<std::string> clippedTexts(HWND dialog);
+
+// One line per text of a traced drawing (platform::startDrawingTrace) that runs into a vertical
+// line crossing its row or into another text of its row, on the same window or page: each text
+// keeps `gap` pixels of room from both. Empty when every text stands in its column.
+std::vector<std::string> textsOutsideTheirColumns(const DrawingTrace& drawing, int gap);
 
 }  // namespace platform::testing

@@ -156,7 +156,8 @@ TEST_F(ChartWindowTest, AWeekOfEqualPricesIsABarOfOnePixel) {
         const Geometry g = geometry(user);
         const int u = (g.base - g.plotTop) / 10;  // 1000 to 2000 in 10 steps
         const int yearWidth = (g.width - g.left) / 2;
-        const int x = int(g.left + yearWidth + analysis::weekNumber(1996, 12, 22) * (yearWidth / 52.0));
+        // Every week of December 1996 has one price; the one before the last stands clear of the frame.
+        const int x = int(g.left + yearWidth + analysis::weekNumber(1996, 12, 15) * (yearWidth / 52.0));
         const int y = g.base - int(650.0 * u / 100);
         EXPECT_EQ(user.pixel(600, x, y), black);
         EXPECT_EQ(user.pixel(600, x, y - 1), cyan);

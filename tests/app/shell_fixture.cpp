@@ -16,6 +16,7 @@
 #include "platform/faults.h"
 #include "print/fonts.h"
 #include "print/printer_device.h"
+#include "temp_folder.h"
 #include "tools/starter/starter_set.h"
 #include "user_control.h"
 #include "win/dos.h"
@@ -25,8 +26,7 @@ namespace fs = std::filesystem;
 void ShellTest::SetUp() {
     std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(test.begin(), test.end(), '/', '_');  // parameterised names hold a slash
-    root = fs::temp_directory_path() / ("kq-shell-" + std::to_string(::getpid()) + "-" + test);
-    fs::remove_all(root);
+    root = kqtest::makeTempFolder("kq-shell-" + test);
     driveC = root / "C";
     driveD = root / "D";
     fs::create_directories(driveC / "kq_syst");
@@ -55,7 +55,7 @@ void ShellTest::TearDown() {
     }
     platform::resetWindows();
     platform::faults::reset();
-    fs::remove_all(root);
+    kqtest::removeTempFolder(root);
 }
 
 void ShellTest::writeFile(const std::string& dosPath, const std::string& bytes) {

@@ -7,9 +7,11 @@
 
 #include "demo/demo_card.h"
 #include "platform/printers.h"
+#include "temp_folder.h"
 
 int main(int argc, char** argv) {
-    auto settings = std::filesystem::temp_directory_path() / ("kq-app-tests-" + std::to_string(::getpid()));
+    const kqtest::TempFolder folder("kq-app-tests");
+    const std::filesystem::path& settings = folder.path();
     std::filesystem::create_directories(settings / "config");
     std::filesystem::create_directories(settings / "data");
     setenv("XDG_CONFIG_HOME", (settings / "config").c_str(), 1);
@@ -19,7 +21,5 @@ int main(int argc, char** argv) {
     platform::registerPrinterDrivers();
     demo::registerDemoCard();  // as the program does: the emulated card with the demo broadcast
     ::testing::InitGoogleTest(&argc, argv);
-    int result = RUN_ALL_TESTS();
-    std::filesystem::remove_all(settings);
-    return result;
+    return RUN_ALL_TESTS();
 }

@@ -19,6 +19,7 @@
 #include "demo/demo_service.h"
 #include "emulator_fixture.h"
 #include "platform/clock.h"
+#include "temp_folder.h"
 
 using namespace cardemu;
 using namespace demo;
@@ -118,7 +119,8 @@ TEST_F(EmulatorTest, T42CapturePassesOverDamagedPackets) {
     packets.push_back(badAddress);
     packets.push_back(makeHeaderPacket(1, 0xFF, 0x3F7F, control, reinterpret_cast<const uint8_t*>(header.data())));
 
-    const auto path = std::filesystem::temp_directory_path() / "kq_card_test.t42";
+    const kqtest::TempFolder folder("kq-card");
+    const auto path = folder.path() / "kq_card_test.t42";
     {
         std::ofstream out(path, std::ios::binary);
         for (const Packet& p : packets) out.write(reinterpret_cast<const char*>(p.data()), 42);
@@ -136,7 +138,6 @@ TEST_F(EmulatorTest, T42CapturePassesOverDamagedPackets) {
     EXPECT_EQ(rowOf(page, 2), std::string(40, ' '));
     EXPECT_EQ(rowOf(page, 3).substr(0, 7), "Zeile 3");
     EXPECT_EQ(rowOf(page, 5), std::string(40, ' '));
-    std::filesystem::remove(path);
 
     EXPECT_FALSE(openT42File("/nonexistent/kq.t42", &error));
 }

@@ -22,6 +22,7 @@
 #include "cardemu/ts_demux.h"
 #include "emulator_fixture.h"
 #include "platform/clock.h"
+#include "temp_folder.h"
 #include "ts_writer.h"
 
 using namespace cardemu;
@@ -66,14 +67,12 @@ class DvbSourceTest : public EmulatorTest {
 protected:
     void SetUp() override {
         EmulatorTest::SetUp();
-        char pattern[] = "/tmp/kq-dvb-XXXXXX";
-        folder = ::mkdtemp(pattern);
+        folder = kqtest::makeTempFolder("kq-dvb");
     }
     void TearDown() override {
         EmulatorTest::TearDown();
         card.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
+        kqtest::removeTempFolder(folder);
     }
     std::string file(const std::string& name, const std::string& bytes) {
         const std::string path = (folder / name).string();

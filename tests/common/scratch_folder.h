@@ -1,5 +1,6 @@
-// A private scratch folder for each test below /tmp, gone again after the test, with the
-// drives mapped into it and host file helpers relative to it.
+// A private scratch folder for each test below /tmp, gone again after the test (also after a
+// test that fails or crashes), with the drives mapped into it and host file helpers relative
+// to it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "temp_folder.h"
 
 namespace kqtest {
 

@@ -58,6 +58,12 @@ TEST_F(Search, DosWildcards) {
         {"\\dir\\*.txt", 0, {}},
         {"\\fehlt\\*.*", 0, {}},
         {"E:\\*.*", 0, {}},
+        // "." and ".." name those entries of the folder before them, never the folder itself.
+        {"\\dir\\leer\\.", dos::FA_DIREC, {"[.]"}},
+        {"\\dir\\leer\\..", dos::FA_DIREC, {"[..]"}},
+        {"\\dir\\readme\\.", dos::FA_DIREC, {}},  // a file is no folder
+        {"\\dir\\readme\\.", 0, {}},
+        {"\\.", dos::FA_DIREC, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);

@@ -15,6 +15,7 @@
 
 #include "platform/printers.h"
 #include "platform/testdriver.h"
+#include "temp_folder.h"
 #include "win/windows.h"
 
 namespace fs = std::filesystem;
@@ -32,17 +33,13 @@ std::string run(const std::string& command) {
     return output;
 }
 
-fs::path freshFolder() {
-    char pattern[] = "/tmp/kq_gdi_XXXXXX";
-    return fs::path(mkdtemp(pattern));
-}
-
 int escape(HDC dc, int code, void* output = nullptr) { return Escape(dc, code, 0, nullptr, output); }
 
 int startDoc(HDC dc, const char* title) { return Escape(dc, STARTDOC, int(std::strlen(title)), title, nullptr); }
 
 TEST(PdfDriver, WritesOnePdfPagePerSheetNamedAfterTheTitle) {
-    fs::path folder = freshFolder();
+    const kqtest::TempFolder scratch("kq_gdi");
+    const fs::path& folder = scratch.path();
     std::string port = "PDF:" + folder.string();
     HDC dc = CreateDC("PDF", "PDF-Drucker", port.c_str(), nullptr);
     ASSERT_NE(dc, 0);
@@ -81,11 +78,11 @@ TEST(PdfDriver, WritesOnePdfPagePerSheetNamedAfterTheTitle) {
     EXPECT_NE(first.find("Erste Seite B\xC3\xB6rse M\xC3\xBCnchen"), std::string::npos) << first;  // UTF-8 out
     EXPECT_EQ(first.find("Zweite"), std::string::npos);
     EXPECT_NE(second.find("Zweite Seite"), std::string::npos) << second;
-    fs::remove_all(folder);
 }
 
 TEST(PdfDriver, AbortedAndFailedDocumentsLeaveNoFile) {
-    fs::path folder = freshFolder();
+    const kqtest::TempFolder scratch("kq_gdi");
+    const fs::path& folder = scratch.path();
     std::string port = "PDF:" + folder.string();
     HDC dc = CreateDC("PDF.DRV", "PDF-Drucker", port.c_str(), nullptr);
     ASSERT_GT(startDoc(dc, "Abbruch"), 0);
@@ -105,11 +102,11 @@ TEST(PdfDriver, AbortedAndFailedDocumentsLeaveNoFile) {
     EXPECT_LE(startDoc(dc, "Nichts"), 0);
     EXPECT_EQ(escape(dc, NEWFRAME), SP_ERROR);
     DeleteDC(dc);
-    fs::remove_all(folder);
 }
 
 TEST(SystemPrinterDriver, PrintsThroughQPrinterIntoTheFileOfAFilePort) {
-    fs::path folder = freshFolder();
+    const kqtest::TempFolder scratch("kq_gdi");
+    const fs::path& folder = scratch.path();
     std::string port = "FILE:" + (folder / "auftrag.pdf").string();
     HDC dc = CreateDC("CUPS", "Standard", port.c_str(), nullptr);
     ASSERT_NE(dc, 0);
@@ -125,11 +122,11 @@ TEST(SystemPrinterDriver, PrintsThroughQPrinterIntoTheFileOfAFilePort) {
     std::string file = (folder / "auftrag.pdf").string();
     EXPECT_NE(run("pdfinfo '" + file + "'").find("Pages:           2\n"), std::string::npos);
     EXPECT_NE(run("pdftotext -f 2 -l 2 '" + file + "' -").find("Seite 433"), std::string::npos);
-    fs::remove_all(folder);
 }
 
 TEST(PdfDriver, FileNamesKeepOnlySafeCharactersOfTheTitle) {
-    fs::path folder = freshFolder();
+    const kqtest::TempFolder scratch("kq_gdi");
+    const fs::path& folder = scratch.path();
     std::string port = "PDF:" + folder.string();
     struct Case {
         const char* title;
@@ -150,11 +147,11 @@ TEST(PdfDriver, FileNamesKeepOnlySafeCharactersOfTheTitle) {
         EXPECT_EQ(file.parent_path(), folder);
         EXPECT_EQ(file.filename().string().rfind(c.prefix, 0), 0u) << file;  // the time stamp follows
     }
-    fs::remove_all(folder);
 }
 
 TEST(PdfDriver, OutputFolderComesFromThePortThenWinIniThenTheDataDirectory) {
-    fs::path home = freshFolder();
+    const kqtest::TempFolder scratch("kq_gdi");
+    const fs::path& home = scratch.path();
     std::string oldConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
     std::string oldData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
@@ -170,7 +167,6 @@ TEST(PdfDriver, OutputFolderComesFromThePortThenWinIniThenTheDataDirectory) {
     };
     restore("XDG_CONFIG_HOME", oldConfig);
     restore("XDG_DATA_HOME", oldData);
-    fs::remove_all(home);
 }
 
 BOOL countingAbortProc(HDC, int) {

@@ -1,8 +1,6 @@
 // DlgDirList and DlgDirSelect on the mapped drives.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +9,7 @@
 #include "form_fixture.h"
 #include "platform/drives.h"
 #include "scripted_user.h"
+#include "temp_folder.h"
 #include "win/dos.h"
 #include "win/windows.h"
 
@@ -21,8 +20,8 @@ namespace {
 
 TEST_F(Dialogs, DirectoryListShowsFilesDirectoriesDrivesAndThePath) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("kq_dirlist_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const kqtest::TempFolder folder("kq_dirlist");
+    const fs::path& root = folder.path();
     fs::create_directories(root / "C" / "KQ_DATEN" / "DEPOT" / "ALT");
     fs::create_directories(root / "D");
     for (const char* name : {"ERSTES.QXD", "zweites.qxd", "NOTIZ.TXT"})
@@ -63,7 +62,6 @@ TEST_F(Dialogs, DirectoryListShowsFilesDirectoriesDrivesAndThePath) {
     char cwd[64];
     dos::getcwd(cwd, sizeof cwd);
     EXPECT_STREQ(cwd, "C:\\KQ_DATEN\\DEPOT");
-    fs::remove_all(root);
 }
 
 }  // namespace

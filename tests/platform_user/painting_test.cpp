@@ -2,6 +2,7 @@
 // again, once.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 
@@ -11,6 +12,7 @@
 #include "form_fixture.h"
 #include "paint_count.h"
 #include "scripted_user.h"
+#include "surface.h"
 #include "user_control.h"
 #include "win/windows.h"
 
@@ -90,7 +92,8 @@ TEST_F(Dialogs, OnlyWhatChangedIsPaintedAgainAndOnce) {
     EXPECT_EQ(area, whole);
 }
 
-// A window with a procedure paints what BeginPaint hands it; the widget shows exactly that area.
+// A window with a procedure paints inside the area BeginPaint hands it, whatever it draws; the
+// widget shows exactly that area again.
 TEST(Painting, AWindowIsPaintedOnceInItsInvalidArea) {
     static int painting = 0;
     WNDCLASS wc{};
@@ -98,10 +101,15 @@ TEST(Painting, AWindowIsPaintedOnceInItsInvalidArea) {
     wc.hInstance = app;
     wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
         if (m != WM_PAINT) return DefWindowProc(h, m, w, l);
+        // The whole client area, even without a clip of the program's own: what is drawn stays
+        // inside the invalid area.
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
-        HBRUSH brush = CreateSolidBrush(RGB(0, 128, 0));
-        FillRect(dc, &ps.rcPaint, brush);
+        SelectClipRgn(dc, 0);
+        RECT all;
+        GetClientRect(h, &all);
+        HBRUSH brush = CreateSolidBrush(painting % 2 ? RGB(0, 128, 0) : RGB(128, 0, 0));
+        FillRect(dc, &all, brush);
         DeleteObject(brush);
         EndPaint(h, &ps);
         ++painting;
@@ -114,14 +122,19 @@ TEST(Painting, AWindowIsPaintedOnceInItsInvalidArea) {
     MSG msg;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
     platform::testing::PaintCount paints;
-    painting = 0;
+    painting = 1;
     const RECT part{20, 30, 60, 40};
     InvalidateRect(child, &part, TRUE);
     InvalidateRect(label, nullptr, TRUE);
     UpdateWindow(frame);
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
     QWidget* widget = platform::widgetOf(child);
-    EXPECT_EQ(painting, 1);
+    const QImage* picture = platform::qt::surfaceOf(child);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixel(25, 35), qRgb(0, 128, 0));
+    EXPECT_EQ(picture->pixel(5, 5), qRgb(128, 0, 0));
+    EXPECT_EQ(picture->pixel(65, 35), qRgb(128, 0, 0));
+    EXPECT_EQ(painting, 2);
     EXPECT_EQ(paints.painted(), std::vector<const QWidget*>{widget}) << testing::PrintToString(paints.names());
     EXPECT_EQ(paints.events(widget), 1);
     EXPECT_EQ(paints.area(widget), QRegion(20, 30, 40, 10));

@@ -407,8 +407,8 @@ TEST_P(RunSubpageTest, EverySubpageIsReadOnceAndAtMostTheTablesAreKept) {
     });
     EXPECT_EQ(user.run([&] { return runModal(0, &dialog); }), 1);
     EXPECT_EQ(reads, c.subpages);
-    EXPECT_EQ(dialog.droppedRecords, c.subpages - c.kept);
-    EXPECT_EQ(dialog.lastRecordIndex, c.subpages - 1);
+    EXPECT_EQ(dialog.run.droppedRecords, c.subpages - c.kept);
+    EXPECT_EQ(dialog.run.lastRecordIndex, c.subpages - 1);
     // The subpages that found no room are told before the question.
     const bool told = c.subpages > c.kept;
     ASSERT_EQ(boxes.size(), told ? 3u : 2u);

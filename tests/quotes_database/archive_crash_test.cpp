@@ -1,6 +1,8 @@
 // The export of a yearly archive and the join of an exchange's archives cut off by a crash at
 // every step of the file layer (crash_points.h), each in a child process that ends there as if
-// killed; then the same operation run once more as the user would after starting again.
+// killed; then the next ordinary operation (another year's export), after which every file held
+// before is whole, and (from the same cut) the same operation once more as the user would after
+// starting again.
 //
 // After the crash an independent reader finds the previous or the new file whole: under its
 // name, or (between removing the previous file and renaming the new one) the new one beside
@@ -15,6 +17,7 @@
 
 #include "crash_points.h"
 #include "quote_drive.h"
+#include "quote_reader.h"
 #include "quotes/database/archive_files.h"
 
 namespace {
@@ -68,11 +71,35 @@ protected:
         std::string file, beside, previous;
     };
 
-    // `operation` replaces each of `replaced`; `untouched` are files no run may change.
+    // Whether the archive `name` holds year `index` of the data file whole: its dates, and every
+    // security with its number, name and prices of those dates, as the tests' own reader finds
+    // them; the data file itself as it was written.
+    bool yearExported(size_t index, const std::string& name) {
+        const kqtest::QuoteImage data = kqtest::readQuotesAt(dataPath);
+        const kqtest::QuoteImage year = kqtest::readQuotesAt(archiveDir + name);
+        const std::vector<PackedDate>& dates = index == 0 ? dates1995 : dates1996;
+        const size_t first = index == 0 ? 0 : dates1995.size();
+        bool kept = data.whole && year.whole && year.dates == std::vector<int32_t>(dates.begin(), dates.end()) &&
+                    year.securities.size() == data.securities.size();
+        for (const auto& [number, security] : data.securities) {
+            auto it = year.securities.find(number);
+            kept =
+                kept && it != year.securities.end() && it->second.name == security.name &&
+                std::equal(it->second.prices.begin(), it->second.prices.end(), security.prices.begin() + long(first));
+        }
+        EXPECT_TRUE(kept) << name;
+        return kept;
+    }
+
+    // `operation` replaces each of `replaced`; `untouched` are files no run may change. With
+    // `next`, each cut is first followed by the next ordinary operation, after which every
+    // replaced file must still be found whole in its previous or its new form and `kept` looks
+    // at the rest with the tests' own reader; the second run then starts from the same cut.
     void runEveryCrashPoint(const char* label, const std::vector<Replaced>& replaced,
-                            const std::vector<std::string>& untouched, const std::function<void()>& operation) {
-        std::vector<std::string> kept;
-        for (const std::string& f : untouched) kept.push_back(bytes(f));
+                            const std::vector<std::string>& untouched, const std::function<void()>& operation,
+                            const std::function<void()>& next = {}, const std::function<bool()>& kept = {}) {
+        std::vector<std::string> before;
+        for (const std::string& f : untouched) before.push_back(bytes(f));
         auto restore = [&] {
             for (const Replaced& r : replaced) {
                 std::filesystem::remove(driveC() / archiveHost / r.beside);
@@ -89,24 +116,38 @@ protected:
         }
         ASSERT_GT(steps, 5);
         std::vector<std::array<int, 4>> found(replaced.size());
+        auto whereIs = [&](size_t i) {
+            const Replaced& r = replaced[i];
+            const std::string now = exists(archiveHost + r.file) ? bytes(archiveHost + r.file) : missing;
+            const bool besideIt =
+                now == missing && exists(archiveHost + r.beside) && bytes(archiveHost + r.beside) == fresh[i];
+            return now == r.previous ? Found::previous
+                   : now == fresh[i] ? Found::fresh
+                   : besideIt        ? Found::besideIt
+                                     : Found::neither;
+        };
+        int lost = 0;
         for (int step = 0; step < steps; ++step) {
             SCOPED_TRACE(std::string(label) + ": crash at step " + std::to_string(step) + " of " +
                          std::to_string(steps));
             restore();
             ASSERT_EQ(kqtest::runInChild(step, operation), platform::faults::crashStatus);
             for (size_t i = 0; i < replaced.size(); ++i) {
-                const Replaced& r = replaced[i];
-                const std::string now = exists(archiveHost + r.file) ? bytes(archiveHost + r.file) : missing;
-                const bool besideIt =
-                    now == missing && exists(archiveHost + r.beside) && bytes(archiveHost + r.beside) == fresh[i];
-                const Found where = now == r.previous ? Found::previous
-                                    : now == fresh[i] ? Found::fresh
-                                    : besideIt        ? Found::besideIt
-                                                      : Found::neither;
+                const Found where = whereIs(i);
                 ++found[i][size_t(where)];
-                EXPECT_NE(where, Found::neither) << r.file;
+                EXPECT_NE(where, Found::neither) << replaced[i].file;
             }
-            for (size_t i = 0; i < untouched.size(); ++i) EXPECT_EQ(bytes(untouched[i]), kept[i]) << untouched[i];
+            for (size_t i = 0; i < untouched.size(); ++i) EXPECT_EQ(bytes(untouched[i]), before[i]) << untouched[i];
+            if (next) {
+                SCOPED_TRACE("after the next operation");
+                ASSERT_EQ(kqtest::runInChild(-1, next), 0);
+                bool whole = kept();
+                for (size_t i = 0; i < replaced.size(); ++i) whole = whole && whereIs(i) != Found::neither;
+                EXPECT_TRUE(whole);
+                if (!whole) ++lost;
+                restore();
+                ASSERT_EQ(kqtest::runInChild(step, operation), platform::faults::crashStatus);
+            }
 
             ASSERT_EQ(kqtest::runInChild(-1, operation), 0);
             for (size_t i = 0; i < replaced.size(); ++i) {
@@ -114,14 +155,24 @@ protected:
                 EXPECT_FALSE(exists(archiveHost + replaced[i].beside)) << replaced[i].beside;
             }
         }
+        EXPECT_EQ(lost, 0);
         for (size_t i = 0; i < replaced.size(); ++i)
             std::printf(
                 "%s%s%s: %d steps; after the crash the previous file %d times, the new one %d times, "
-                "the new one only beside its name %d times, neither %d times\n",
+                "the new one only beside its name %d times, neither %d times; lost after the next operation %d\n",
                 label, replaced.size() > 1 ? ", " : "", replaced.size() > 1 ? replaced[i].file.c_str() : "", steps,
-                found[i][0], found[i][1], found[i][2], found[i][3]);
+                found[i][0], found[i][1], found[i][2], found[i][3], next ? lost : 0);
     }
 };
+
+// The next ordinary operation: the export of year `index` of the data file (the archives
+// listed first, as the program does).
+void exportYear(size_t index, const std::string& name) {
+    archiveNames(archiveDir, "mn");
+    DataFileReader data;
+    if (data.open(dataPath) != ReadResult::ok) return;
+    exportArchiveYear(data, yearRanges(data.tables().dates).at(index), (archiveDir + name).c_str());
+}
 
 TEST_F(ArchiveCrash, AnExportCutOffAnywhereKeepsTheYearsArchiveWhole) {
     ASSERT_TRUE(writeDataFile(dataPath, sample(6, bothYears(), 2)));
@@ -136,9 +187,10 @@ TEST_F(ArchiveCrash, AnExportCutOffAnywhereKeepsTheYearsArchiveWhole) {
     ASSERT_TRUE(writeDataFile((archiveDir + "mn_1996.arh").c_str(), sample(4, dates1996, 1)));
     const std::string older = bytes(archiveHost + "mn_1996.arh");
     for (const std::string& previous : {older, missing})
-        runEveryCrashPoint(previous == missing ? "first export of a year" : "export over the year's archive",
-                           {{"mn_1996.arh", "mn_1996.$rh", previous}}, {"kq_daten/muenchen/mn_daten.qxs"},
-                           exportLatestYear);
+        runEveryCrashPoint(
+            previous == missing ? "first export of a year" : "export over the year's archive",
+            {{"mn_1996.arh", "mn_1996.$rh", previous}}, {"kq_daten/muenchen/mn_daten.qxs"}, exportLatestYear,
+            [] { exportYear(0, "mn_1995.arh"); }, [this] { return yearExported(0, "mn_1995.arh"); });
 }
 
 // A run of both years commits the folder once, at its end: a year renamed in before that is
@@ -169,9 +221,16 @@ TEST_F(ArchiveCrash, AJoinCutOffAnywhereKeepsTheJoinedFileWhole) {
     // The file an earlier join of 1995 alone left.
     ASSERT_TRUE(writeDataFile((archiveDir + "mn_daten.qxs").c_str(), sample(5, dates1995, 1)));
     const std::string previous = bytes(archiveHost + "mn_daten.qxs");
-    runEveryCrashPoint("join", {{"mn_daten.qxs", "mn_temp.arh", previous}},
-                       {"kq_daten/muenchen/mn_daten.qxs", archiveHost + "mn_1995.arh", archiveHost + "mn_1996.arh"},
-                       [] { joinArchives(archiveDir, "mn", archiveNames(archiveDir, "mn")); });
+    const std::string year1995 = bytes(archiveHost + "mn_1995.arh"), year1996 = bytes(archiveHost + "mn_1996.arh");
+    runEveryCrashPoint(
+        "join", {{"mn_daten.qxs", "mn_temp.arh", previous}},
+        {"kq_daten/muenchen/mn_daten.qxs", archiveHost + "mn_1995.arh", archiveHost + "mn_1996.arh"},
+        [] { joinArchives(archiveDir, "mn", archiveNames(archiveDir, "mn")); }, [] { exportYear(1, "mn_1996.arh"); },
+        [&] {
+            const bool kept = yearExported(1, "mn_1996.arh") && bytes(archiveHost + "mn_1995.arh") == year1995;
+            put(archiveHost + "mn_1996.arh", year1996);  // the archive the join reads, for the second run
+            return kept;
+        });
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ exists, or when a quoted table of figures does not say when it was measured.
     check_doc_figures.py SOURCE_DIR [--bench PROGRAM=EXECUTABLE ...] [--harness NAME ...]
 
 The tables are those of build/bench/figures.md (header "| program | benchmark | ...") and of
-build-fuzz/fuzz-summary.txt (header "| harness | seconds | executions | ..."), pasted into a
+build-fuzz/fuzz-summary.txt (header "| harness | ... | executions | ..."), pasted into a
 Markdown file of docs/ or README.md; each must have the commit and the date of its run in the
 lines just before it. Every other table whose first column is "harness" names harnesses too,
 and a program named in the text (`soak_bench`, `kq_bench_quotes`) must exist. A benchmark name
@@ -71,7 +71,7 @@ def main():
         for program in sorted(set(PROGRAM.findall(text)) - set(programs)):
             faults.append(f"{where}: no benchmark program {program}")
         for line, before, header, rows in tables(text):
-            measured = header[:2] == ["program", "benchmark"] or header[:3] == ["harness", "seconds", "executions"]
+            measured = header[:2] == ["program", "benchmark"] or (header[:1] == ["harness"] and "executions" in header)
             if measured and not any(DATED.search(b) for b in before):
                 faults.append(f"{where}:{line}: a table of figures without the commit and date of its run")
             if header[:2] == ["program", "benchmark"]:

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
             saved = shots::save(dialog.hwnd, folder, "acquisition_saving.png");
         },
         [&](AcquisitionDialog& dialog) {
-            if (waited || dialog.waiting != 1 || dialog.lastRecordIndex < 3) return;
+            if (waited || dialog.waiting != 1 || dialog.run.lastRecordIndex < 3) return;
             waited = shots::save(dialog.hwnd, folder, "acquisition_waiting.png");
         },
         [&](const std::string& text) {
