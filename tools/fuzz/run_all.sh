@@ -36,7 +36,7 @@ run_one() {
     mkdir -p "$build/corpus/$name" "$build/crashes/$name"
     rm -f "$build/crashes/$name"/* "$build/logs/$name".{status,seconds,added}
     local start=$SECONDS
-    git -C "$source_dir" rev-parse --short=12 HEAD >"$build/logs/$name.commit" 2>/dev/null || echo unknown >"$build/logs/$name.commit"
+    echo "$commit" >"$build/logs/$name.commit"
     date -u '+%Y-%m-%d %H:%M' >"$build/logs/$name.date"
     local options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
         -artifact_prefix="$build/crashes/$name/" "$build/corpus/$name" "$source_dir/fuzz/corpus/$name")
@@ -67,8 +67,10 @@ run_one() {
         echo $(($(find "$source_dir/fuzz/corpus/$name" -type f | wc -l) - before)) >"$build/logs/$name.added"
     fi
 }
+# The commit of the sources as the run begins (the build before it, as `make fuzz` does it).
+commit=$(git -C "$source_dir" rev-parse --short=12 HEAD 2>/dev/null || echo unknown)
 export -f run_one workersOf
-export build seconds runs source_dir FUZZ_WORKERS
+export build seconds runs source_dir commit FUZZ_WORKERS
 
 if [ "$seconds" = --summary ]; then
     harnesses=
@@ -90,7 +92,6 @@ for exe in $harnesses; do
     [ "$(cat "$build/logs/$name.status")" = 0 ] && [ -z "$(find "$build/crashes/$name" -type f)" ] || failed=1
 done
 summary="$build/fuzz-summary.txt"
-commit=$(git -C "$source_dir" rev-parse --short=12 HEAD 2>/dev/null || echo unknown)
 {
     echo "Fuzzing by \`make fuzz\`: the latest run of each harness, with its commit, date, time and" \
         "processes; the table made at commit $commit on $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores."
