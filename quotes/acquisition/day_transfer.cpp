@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/folder_lock.h"
 #include "quotes/database/exchange_table.h"
 #include "text/text.h"
 
@@ -131,6 +132,11 @@ TransferOutcome DayTransfer::run(const QuoteTable& table, int droppedRecords, co
     sameDay = false;
     const ExchangePaths paths = munichPaths();
     transferDate = readNumber(table.transferDateText);
+    platform::FolderLock lock;  // held until the transfer returns
+    if (writeFiles && !lock.take(paths.directory)) {
+        host.tell(TransferNotice::busy, busyText);
+        return TransferOutcome::refused;
+    }
 
     const TransferOutcome read = readDataFile(paths.dataFile, paths.backupFile, writeFiles);
     if (read != TransferOutcome::notSaved) return read;

@@ -9,7 +9,9 @@
 // file that cannot be written, ends the transfer: the day's data could not be kept consistent.
 // A data file that is missing or not whole (a save cut off by a crash) is never written over:
 // with a whole backup the host is asked whether to copy it back first, and the backup is never
-// deleted while the data file is not whole.
+// deleted while the data file is not whole. Whoever writes holds the exchange folder's lock
+// (platform/folder_lock.h) from the first read to the last write: a second writer, the program
+// or kqtool, is refused before it reads anything.
 #pragma once
 
 #include <string>
@@ -28,6 +30,7 @@ enum class TransferNotice {
     notRenamed,    // the data file could not be renamed to the backup (its path)
     dataInBackup,  // the day's data stays in the backup
     saved,         // "Kurse erfolgreich\ngespeichert"
+    busy,          // another program writes into the exchange's folder
 };
 
 // What the transfer asks.
@@ -85,3 +88,6 @@ private:
 
     TransferHost& host;
 };
+
+// The notice for a second writer.
+constexpr const char* busyText = "Die Kursdatenbank wird gerade\nvon einem anderen Programm\ngeschrieben.";

@@ -22,6 +22,7 @@ NoticeBox boxOf(TransferNotice notice) {
     case TransferNotice::notRenamed: return {notRenamedCaption, MB_OK};
     case TransferNotice::dataInBackup: return {notRenamedCaption, MB_ICONSTOP};
     case TransferNotice::saved: return {defaultCaption, MB_ICONINFORMATION};
+    case TransferNotice::busy: return {defaultCaption, MB_ICONSTOP};
     }
     return {defaultCaption, MB_OK};
 }
