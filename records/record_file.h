@@ -116,8 +116,8 @@ inline bool replaceWholeFile(const char* path, const std::vector<uint8_t>& bytes
 
 // ---- counted record files ----------------------------------------------------------------
 // Reads a header of `headerSize` bytes whose 16-bit count sits at `countOffset`, then the
-// records, bounded by the file's length. `header` receives the header bytes. A replace that a
-// crash cut off is settled first.
+// records, bounded by the file's length (a negative count reads none and is a damaged file).
+// `header` receives the header bytes. A replace that a crash cut off is settled first.
 template <typename Record>
 ReadResult readRecords(const char* path, size_t headerSize, size_t countOffset, std::vector<uint8_t>& header,
                        std::vector<Record>& records) {
@@ -127,8 +127,9 @@ ReadResult readRecords(const char* path, size_t headerSize, size_t countOffset, 
     File f(path, "rb");
     if (!f) return ReadResult::notOpened;
     if (!f.read(header.data(), headerSize)) return ReadResult::truncated;
-    return readCounted(f, (long long)headerSize, get16(header.data() + countOffset), records) ? ReadResult::ok
-                                                                                              : ReadResult::truncated;
+    const int count = get16(header.data() + countOffset);
+    if (count < 0) return ReadResult::truncated;  // a negative count is damage, not an empty file
+    return readCounted(f, (long long)headerSize, count, records) ? ReadResult::ok : ReadResult::truncated;
 }
 
 // Writes `header` (its count field filled in here) and the records in place of the file, through

@@ -158,6 +158,10 @@ void SecurityLists::chooseSecurity() {
 
     auto entry = std::lower_bound(tables.securities.begin(), tables.securities.end(), line.name,
                                   [](const SecurityEntry& s, const char* name) { return nameOrder(s.name, name) < 0; });
+    // A name listed in several markets: the entry of the chosen line's market code.
+    while (entry != tables.securities.end() && nameOrder(entry->name, line.name) == 0 &&
+           nameOrder(entry->marketCode, line.marketCode) != 0)
+        ++entry;
     if (entry == tables.securities.end() || nameOrder(entry->name, line.name) != 0) {
         showMessage(line.name, "Name nicht gefunden!", MB_YESNO | MB_ICONSTOP);
         currentSecurity.highestPrice = currentSecurity.lowestPrice = 0;

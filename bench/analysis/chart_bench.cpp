@@ -89,7 +89,11 @@ void startProgram() {
     if (started) return;
     started = true;
     char pattern[] = "/tmp/kq-bench-chart-XXXXXX";
-    const fs::path root = ::mkdtemp(pattern);
+    static const fs::path root = ::mkdtemp(pattern);
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    });
     for (const char* folder : {"C/kq_syst", "config", "data"}) fs::create_directories(root / folder);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);

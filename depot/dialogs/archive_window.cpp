@@ -112,4 +112,5 @@ void ArchiveWindow::drawTotals(HDC hdc, const RECT& area) {
     textAt(hdc, 150, 5, "DM", TA_LEFT);
     textAt(hdc, 150, 23, "DM", TA_LEFT);
     gridLines(hdc, area, {65, 145});
+    describeTotals(GetDlgItem(hwnd, totalsBox), {{"Umsatz", totals.proceeds, "DM"}, {"Gewinn", totals.gain, "DM"}});
 }

@@ -181,4 +181,7 @@ void DepotWindow::drawTotals(HDC hdc, const RECT& area) {
     textAt(hdc, 150, 23, "DM", TA_LEFT);
     textAt(hdc, 150, 41, "%", TA_LEFT);
     gridLines(hdc, area, {65, 145});
+    describeTotals(GetDlgItem(hwnd, totalsBox), {{"Summe", valuation.totalValue, "DM"},
+                                                 {"Gewinn", valuation.totalGain, "DM"},
+                                                 {"Gewinn", valuation.totalGainPercent, "%"}});
 }

@@ -74,3 +74,13 @@ void describeTable(HWND table, size_t positions) {
                                               : std::to_string(positions) + " Positionen";
     SetHwndPropStr(table, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION, text.c_str());
 }
+
+void describeTotals(HWND box, std::initializer_list<TotalLine> lines) {
+    std::string text;
+    for (const TotalLine& line : lines) {
+        char amount[40];
+        std::snprintf(amount, sizeof amount, "%.2f", line.amount);
+        text += (text.empty() ? "" : ", ") + std::string(line.label) + " " + amount + " " + line.unit;
+    }
+    SetHwndPropStr(box, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION, text.c_str());
+}

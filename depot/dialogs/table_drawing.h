@@ -41,3 +41,12 @@ void setUpScrollBar(HWND bar, int count);
 // The table is a drawing: assistive technology hears how many positions it holds ("keine
 // Position", "1 Position", "12 Positionen") as its description.
 void describeTable(HWND table, size_t positions);
+
+// The totals box is a drawing too: its lines as its description, each label with its amount
+// and unit ("Summe 195369.13 DM, Gewinn 11960.05 DM").
+struct TotalLine {
+    const char* label;
+    double amount;
+    const char* unit;
+};
+void describeTotals(HWND box, std::initializer_list<TotalLine> lines);

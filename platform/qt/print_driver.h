@@ -118,6 +118,11 @@ int promptSettings(const char* driverTitle, DEVMODE& settings);
 
 DEVMODE defaultDevMode(const std::string& device, int16_t dpi, int16_t colour);
 
+// Tells the user where a printed file went, as a desktop print-to-file does: a notification of
+// the freedesktop notification service when one runs on the session bus, otherwise a line on
+// the status line at the foot of the program's main window (print_notice.cpp).
+void tellPrintedFile(const QString& path);
+
 // The built-in drivers.
 const PrinterDriver& pdfDriver();
 const PrinterDriver& cupsDriver();

@@ -125,6 +125,7 @@ protected:
             return SP_OUTOFDISK;
         }
         lastWritten = finalPath_.toStdString();
+        tellPrintedFile(finalPath_);
         return 1;
     }
     void discardDocument() override {

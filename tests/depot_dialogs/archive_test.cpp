@@ -64,6 +64,7 @@ TEST_F(Archives, TheWindowShowsGainsLossesInRedAndTotalsOverAllRecords) {
             EXPECT_EQ(window.firstVisibleRow, 1);
             EXPECT_EQ(window.totals.proceeds, 15 * 1100.0 + 900);  // all records, whatever is in view
             EXPECT_EQ(window.totals.gain, 15 * 100.0 - 100);
+            EXPECT_EQ(user.accessibleDescription(ArchiveWindow::totalsBox), "Umsatz 17400.00 DM, Gewinn 1400.00 DM");
             user.click(ArchiveWindow::deleteButton);
         });
     EXPECT_EQ(user.run([&] { return runModal(0, &window); }), ArchiveWindow::deleteButton);

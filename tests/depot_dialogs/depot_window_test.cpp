@@ -76,6 +76,9 @@ TEST_F(DepotWindows, ScrollBarAndBuyButtonFollowTheNumberOfPositions) {
             EXPECT_EQ(user.accessibleDescription(DepotWindow::positionTable), c.described);
             EXPECT_EQ(user.accessibleName(DepotWindow::positionTable), "Positionen");
             EXPECT_EQ(user.accessibleName(DepotWindow::totalsBox), "Summen");
+            if (c.positions == 0)
+                EXPECT_EQ(user.accessibleDescription(DepotWindow::totalsBox),
+                          "Summe 0.00 DM, Gewinn 0.00 DM, Gewinn 0.00 %");
             // Rows are drawn for the positions only, 15 at most.
             QImage table = user.picture(DepotWindow::positionTable);
             for (int k = 1; k <= 16; ++k)

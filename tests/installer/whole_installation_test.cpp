@@ -40,6 +40,15 @@ int runProgram(const std::vector<std::string>& arguments, const std::vector<std:
     return -1;
 }
 
+// The sizes the installer asks for are those of the set that is shipped: the optimised
+// build's. The debug build's program, unoptimised and instrumented for the sanitizers, is
+// several times larger.
+#ifdef NDEBUG
+#define SKIP_UNLESS_THE_SHIPPED_BUILD()
+#else
+#define SKIP_UNLESS_THE_SHIPPED_BUILD() GTEST_SKIP() << "the debug build's installation set is not the one shipped"
+#endif
+
 class WholeInstallation : public InstallerTest {
 protected:
     // Every file of the copy table is on drive D at its installed length (the configuration
@@ -58,6 +67,7 @@ protected:
 // drive with the largest clusters a FAT drive has: every file and each of the nine
 // directories takes whole clusters, and the configuration grows by the installer's five keys.
 TEST_F(WholeInstallation, TheBuiltSetFitsTheSpaceTheInstallerAsksFor) {
+    SKIP_UNLESS_THE_SHIPPED_BUILD();
     constexpr long long cluster = 32768;
     constexpr long long directories = 9, configurationKeys = 128;
     auto clusters = [](long long bytes) { return (bytes + cluster - 1) / cluster * cluster; };
@@ -72,6 +82,7 @@ TEST_F(WholeInstallation, TheBuiltSetFitsTheSpaceTheInstallerAsksFor) {
 // The built set onto a drive with just over the free space the installer asks for installs
 // whole; just under, it is refused before anything is made.
 TEST_F(WholeInstallation, TheBuiltSetInstallsOnJustOverTenMillionFreeBytes) {
+    SKIP_UNLESS_THE_SHIPPED_BUILD();
     fs::copy(KQ_INSTALL_SET, root / "A", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     startProgramManager();
     struct Case {

@@ -159,9 +159,10 @@ protected:
         for (size_t i = 0; i < replaced.size(); ++i)
             std::printf(
                 "%s%s%s: %d steps; after the crash the previous file %d times, the new one %d times, "
-                "the new one only beside its name %d times, neither %d times; lost after the next operation %d\n",
+                "the new one only beside its name %d times, neither %d times%s\n",
                 label, replaced.size() > 1 ? ", " : "", replaced.size() > 1 ? replaced[i].file.c_str() : "", steps,
-                found[i][0], found[i][1], found[i][2], found[i][3], next ? lost : 0);
+                found[i][0], found[i][1], found[i][2], found[i][3],
+                next ? ("; lost after the next operation " + std::to_string(lost)).c_str() : "");
     }
 };
 

@@ -197,7 +197,7 @@ TEST_F(SmallFiles, LyingCountsAreBoundedByTheFile) {
     EXPECT_TRUE(n.records.empty());
     ChangeFile c;
     put("c.qxs", negative);
-    EXPECT_EQ(readChangeFile("\\c.qxs", c), ReadResult::ok);
+    EXPECT_EQ(readChangeFile("\\c.qxs", c), ReadResult::truncated);  // damaged, not an empty protocol
     EXPECT_TRUE(c.records.empty());
     EXPECT_EQ(readChangeFile("\\none.qxs", c), ReadResult::notOpened);
 }

@@ -208,6 +208,20 @@ TEST_F(SelectionBoxTest, ADamagedDateRefusesTheSeries) {
     }
 }
 
+// One name in two markets: the choice hands over the extremes of the entry of its market.
+TEST_F(SelectionBoxTest, OneNameInTwoMarketsHandsOverTheEntryOfItsMarket) {
+    const std::vector<Security> twice = {{"ZWEIMAL AG", "MNKM", 0, {100, 200, 300}},
+                                         {"ZWEIMAL AG", "MNVI", 1, {400, 500, 600}}};
+    ASSERT_TRUE(writeDataFile("\\kq_daten\\muenchen\\mn_daten.qxs", database(twice, false)));
+    ScriptedUser user;
+    user.then([&] { user.selectLine(securities, 1); }).then([&] { user.click(IDOK); });
+    EXPECT_EQ(run(user), 1);
+    EXPECT_STREQ(currentSecurity.marketCode, "MNVI");
+    EXPECT_EQ(currentSecurity.number, 1);
+    EXPECT_EQ(currentSecurity.highestPrice, 901);
+    EXPECT_EQ(currentSecurity.lowestPrice, 101);
+}
+
 TEST_F(SelectionBoxTest, KeepEmptyDaysDecidesOverTheDaysWithoutAPrice) {
     for (int16_t keep : {0, 1}) {
         SCOPED_TRACE(keep);

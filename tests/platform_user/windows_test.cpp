@@ -1,0 +1,107 @@
+// Windows and their queue: a frame's client area, the order in which a window and its
+// children learn that they go, timers on the platform clock, registered messages and WM_QUIT.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "form_fixture.h"
+#include "platform/clock.h"
+#include "user_control.h"
+#include "win/windows.h"
+
+using namespace usertest;
+
+namespace {
+
+TEST(Frames, ClientAreaExcludesCaptionFrameAndMenuAndReachesWmSize) {
+    static const MenuTemplate menu{101, {{"&Datei", {{110, "&Beenden"}}}}};
+    RegisterMenu(app, menu);
+    HWND frame = makeFrame(LoadMenu(app, MAKEINTRESOURCE(101)));
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    RECT client;
+    GetClientRect(frame, &client);
+    EXPECT_EQ(client.right, 792);
+    EXPECT_EQ(client.bottom, 553);
+    HWND child = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame, HMENU(1), app, nullptr);
+    EXPECT_EQ(GetWindow(frame, GW_CHILD), child);
+    EXPECT_EQ(SendMessage(child, WM_MDIGETACTIVE, 0, 0), 0);
+    platform::resetWindows();
+}
+
+struct Heard {
+    HWND window;
+    int children;  // still there when it heard WM_DESTROY
+    bool operator==(const Heard&) const = default;
+};
+
+void PrintTo(const Heard& h, std::ostream* out) {
+    *out << "{window " << h.window << ", " << h.children << " children}";
+}
+
+// As on Windows a window hears WM_DESTROY first, while its children are still there, then each
+// child in turn, a child's children before its next sibling; none of them is left afterwards.
+TEST(Windows, DestroyWindowTellsTheWindowBeforeItsChildren) {
+    static std::vector<Heard> heard;
+    heard.clear();
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASS wc{};
+        wc.lpszClassName = "TESTDESTROY";
+        wc.hInstance = app;
+        wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == WM_DESTROY) {
+                int children = 0;
+                for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children += IsWindow(c);
+                heard.push_back({h, children});
+            }
+            return DefWindowProc(h, m, w, l);
+        };
+        registered = RegisterClass(&wc);
+    }
+    HWND top = CreateWindow("TESTDESTROY", "Rahmen", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, app, nullptr);
+    HWND first = CreateWindow("TESTDESTROY", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top, HMENU(1), app, nullptr);
+    HWND inner = CreateWindow("TESTDESTROY", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, first, HMENU(2), app, nullptr);
+    HWND second = CreateWindow("TESTDESTROY", "", WS_CHILD | WS_VISIBLE, 100, 0, 100, 100, top, HMENU(3), app, nullptr);
+    ASSERT_TRUE(DestroyWindow(top));
+    EXPECT_EQ(heard, (std::vector<Heard>{{top, 2}, {first, 1}, {inner, 0}, {second, 0}}));
+    for (HWND h : {top, first, inner, second}) EXPECT_FALSE(IsWindow(h)) << h;
+    platform::resetWindows();
+}
+
+TEST(Timers, WmTimerComesThroughTheQueueOnThePlatformClock) {
+    platform::clock::useVirtual();
+    HWND frame = makeFrame();
+    ASSERT_EQ(SetTimer(frame, 1, 2000, nullptr), 1);
+    MSG msg;
+    platform::clock::advance(1000);
+    bool early = false;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        early = early || msg.message == WM_TIMER;
+        DispatchMessage(&msg);
+    }
+    platform::clock::advance(1000);
+    bool due = false;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        due = due || (msg.message == WM_TIMER && msg.wParam == 1 && msg.hwnd == frame);
+        DispatchMessage(&msg);
+    }
+    EXPECT_FALSE(early);
+    EXPECT_TRUE(due);
+    EXPECT_TRUE(KillTimer(frame, 1));
+    EXPECT_FALSE(KillTimer(frame, 1));
+    platform::resetWindows();
+}
+
+TEST(Messages, RegisteredMessagesAndPostQuit) {
+    UINT a = RegisterWindowMessage("KQ_InsideDrawStatusLine");
+    EXPECT_GE(a, 0xC000);
+    EXPECT_EQ(RegisterWindowMessage("kq_insidedrawstatusline"), a);
+    EXPECT_NE(RegisterWindowMessage("anderer"), a);
+    PostQuitMessage(3);
+    MSG msg;
+    EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
+    EXPECT_EQ(msg.wParam, 3);
+}
+
+}  // namespace
