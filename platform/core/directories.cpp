@@ -1,5 +1,6 @@
 // DOS file and directory services, drives, directory search and the BIOS equipment word.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -321,6 +322,25 @@ int biosequip() {
     int floppies = !core::driveRoot(1).empty() ? 2 : !core::driveRoot(0).empty() ? 1 : 0;
     if (floppies == 0) return 0;
     return 0x01 | ((floppies - 1) << 6);
+}
+
+}  // namespace dos
+
+namespace dos {
+
+int lockdir(const char* path) {
+    const std::string host = platform::drives::hostPath(path);
+    if (host.empty()) return -1;
+    const int folder = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return -1;
+    if (::flock(folder, LOCK_EX | LOCK_NB) == 0) return folder;
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(folder);
+    return busy ? lockBusy : -1;
+}
+
+void unlockdir(int handle) {
+    if (handle >= 0) ::close(handle);  // drops the lock
 }
 
 }  // namespace dos

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/folder_lock.h"
 #include "quotes/database/exchange_table.h"
 #include "text/text.h"
+#include "win/dos.h"
 
 namespace {
 
@@ -132,8 +132,11 @@ TransferOutcome DayTransfer::run(const QuoteTable& table, int droppedRecords, co
     sameDay = false;
     const ExchangePaths paths = munichPaths();
     transferDate = readNumber(table.transferDateText);
-    platform::FolderLock lock;  // held until the transfer returns
-    if (writeFiles && !lock.take(paths.directory)) {
+    struct DirectoryLock {
+        int handle;
+        ~DirectoryLock() { dos::unlockdir(handle); }
+    } lock{writeFiles ? dos::lockdir(paths.directory.c_str()) : -1};  // held until the transfer returns
+    if (lock.handle == dos::lockBusy) {
         host.tell(TransferNotice::busy, busyText);
         return TransferOutcome::refused;
     }

@@ -10,7 +10,7 @@
 // A data file that is missing or not whole (a save cut off by a crash) is never written over:
 // with a whole backup the host is asked whether to copy it back first, and the backup is never
 // deleted while the data file is not whole. Whoever writes holds the exchange folder's lock
-// (platform/folder_lock.h) from the first read to the last write: a second writer, the program
+// (dos::lockdir) from the first read to the last write: a second writer, the program
 // or kqtool, is refused before it reads anything.
 #pragma once
 

@@ -20,7 +20,6 @@
 #include "card/card_config.h"
 #include "demo_acquisition.h"
 #include "platform/clock.h"
-#include "platform/folder_lock.h"
 #include "platform/ports.h"
 #include "quotes/acquisition/dialogs/acquisition_dialogs.h"
 #include "quotes/acquisition/exchange_pages.h"
@@ -28,6 +27,7 @@
 #include "tools/kqtool/csv.h"
 #include "tools/kqtool/transfer.h"
 #include "tools/starter/starter_set.h"
+#include "win/dos.h"
 
 namespace {
 
@@ -200,9 +200,8 @@ TEST_F(KqtoolTransfer, BadInputIsRefusedAndTouchesNothing) {
 }
 
 TEST_F(KqtoolTransfer, ASecondWriterIsRefused) {
-    platform::FolderLock first;
-    ASSERT_TRUE(first.take("\\kq_daten\\muenchen"));
-    ASSERT_TRUE(first.held());
+    const int first = dos::lockdir("\\kq_daten\\muenchen");
+    ASSERT_GE(first, 0);
     const std::map<std::string, std::string> before = munichFiles();
     std::string output;
     EXPECT_EQ(run("transfer --save", &output), 3) << output;
@@ -214,9 +213,10 @@ TEST_F(KqtoolTransfer, ASecondWriterIsRefused) {
     options.save = true;
     EXPECT_EQ(transfer(options), kqtool::TransferResult::refused);
     EXPECT_EQ(munichFiles(), before);
-    first.release();
-    platform::FolderLock again;
-    EXPECT_TRUE(again.take("\\kq_daten\\muenchen")) << "the lock went with its holder";
+    dos::unlockdir(first);
+    const int again = dos::lockdir("\\kq_daten\\muenchen");
+    EXPECT_GE(again, 0) << "the lock went with its holder";
+    dos::unlockdir(again);
 }
 
 }  // namespace

@@ -12,13 +12,13 @@
 #include "demo/demo_card.h"
 #include "pages/page_buffers.h"
 #include "platform/clock.h"
-#include "platform/folder_lock.h"
 #include "platform/ports.h"
 #include "quotes/acquisition/acquisition_run.h"
 #include "quotes/acquisition/day_transfer.h"
 #include "quotes/acquisition/exchange_pages.h"
 #include "quotes/database/exchange_table.h"
 #include "text/text.h"
+#include "win/dos.h"
 #include "win/kernel.h"
 
 namespace kqtool {
@@ -196,8 +196,11 @@ std::string databaseProblem(const TransferOptions& options) {
     if (data != ReadResult::ok && !(options.save && options.restoreBackup))
         return paths.dataFile + (data == ReadResult::notOpened ? " fehlt." : " ist unvollständig.") +
                " Vollständige Sicherung " + paths.backupFile + " zurückholen? (--save --restore-backup)";
-    platform::FolderLock probe;
-    if (options.save && !probe.take(paths.directory)) return busyText;
+    if (options.save) {
+        const int probe = dos::lockdir(paths.directory.c_str());  // the merge takes it for good
+        dos::unlockdir(probe);
+        if (probe == dos::lockBusy) return busyText;
+    }
     return "";
 }
 
