@@ -146,6 +146,7 @@ TEST_F(KqtoolTransfer, WithoutSaveNothingIsWrittenAndTheJsonSummaryParses) {
     kqtool::TransferOptions options;
     options.json = true;
     options.locks = {436};
+    options.twice = true;
     std::string output;
     ASSERT_EQ(transfer(options, &output), kqtool::TransferResult::done) << output;
     EXPECT_EQ(munichFiles(), before);
@@ -158,6 +159,7 @@ TEST_F(KqtoolTransfer, WithoutSaveNothingIsWrittenAndTheJsonSummaryParses) {
         (driveC() / "summary.json").string() + "'";
     EXPECT_EQ(std::system(check.c_str()), 0) << json;
     EXPECT_EQ(output.find("page 436"), std::string::npos) << "a locked page is left out";
+    EXPECT_NE(output.find("reception 2: page 433, 1 subpage\n"), std::string::npos) << "zweifach: " << output;
 }
 
 TEST_F(KqtoolTransfer, BadInputIsRefusedAndTouchesNothing) {
@@ -169,6 +171,9 @@ TEST_F(KqtoolTransfer, BadInputIsRefusedAndTouchesNothing) {
         std::string message;
     };
     const std::string data = munich + "/mn_daten.qxs", backup = munich + "/mn_daten.baq";
+    // A broadcast of one page, none of the exchange's.
+    fs::create_directories(root / "tti");
+    std::ofstream(root / "tti" / "P100.tti") << "PN,10000\r\nSC,0000\r\nPS,8000\r\nOL,1,Hallo\r\n";
     const std::vector<Case> cases = {
         {"an unknown source", {}, "--source bogus:x --save", 3, "no broadcast from the card source \"bogus:x\""},
         {"no database", [&](const fs::path& c) { fs::remove(c / data); }, "--save", 3,
@@ -183,6 +188,11 @@ TEST_F(KqtoolTransfer, BadInputIsRefusedAndTouchesNothing) {
          },
          "--save", 3, "ist unvollständig. Vollständige Sicherung \\kq_daten\\muenchen\\mn_daten.baq zurückholen?"},
         {"no such page to lock", {}, "--lock 431", 3, "431 is no exchange page"},
+        {"no exchange page on air",
+         {},
+         "--source tti:" + (root / "tti").string() + " --timeout 1 --save",
+         5,
+         "not every page received within 1 s"},
         {"a wrong reception", {}, "--reception dreifach", 2, "usage:"},
     };
     for (const Case& c : cases) {
@@ -208,7 +218,8 @@ TEST_F(KqtoolTransfer, ASecondWriterIsRefused) {
     EXPECT_NE(output.find("Die Kursdatenbank wird gerade von einem anderen Programm geschrieben."), std::string::npos)
         << output;
     EXPECT_EQ(munichFiles(), before);
-    // In this process too: the merge takes the lock itself and finds it held.
+    // In this process too, before the card is asked for anything (the dialog's merge finding the
+    // lock held is a test of its own).
     kqtool::TransferOptions options;
     options.save = true;
     EXPECT_EQ(transfer(options), kqtool::TransferResult::refused);

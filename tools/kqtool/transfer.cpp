@@ -244,7 +244,7 @@ TransferResult transfer(const TransferOptions& options, std::FILE* out) {
     if (!received) {
         freePageBuffers();
         if (progress.chipFailed) return TransferResult::failed;
-        std::fprintf(stderr, "kqtool: no page within %d seconds\n", options.timeoutSeconds);
+        std::fprintf(stderr, "kqtool: not every page received within %d s\n", options.timeoutSeconds);
         return TransferResult::nothingReceived;
     }
     std::set<std::string> receivedPages;
