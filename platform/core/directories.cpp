@@ -328,19 +328,45 @@ int biosequip() {
 
 namespace dos {
 
+namespace {
+
+// The directories this program holds locked: host path -> descriptor and how often it was
+// taken, so that a step that locks inside an operation holding the lock goes on.
+struct HeldLock {
+    int descriptor;
+    int count;
+};
+std::map<std::string, HeldLock> heldLocks;
+
+}  // namespace
+
 int lockdir(const char* path) {
     const std::string host = platform::drives::hostPath(path);
     if (host.empty()) return -1;
+    if (auto held = heldLocks.find(host); held != heldLocks.end()) {
+        ++held->second.count;
+        return held->second.descriptor;
+    }
     const int folder = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return -1;
-    if (::flock(folder, LOCK_EX | LOCK_NB) == 0) return folder;
+    if (::flock(folder, LOCK_EX | LOCK_NB) == 0) {
+        heldLocks[host] = {folder, 1};
+        return folder;
+    }
     const bool busy = errno == EWOULDBLOCK;
     ::close(folder);
     return busy ? lockBusy : -1;
 }
 
 void unlockdir(int handle) {
-    if (handle >= 0) ::close(handle);  // drops the lock
+    if (handle < 0) return;
+    for (auto held = heldLocks.begin(); held != heldLocks.end(); ++held) {
+        if (held->second.descriptor != handle) continue;
+        if (--held->second.count > 0) return;
+        heldLocks.erase(held);
+        break;
+    }
+    ::close(handle);  // drops the lock
 }
 
 }  // namespace dos

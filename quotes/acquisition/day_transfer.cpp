@@ -90,6 +90,10 @@ TransferOutcome DayTransfer::save(const std::string& dataPath, const std::string
     progress.afterRename = [this] { host.afterRename(); };
     const ReplaceResult result = saveDay(dataPath.c_str(), backupPath.c_str(), *this, progress);
     switch (result) {
+    case ReplaceResult::busy:  // not while the transfer holds the lock itself; told as a second writer
+        host.tell(TransferNotice::busy, busyText);
+        host.savingEnds(false);
+        return TransferOutcome::refused;
     case ReplaceResult::dataNotWhole:
         host.tell(TransferNotice::notWhole, dataPath);
         host.savingEnds(false);

@@ -90,4 +90,4 @@ private:
 };
 
 // The notice for a second writer.
-constexpr const char* busyText = "Die Kursdatenbank wird gerade\nvon einem anderen Programm\ngeschrieben.";
+constexpr const char* busyText = quoteDatabaseBusyText;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "acquisition_fixture.h"
+#include "other_program_lock.h"
 #include "quotes/database/change_file.h"
 #include "quotes/database/last_day_file.h"
 #include "quotes/database/missing_file.h"
@@ -481,11 +482,11 @@ namespace {
 // The program and kqtool never write the day at once: the merge holds the Munich folder's lock
 // from its first read to its last write, and a merge that finds it held writes nothing.
 TEST_F(MergeTest, ASecondWriterOfTheMunichFolderIsRefused) {
-    const int other = dos::lockdir("\\kq_daten\\muenchen");
-    ASSERT_GE(other, 0);
+    kqtest::OtherProgramLock other("\\kq_daten\\muenchen");
+    ASSERT_TRUE(other.held());
     auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
     auto boxes = merge(*t, {IDOK});
-    dos::unlockdir(other);
+    other.release();
     EXPECT_EQ(boxes, (std::vector<std::string>{
                          "Die Kursdatenbank wird gerade\nvon einem anderen Programm\ngeschrieben. | Meldung"}));
     EXPECT_EQ(shown[0].flags, UINT(MB_ICONSTOP));
@@ -493,20 +494,17 @@ TEST_F(MergeTest, ASecondWriterOfTheMunichFolderIsRefused) {
     EXPECT_FALSE(there("kq_daten/muenchen/protokol/mn_new.qxs"));
     EXPECT_FALSE(there("kq_daten/muenchen/mn_lday.qld"));
 
-    int whileAsked = 0;
+    bool otherGotItWhileAsked = true;
     platform::setMessageBoxHook([&](const platform::MessageBoxInfo& info) {
         if ((info.flags & MB_TYPEMASK) != MB_YESNO) return IDOK;
-        whileAsked = dos::lockdir("\\kq_daten\\muenchen");
-        dos::unlockdir(whileAsked);
+        otherGotItWhileAsked = kqtest::OtherProgramLock("\\kq_daten\\muenchen").held();
         return IDYES;
     });
     QuoteMerge(0).mergeQuotes(*t);
     platform::setMessageBoxHook({});
-    EXPECT_EQ(whileAsked, dos::lockBusy) << "the merge holds the lock while it asks";
+    EXPECT_FALSE(otherGotItWhileAsked) << "the merge holds the lock while it asks";
     EXPECT_NE(get(dataFile), before);
-    const int after = dos::lockdir("\\kq_daten\\muenchen");
-    EXPECT_GE(after, 0) << "and lets it go when it is done";
-    dos::unlockdir(after);
+    EXPECT_TRUE(kqtest::OtherProgramLock("\\kq_daten\\muenchen").held()) << "and lets it go when it is done";
 }
 
 }  // namespace

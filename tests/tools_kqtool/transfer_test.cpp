@@ -19,6 +19,7 @@
 #include "app/state/last_day.h"
 #include "card/card_config.h"
 #include "demo_acquisition.h"
+#include "other_program_lock.h"
 #include "platform/clock.h"
 #include "platform/ports.h"
 #include "quotes/acquisition/dialogs/acquisition_dialogs.h"
@@ -210,8 +211,8 @@ TEST_F(KqtoolTransfer, BadInputIsRefusedAndTouchesNothing) {
 }
 
 TEST_F(KqtoolTransfer, ASecondWriterIsRefused) {
-    const int first = dos::lockdir("\\kq_daten\\muenchen");
-    ASSERT_GE(first, 0);
+    kqtest::OtherProgramLock first("\\kq_daten\\muenchen");
+    ASSERT_TRUE(first.held());
     const std::map<std::string, std::string> before = munichFiles();
     std::string output;
     EXPECT_EQ(run("transfer --save", &output), 3) << output;
@@ -224,10 +225,8 @@ TEST_F(KqtoolTransfer, ASecondWriterIsRefused) {
     options.save = true;
     EXPECT_EQ(transfer(options), kqtool::TransferResult::refused);
     EXPECT_EQ(munichFiles(), before);
-    dos::unlockdir(first);
-    const int again = dos::lockdir("\\kq_daten\\muenchen");
-    EXPECT_GE(again, 0) << "the lock went with its holder";
-    dos::unlockdir(again);
+    first.release();
+    EXPECT_TRUE(kqtest::OtherProgramLock("\\kq_daten\\muenchen").held()) << "the lock went with its holder";
 }
 
 }  // namespace
