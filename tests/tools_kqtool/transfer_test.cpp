@@ -19,12 +19,12 @@
 #include "app/state/last_day.h"
 #include "card/card_config.h"
 #include "demo_acquisition.h"
+#include "kqtool_drive.h"
 #include "other_program_lock.h"
 #include "platform/clock.h"
 #include "platform/ports.h"
 #include "quotes/acquisition/dialogs/acquisition_dialogs.h"
 #include "quotes/acquisition/exchange_pages.h"
-#include "scratch_drive.h"
 #include "tools/kqtool/csv.h"
 #include "tools/kqtool/transfer.h"
 #include "tools/starter/starter_set.h"
@@ -34,16 +34,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr PackedDate preparedOn = 19961223;
 const std::string munich = "kq_daten/muenchen";
 
-class KqtoolTransfer : public kqtest::ScratchDrive {
+class KqtoolTransfer : public kqtest::KqtoolDrive {
 protected:
-    KqtoolTransfer() : ScratchDrive("kq-transfer", {}) {}
+    KqtoolTransfer() : KqtoolDrive("kq-transfer") {}
     void SetUp() override {
-        ScratchDrive::SetUp();
-        std::string failed;
-        ASSERT_TRUE(starter::writeStarterSet('C', preparedOn, &failed)) << failed;
+        KqtoolDrive::SetUp();
         // The evening after the starter history ends, on the virtual clock.
         platform::clock::useVirtual(1000);
         std::tm day{};
@@ -57,7 +54,7 @@ protected:
     }
     void TearDown() override {
         platform::ports::install(nullptr);
-        ScratchDrive::TearDown();
+        KqtoolDrive::TearDown();
     }
 
     // Every file below the Munich folder with its bytes.
@@ -79,21 +76,6 @@ protected:
         std::fclose(out);
         if (output) *output = text;
         return result;
-    }
-
-    // The program itself with drive C the scratch drive; its exit code and all it wrote.
-    int run(const std::string& arguments, std::string* output = nullptr) {
-        const fs::path out = root / "kqtool.out";
-        const std::string command = "KQ_DRIVES='C=" + driveC().string() + "' " + KQTOOL_PATH + " " + arguments + " >'" +
-                                    out.string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        if (output) {
-            std::ifstream in(out);
-            std::stringstream text;
-            text << in.rdbuf();
-            *output = text.str();
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     // The acquisition dialog on the same drive, answered Start, OK and Yes.
