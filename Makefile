@@ -9,7 +9,7 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6prin
             fonts-liberation fonts-dejavu-core fonts-dejavu-extra libgtest-dev libgmock-dev libbenchmark-dev \
             libzvbi-dev libmspack-dev mscompress poppler-utils xvfb xauth python3 \
             desktop-file-utils appstream file libcups2-dev cups-daemon cups-client clang-format \
-            dbus at-spi2-core gir1.2-atspi-2.0 python3-gi openbox xdotool
+            dbus at-spi2-core gir1.2-atspi-2.0 python3-gi openbox xdotool systemd
 
 .PHONY: all deps configure build test sanitize fuzz run bench screenshots package clean
 

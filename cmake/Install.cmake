@@ -2,7 +2,8 @@
 #   bin/kq_i, bin/kurslupe (starts kq_i, preparing drive C on first use), bin/kqtool, bin/Standard,
 #   lib/<multiarch>/kurslupe/bwcc.dll, libexec/kurslupe/kq_prepare_drive,
 #   share/kurslupe/KQ_HELP.HLP (and the installation set),
-#   desktop entries with their icons, the AppStream metainfo, manual pages.
+#   desktop entries with their icons, the AppStream metainfo, manual pages,
+#   lib/systemd/user/kurslupe-transfer.service and .timer (the daily transfer, disabled).
 include(GNUInstallDirs)
 
 set(KQ_DATA_DIR ${CMAKE_INSTALL_DATADIR}/kurslupe)
@@ -17,6 +18,18 @@ install(TARGETS kqtool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 configure_file(${KQ_PACKAGING_DIR}/kurslupe.in ${KQ_PACKAGING_BUILD}/kurslupe @ONLY)
 install(PROGRAMS ${KQ_PACKAGING_BUILD}/kurslupe DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/app/help/KQ_HELP.HLP DESTINATION ${KQ_DATA_DIR})
+
+# The systemd user units of the daily transfer. The service names kqtool by its absolute path,
+# which only the install knows (make package installs below /usr, cmake --install where asked).
+set(KQ_USER_UNIT_DIR lib/systemd/user)
+install(FILES ${KQ_PACKAGING_DIR}/systemd/kurslupe-transfer.timer DESTINATION ${KQ_USER_UNIT_DIR})
+install(CODE "
+    set(KQ_INSTALLED_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    set(unit \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KQ_USER_UNIT_DIR}/kurslupe-transfer.service\")
+    message(STATUS \"Installing: \${unit}\")
+    configure_file(${KQ_PACKAGING_DIR}/systemd/kurslupe-transfer.service.in \${unit} @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \${unit})
+")
 
 # Icons in the sizes the desktop asks for, drawn from the program's own icon resource.
 set(kq_icon_files)

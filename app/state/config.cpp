@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/framework/messages.h"
+#include "quotes/acquisition/exchange_pages.h"
 #include "text/text.h"
 #include "win/dos.h"
 #include "win/windows.h"
@@ -23,10 +24,6 @@ struct AddressPort {
 };
 constexpr AddressPort validAddresses[] = {
     {"100", 0x100}, {"1F0", 0x1F0}, {"200", 0x200}, {"220", 0x220}, {"300", 0x300}, {"3E0", 0x3E0},
-};
-
-constexpr const char* startPageTable[exchangePageSlots] = {
-    "433", "436", "441", "432", "440", "442", "435", "437", "439", "438", "434", "", "***", "***", "***",
 };
 
 // Reads a key of at most three characters; false (after the message) when it is present but empty.
@@ -79,5 +76,5 @@ void readConfiguration() {
     averageDaysX = readDecimalKey("grafik", "x_Tage", "200");
     averageDaysY = readDecimalKey("grafik", "y_Tage", "99");
 
-    for (int slot = 0; slot < exchangePageSlots; ++slot) std::strcpy(exchangePageTable[slot], startPageTable[slot]);
+    startPageTableInto(exchangePageTable);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "card/card_config.h"  // portBase, waitCount: the card's own settings
+#include "quotes/acquisition/exchange_pages.h"
 
 constexpr const char* configFile = "\\kq_syst\\kq_card.ini";
 
@@ -15,7 +16,7 @@ extern int16_t averageDaysX;  // "x_Tage": first moving average
 extern int16_t averageDaysY;  // "y_Tage": second moving average
 
 // Fifteen page-number texts of up to four characters; a lock empties a slot.
-constexpr int exchangePageSlots = 15;
+constexpr int exchangePageSlots = pageTableSlots;
 extern char exchangePageTable[exchangePageSlots][5];
 
 // Fills the values above, makes the working drive current and fills exchangePageTable.

@@ -36,6 +36,7 @@ bool offeredBackupBack(const std::string& data, const std::string& backup) {
 bool toldRewrite(ReplaceResult result, const std::string& data, const std::string& backup, int exitStatus) {
     switch (result) {
     case ReplaceResult::ok: return true;
+    case ReplaceResult::busy: showMessage(quoteDatabaseBusyText, defaultCaption, MB_ICONSTOP); return false;
     case ReplaceResult::dataNotWhole:
         // The backup may then be the only complete copy: it is never overwritten; the user may
         // have it copied back and do the change again.

@@ -15,7 +15,7 @@ void wholeAcquisition(benchmark::State& state) {
         demoacquisition::installDemoCard();
         state.ResumeTiming();
         const int result = demoacquisition::runAcquisition(
-            [&](AcquisitionDialog& dialog, int) { securities = int(dialog.merge.perSecurity.size()); });
+            [&](AcquisitionDialog& dialog, int) { securities = int(dialog.merge.working->perSecurity.size()); });
         state.PauseTiming();
         if (result != 1) state.SkipWithError("the acquisition did not end with 1");
         demoacquisition::removeCard();

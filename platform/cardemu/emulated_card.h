@@ -60,6 +60,8 @@ public:
     // Works off the packets due at the clock's present time (done at every START).
     void catchUp();
     uint64_t packetsDelivered() const { return delivered; }
+    // False for a card whose source could not be opened (or "none"): it never finds a page.
+    bool hasSource() const { return source != nullptr; }
     // Fault for tests: when it returns true for a transfer (counted from 0 at every START)
     // the chip does not acknowledge that transfer's address.
     std::function<bool(uint64_t transfer)> refuseTransfer;

@@ -1,5 +1,6 @@
 // DOS file and directory services, drives, directory search and the BIOS equipment word.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -321,6 +322,51 @@ int biosequip() {
     int floppies = !core::driveRoot(1).empty() ? 2 : !core::driveRoot(0).empty() ? 1 : 0;
     if (floppies == 0) return 0;
     return 0x01 | ((floppies - 1) << 6);
+}
+
+}  // namespace dos
+
+namespace dos {
+
+namespace {
+
+// The directories this program holds locked: host path -> descriptor and how often it was
+// taken, so that a step that locks inside an operation holding the lock goes on.
+struct HeldLock {
+    int descriptor;
+    int count;
+};
+std::map<std::string, HeldLock> heldLocks;
+
+}  // namespace
+
+int lockdir(const char* path) {
+    const std::string host = platform::drives::hostPath(path);
+    if (host.empty()) return -1;
+    if (auto held = heldLocks.find(host); held != heldLocks.end()) {
+        ++held->second.count;
+        return held->second.descriptor;
+    }
+    const int folder = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return -1;
+    if (::flock(folder, LOCK_EX | LOCK_NB) == 0) {
+        heldLocks[host] = {folder, 1};
+        return folder;
+    }
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(folder);
+    return busy ? lockBusy : -1;
+}
+
+void unlockdir(int handle) {
+    if (handle < 0) return;
+    for (auto held = heldLocks.begin(); held != heldLocks.end(); ++held) {
+        if (held->second.descriptor != handle) continue;
+        if (--held->second.count > 0) return;
+        heldLocks.erase(held);
+        break;
+    }
+    ::close(handle);  // drops the lock
 }
 
 }  // namespace dos

@@ -101,3 +101,11 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace platform::core
+
+namespace platform::cp1252 {
+
+std::string toUtf8(std::string_view text) { return platform::core::ansiToUtf8(text); }
+
+std::optional<std::string> fromUtf8(std::string_view utf8) { return platform::core::utf8ToAnsi(utf8); }
+
+}  // namespace platform::cp1252

@@ -12,6 +12,14 @@ const ExchangePage exchangePages[exchangePageCount] = {
     {442, "MNDA7", PageLayout::rowPairs},
 };
 
+const char* const startPageTable[pageTableSlots] = {
+    "433", "436", "441", "432", "440", "442", "435", "437", "439", "438", "434", "", "***", "***", "***",
+};
+
+void startPageTableInto(char (*table)[5]) {
+    for (int slot = 0; slot < pageTableSlots; ++slot) std::strcpy(table[slot], startPageTable[slot]);
+}
+
 const ExchangePage* findExchangePage(int page) {
     if (page < firstExchangePage || page > lastExchangePage) return nullptr;
     return &exchangePages[page - firstExchangePage];

@@ -1,6 +1,7 @@
 // The eleven BAYERNTEXT pages 432 to 442 of the Munich exchange: each carries one market with
-// one of four line layouts. The page-number table that orders the acquisition and holds the
-// locks (exchangePageTable) belongs to the shell's configuration; these helpers work on it.
+// one of four line layouts. The page-number table orders the acquisition and holds the locks:
+// each run starts from startPageTable (the shell keeps its copy, exchangePageTable, in its
+// configuration; kqtool fills its own).
 #pragma once
 
 enum class PageLayout {
@@ -24,6 +25,14 @@ extern const ExchangePage exchangePages[exchangePageCount];
 
 // The page's entry, or nullptr for a page outside 432 to 442 (such pages are not parsed).
 const ExchangePage* findExchangePage(int page);
+
+// The page table's fifteen slots of up to four characters: the eleven pages in the order they
+// are asked for, a spare slot and the end marker "***".
+constexpr int pageTableSlots = 15;
+extern const char* const startPageTable[pageTableSlots];
+
+// Fills `table` with the start values: every page unlocked.
+void startPageTableInto(char (*table)[5]);
 
 // Locks `page` for the rest of the run: the first of slots 0 to 10 whose text is the page's
 // decimal text is emptied. Returns false when no slot holds it (already locked, or not an

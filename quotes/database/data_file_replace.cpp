@@ -1,5 +1,6 @@
 #include "data_file_replace.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,8 +48,17 @@ bool restoreFromBackup(const char* dataPath, const char* backupPath) {
     return dos::rename(temporary.c_str(), dataPath) == 0 && dos::commitdir(dataPath) == 0;
 }
 
-ReplaceResult replaceDataFile(const char* dataPath, const char* backupPath, const DataFileChange& change,
-                              const ReplaceHooks& hooks) {
+namespace {
+
+// The folder of a file by its DOS path ("\\kq_daten\\muenchen" for its data file).
+std::string folderOf(const char* path) {
+    const std::string text = path;
+    const size_t slash = text.find_last_of("\\/");
+    return slash == std::string::npos ? "." : text.substr(0, slash == 0 ? 1 : slash);
+}
+
+ReplaceResult replaceLocked(const char* dataPath, const char* backupPath, const DataFileChange& change,
+                            const ReplaceHooks& hooks) {
     // The backup is the only complete copy while the data file is not whole: it stays.
     if (checkDataFile(dataPath) != ReadResult::ok) return ReplaceResult::dataNotWhole;
     if (dos::access(backupPath, 0) == 0 && dos::unlink(backupPath) != 0) {
@@ -91,4 +101,15 @@ ReplaceResult replaceDataFile(const char* dataPath, const char* backupPath, cons
         return renameBackupBack(dataPath, backupPath) ? ReplaceResult::failed : ReplaceResult::notRestored;
     }
     return ReplaceResult::ok;
+}
+
+}  // namespace
+
+ReplaceResult replaceDataFile(const char* dataPath, const char* backupPath, const DataFileChange& change,
+                              const ReplaceHooks& hooks) {
+    const int lock = dos::lockdir(folderOf(dataPath).c_str());
+    if (lock == dos::lockBusy) return ReplaceResult::busy;
+    const ReplaceResult result = replaceLocked(dataPath, backupPath, change, hooks);
+    dos::unlockdir(lock);
+    return result;
 }

@@ -20,8 +20,12 @@
 
 #include "data_file.h"
 
+// What a writer of the quote database is told while another program writes it.
+constexpr const char* quoteDatabaseBusyText = "Die Kursdatenbank wird gerade\nvon einem anderen Programm\ngeschrieben.";
+
 enum class ReplaceResult {
     ok,
+    busy,              // another program writes the exchange's folder (dos::lockdir); nothing was touched
     dataNotWhole,      // the data file is missing or not whole; nothing was touched
     backupNotDeleted,  // the old backup stayed; nothing else was touched
     notRenamed,        // the data file could not be renamed; it is unchanged
@@ -66,7 +70,8 @@ struct ReplaceHooks {
     std::function<void()> afterRename;
 };
 
-// dataPath and backupPath as built by exchangePaths().
+// dataPath and backupPath as built by exchangePaths(). The exchange's folder is locked
+// against other programs (dos::lockdir) for the whole replacement.
 ReplaceResult replaceDataFile(const char* dataPath, const char* backupPath, const DataFileChange& change,
                               const ReplaceHooks& hooks = {});
 

@@ -12,7 +12,6 @@ it shows.
 Usage: atspi_check.py KQ_I KQ_PREPARE_DRIVE. Exits 77 (skipped) only when Xvfb is missing."""
 
 import os
-import select
 import shutil
 import signal
 import subprocess
@@ -20,31 +19,16 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # the source tree stays as it is
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from x_session import Failure, XSession, read_line  # noqa: E402
+
 SKIPPED = 77
 DEADLINE = 30.0  # seconds for each thing awaited; the tree normally appears within a second or two
 ANSWER_MS = 1000  # what a screen reader waits for an answer at most, in milliseconds
 TRANSFER_WATCH = 8.0  # seconds of the transfer during which the reader keeps asking
 
 BUS_LAUNCHER_PLACES = ["/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"]
-
-
-class Failure(Exception):
-    pass
-
-
-def read_line(stream, what):
-    """One line a child writes on its pipe, within the deadline."""
-    end = time.monotonic() + DEADLINE
-    data = b""
-    while not data.endswith(b"\n"):
-        left = end - time.monotonic()
-        if left <= 0 or not select.select([stream], [], [], left)[0]:
-            raise Failure("no " + what + " within %d s" % DEADLINE)
-        chunk = os.read(stream.fileno(), 256)
-        if not chunk:
-            raise Failure(what + ": the process ended")
-        data += chunk
-    return data.decode().strip()
 
 
 def wait_for(what, probe):
@@ -62,44 +46,20 @@ def wait_for(what, probe):
         time.sleep(0.1)
 
 
-class Session:
+class Session(XSession):
     """Xvfb, a session bus, the accessibility bus and the program, each in a process group of
     its own, ended again in reverse order."""
 
     def __init__(self, scratch):
-        self.scratch = scratch
-        self.processes = []
-        self.env = dict(os.environ, XDG_RUNTIME_DIR=scratch)  # the buses' sockets stay in the scratch folder
-        self.log = open(os.path.join(scratch, "session.log"), "w+")  # what the processes said
-
-    def start(self, args, env=None, **kwargs):
-        kwargs.setdefault("stderr", self.log)
-        process = subprocess.Popen(args, env=env or self.env, start_new_session=True, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                try:
-                    os.killpg(process.pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-        for process in reversed(self.processes):
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.wait()
+        # The buses' sockets stay in the scratch folder.
+        super().__init__(scratch, dict(os.environ, XDG_RUNTIME_DIR=scratch), DEADLINE)
 
     def start_display(self):
-        xvfb = self.start(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                          stdout=subprocess.PIPE)
-        self.env["DISPLAY"] = ":" + read_line(xvfb.stdout, "display from Xvfb")
+        super().start_display("1024x768x24")
 
     def start_buses(self):
         bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = read_line(bus.stdout, "address from dbus-daemon")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = read_line(bus.stdout, "address from dbus-daemon", DEADLINE)
         launcher = next((p for p in BUS_LAUNCHER_PLACES if os.access(p, os.X_OK)), None)
         if not launcher:
             raise Failure("at-spi-bus-launcher is not installed (package at-spi2-core)")

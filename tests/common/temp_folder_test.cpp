@@ -46,7 +46,9 @@ TEST(TempFolder, GoesWithItsProgramHoweverItEnds) {
     } cases[] = {
         {"exit", [] { std::exit(1); }},
         {"abort", [] { std::abort(); }},
-        {"SIGILL", [] { ::raise(SIGILL); }},  // a crash that no sanitizer reports on
+        // A crash by a signal the sanitizers leave alone: their own report of a SIGSEGV would
+        // count as a finding of the sanitizer suite.
+        {"SIGILL", [] { ::raise(SIGILL); }},
         {"SIGTERM", [] { ::raise(SIGTERM); }},
     };
     for (const Case& c : cases) {

@@ -94,15 +94,18 @@ def check_includes(included_by, errors):
                 errors.append(f"{path} ({layer_name(own)}) includes {target} ({layer_name(other)})")
 
 
+def cmake_files(root, files):
+    """Yields the folder and the text without comments of every CMakeLists.txt."""
+    for path in files:
+        if os.path.basename(path) == "CMakeLists.txt":
+            with open(os.path.join(root, path), encoding="utf-8") as cmake:
+                yield os.path.dirname(path), re.sub(r"#[^\n]*", "", cmake.read())
+
+
 def read_targets(root, files):
     """Maps each target name to its folder, and each to the names it links."""
     folders, links = {}, {}
-    for path in files:
-        if os.path.basename(path) != "CMakeLists.txt":
-            continue
-        folder = os.path.dirname(path)
-        with open(os.path.join(root, path), encoding="utf-8") as cmake:
-            text = re.sub(r"#[^\n]*", "", cmake.read())
+    for folder, text in cmake_files(root, files):
         for match in TARGET.finditer(text):
             name = match.group(2)
             folders[name] = folder
@@ -182,12 +185,7 @@ def check_control_interface(included_by, errors):
 def library_sources(root, files):
     """Maps each library to its folder and to the source files it names, where it names them."""
     libraries = {}
-    for path in files:
-        if os.path.basename(path) != "CMakeLists.txt":
-            continue
-        folder = os.path.dirname(path)
-        with open(os.path.join(root, path), encoding="utf-8") as cmake:
-            text = re.sub(r"#[^\n]*", "", cmake.read())
+    for folder, text in cmake_files(root, files):
         for match in LIBRARY.finditer(text):
             named = [os.path.normpath(os.path.join(folder, word.replace("${CMAKE_CURRENT_SOURCE_DIR}/", "")))
                      for word in match.group(2).split() if word.endswith(SOURCE_SUFFIXES)]

@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "acquisition_fixture.h"
+#include "other_program_lock.h"
 #include "quotes/database/change_file.h"
 #include "quotes/database/last_day_file.h"
 #include "quotes/database/missing_file.h"
 #include "quotes/database/new_names_file.h"
 #include "records/record_file.h"
+#include "win/dos.h"
 
 namespace {
 
@@ -472,5 +474,37 @@ INSTANTIATE_TEST_SUITE_P(
         FatalFailure{
             "LastDayNotRenamedIn", Op::rename, "\\kq_daten\\muenchen\\mn_lday.$ld", {IDYES, IDOK}, "mn_lday.qld"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The program and kqtool never write the day at once: the merge holds the Munich folder's lock
+// from its first read to its last write, and a merge that finds it held writes nothing.
+TEST_F(MergeTest, ASecondWriterOfTheMunichFolderIsRefused) {
+    kqtest::OtherProgramLock other("\\kq_daten\\muenchen");
+    ASSERT_TRUE(other.held());
+    auto t = table({entry("ALPHA AG", "MNVI1", "11250")});
+    auto boxes = merge(*t, {IDOK});
+    other.release();
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         "Die Kursdatenbank wird gerade\nvon einem anderen Programm\ngeschrieben. | Meldung"}));
+    EXPECT_EQ(shown[0].flags, UINT(MB_ICONSTOP));
+    EXPECT_EQ(get(dataFile), before);
+    EXPECT_FALSE(there("kq_daten/muenchen/protokol/mn_new.qxs"));
+    EXPECT_FALSE(there("kq_daten/muenchen/mn_lday.qld"));
+
+    bool otherGotItWhileAsked = true;
+    platform::setMessageBoxHook([&](const platform::MessageBoxInfo& info) {
+        if ((info.flags & MB_TYPEMASK) != MB_YESNO) return IDOK;
+        otherGotItWhileAsked = kqtest::OtherProgramLock("\\kq_daten\\muenchen").held();
+        return IDYES;
+    });
+    QuoteMerge(0).mergeQuotes(*t);
+    platform::setMessageBoxHook({});
+    EXPECT_FALSE(otherGotItWhileAsked) << "the merge holds the lock while it asks";
+    EXPECT_NE(get(dataFile), before);
+    EXPECT_TRUE(kqtest::OtherProgramLock("\\kq_daten\\muenchen").held()) << "and lets it go when it is done";
+}
 
 }  // namespace

@@ -209,10 +209,21 @@ TEST_F(ArchiveCrash, ARunOfYearsCutOffAnywhereKeepsEachYearsArchiveWhole) {
     };
     ASSERT_TRUE(writeDataFile((archiveDir + "mn_1995.arh").c_str(), sample(4, dates1995, 1)));
     ASSERT_TRUE(writeDataFile((archiveDir + "mn_1996.arh").c_str(), sample(4, dates1996, 1)));
-    runEveryCrashPoint("export of both years",
-                       {{"mn_1995.arh", "mn_1995.$rh", bytes(archiveHost + "mn_1995.arh")},
-                        {"mn_1996.arh", "mn_1996.$rh", bytes(archiveHost + "mn_1996.arh")}},
-                       {"kq_daten/muenchen/mn_daten.qxs"}, exportBothYears);
+    // The next ordinary operation: the join of the archives, which must find each year whole.
+    runEveryCrashPoint(
+        "export of both years",
+        {{"mn_1995.arh", "mn_1995.$rh", bytes(archiveHost + "mn_1995.arh")},
+         {"mn_1996.arh", "mn_1996.$rh", bytes(archiveHost + "mn_1996.arh")}},
+        {"kq_daten/muenchen/mn_daten.qxs"}, exportBothYears,
+        [] { joinArchives(archiveDir, "mn", archiveNames(archiveDir, "mn")); },
+        [this] {
+            const kqtest::QuoteImage joined = kqtest::readQuotesAt(archiveDir + "mn_daten.qxs");
+            const std::vector<PackedDate> dates = bothYears();
+            const bool kept = joined.whole && joined.dates == std::vector<int32_t>(dates.begin(), dates.end());
+            std::filesystem::remove(driveC() / (archiveHost + "mn_daten.qxs"));
+            EXPECT_TRUE(kept);
+            return kept;
+        });
 }
 
 TEST_F(ArchiveCrash, AJoinCutOffAnywhereKeepsTheJoinedFileWhole) {

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "other_program_lock.h"
 #include "quote_drive.h"
 #include "quotes/database/data_file_replace.h"
+#include "win/dos.h"
 
 namespace {
 
@@ -201,6 +203,30 @@ TEST_F(Replace, ATransformThatBreaksTheTablesFails) {
     c.tables = [](DataTables& t) { t.rowNumbers.pop_back(); };
     EXPECT_EQ(replaceDataFile(dataPath, backupPath, c), ReplaceResult::failed);
     EXPECT_EQ(bytes(dataHost), previous);
+}
+
+}  // namespace
+
+namespace {
+
+// Another program (the command line's transfer, a second instance) writing the exchange's
+// folder keeps every rewrite of its data file out; within one program the lock is taken again
+// by the step that needs it.
+TEST_F(Replace, AnotherProgramWritingTheFolderKeepsTheRewriteOut) {
+    const std::string folder = std::string(dataPath).substr(0, std::string(dataPath).find_last_of('\\'));
+    {
+        kqtest::OtherProgramLock other(folder.c_str());
+        ASSERT_TRUE(other.held());
+        EXPECT_EQ(replaceDataFile(dataPath, backupPath, newColumn()), ReplaceResult::busy);
+        EXPECT_EQ(bytes(dataHost), previous);
+        EXPECT_FALSE(exists(backupHost));
+    }
+    const int held = dos::lockdir(folder.c_str());
+    ASSERT_GE(held, 0);
+    EXPECT_EQ(replaceDataFile(dataPath, backupPath, newColumn()), ReplaceResult::ok) << "its own lock";
+    EXPECT_FALSE(kqtest::OtherProgramLock(folder.c_str()).held()) << "still held after the inner step";
+    dos::unlockdir(held);
+    EXPECT_TRUE(kqtest::OtherProgramLock(folder.c_str()).held()) << "gone with the last unlock";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "dialog_fixture.h"
 #include "exchanges.h"
 #include "message_boxes.h"
+#include "other_program_lock.h"
 #include "platform/clock.h"
 #include "platform/faults.h"
 #include "quotes/database/data_file.h"
@@ -235,6 +236,31 @@ TEST_F(ProtocolReviewDialogTest, DeletingAStaleRecordIsRefusedWithAMessage) {
     MissingFile kept;
     ASSERT_EQ(readMissingFile(missingPath, kept), ReadResult::ok);
     EXPECT_EQ(kept.records.size(), 1u);
+}
+
+// While another program (the command line's transfer) writes the exchange's folder, "löschen"
+// says so and deletes nothing; the record stays listed for a later try.
+TEST_F(ProtocolReviewDialogTest, ADeleteWhileAnotherProgramWritesTheDatabaseIsRefused) {
+    const DataFile before = data();
+    kqtest::OtherProgramLock other("\\kq_daten\\muenchen");
+    ASSERT_TRUE(other.held());
+    ScriptedUser user;
+    user.then([&] { user.selectLine(Review::exchangeList, 0); })
+        .then([&] { user.click(Review::lockButton); })
+        .then([&] { user.click(Review::deleteAction); })
+        .then([&] { user.selectLine(Review::missingList, 0); })
+        .then([&] { user.click(IDOK); })
+        .answer(IDOK)
+        .then([&] {
+            EXPECT_EQ(user.lines(Review::missingList), names({"BETA AG", "GAMMA AG"}));
+            user.click(IDCANCEL);
+        });
+    EXPECT_EQ(run(user), 1);
+    EXPECT_EQ(boxTexts(user),
+              (std::vector<std::string>{
+                  "Die Kursdatenbank wird gerade\nvon einem anderen Programm\ngeschrieben. | Meldung"}));
+    EXPECT_EQ(data().rows, before.rows);
+    EXPECT_EQ(data().tables.freeNumbers, before.tables.freeNumbers);
 }
 
 TEST_F(ProtocolReviewDialogTest, AMissingProtocolFileEndsTheProgram) {

@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "depot/depot_files.h"
+#include "kqtool_drive.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/exchange_table.h"
 #include "quotes/database/last_day_file.h"
-#include "scratch_drive.h"
 #include "text/text.h"
 #include "tools/kqtool/check.h"
 #include "tools/kqtool/exports.h"
@@ -23,22 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr PackedDate preparedOn = 19961223;
 const std::string dataFile = "kq_daten/muenchen/mn_daten.qxs";
 
-class Kqtool : public kqtest::ScratchDrive {
+class Kqtool : public kqtest::KqtoolDrive {
 protected:
-    Kqtool() : ScratchDrive("kq-kqtool", {}) {}
-    void SetUp() override {
-        ScratchDrive::SetUp();
-        freshDrive();
-    }
-    // Drive C holds the starter set and nothing else.
-    void freshDrive() {
-        for (const auto& entry : fs::directory_iterator(driveC())) fs::remove_all(entry.path());
-        std::string failed;
-        ASSERT_TRUE(starter::writeStarterSet('C', preparedOn, &failed)) << failed;
-    }
+    Kqtool() : KqtoolDrive("kq-kqtool") {}
 
     // The findings as "file: problem" lines.
     static std::vector<std::string> lines(const std::vector<kqtool::Finding>& findings) {
@@ -60,21 +49,6 @@ protected:
         return file;
     }
     void writeMunich(const DataFile& file) { ASSERT_TRUE(writeDataFile("\\kq_daten\\muenchen\\mn_daten.qxs", file)); }
-
-    // Runs the program itself with the scratch drive as drive C; its exit code and output.
-    int run(const std::string& arguments, std::string* output = nullptr) {
-        const fs::path out = root / "kqtool.out";
-        const std::string command = "KQ_DRIVES='C=" + driveC().string() + "' " + KQTOOL_PATH + " " + arguments + " >'" +
-                                    out.string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        if (output) {
-            std::ifstream in(out);
-            std::stringstream text;
-            text << in.rdbuf();
-            *output = text.str();
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
 };
 
 TEST_F(Kqtool, TheStarterDriveKeepsEveryPromise) {

@@ -11,13 +11,15 @@ Usage: focus_check.py KQ_I KQ_PREPARE_DRIVE STANDARD INSTALLATION_SET. Exits 77 
 Xvfb, openbox or xdotool is missing."""
 
 import os
-import select
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.dont_write_bytecode = True  # the source tree stays as it is
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from x_session import Failure, XSession  # noqa: E402
 
 SKIPPED = 77
 DEADLINE = 20.0  # seconds for each thing awaited; each normally comes within a second
@@ -25,24 +27,6 @@ DEADLINE = 20.0  # seconds for each thing awaited; each normally comes within a 
 # The drive dialog (template 200, Arial 9): the middle of the radio buttons "A" and "D" in its
 # client area.
 RADIO_A, RADIO_D = (35, 72), (163, 72)
-
-
-class Failure(Exception):
-    pass
-
-
-def read_line(stream, what):
-    end = time.monotonic() + DEADLINE
-    data = b""
-    while not data.endswith(b"\n"):
-        left = end - time.monotonic()
-        if left <= 0 or not select.select([stream], [], [], left)[0]:
-            raise Failure("no " + what + " within %d s" % DEADLINE)
-        chunk = os.read(stream.fileno(), 256)
-        if not chunk:
-            raise Failure(what + ": the process ended")
-        data += chunk
-    return data.decode().strip()
 
 
 def wait_for(what, probe, deadline=DEADLINE):
@@ -56,43 +40,18 @@ def wait_for(what, probe, deadline=DEADLINE):
         time.sleep(0.1)
 
 
-class Session:
+class Session(XSession):
     """Xvfb, openbox and the programs, each in a process group of its own, ended in reverse."""
 
     def __init__(self, scratch):
-        self.scratch = scratch
-        self.processes = []
         runtime = os.path.join(scratch, "runtime")
         os.makedirs(runtime, mode=0o700)
-        self.env = dict(os.environ, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
-        self.env.pop("QT_ACCESSIBILITY", None)
-        self.log = open(os.path.join(scratch, "session.log"), "w+")
-
-    def start(self, args, env=None, **kwargs):
-        kwargs.setdefault("stderr", self.log)
-        kwargs.setdefault("stdout", self.log)
-        process = subprocess.Popen(args, env=env or self.env, start_new_session=True, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                try:
-                    os.killpg(process.pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-        for process in reversed(self.processes):
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.wait()
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
+        env.pop("QT_ACCESSIBILITY", None)
+        super().__init__(scratch, env, DEADLINE, log_stdout=True)
 
     def start_display(self):
-        xvfb = self.start(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                          stdout=subprocess.PIPE)
-        self.env["DISPLAY"] = ":" + read_line(xvfb.stdout, "display from Xvfb")
+        super().start_display("1280x1024x24")
         self.start(["openbox"])
 
     def home(self, name):

@@ -10,28 +10,11 @@ namespace csv {
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 bool needsQuotes(std::string_view field) { return field.find_first_of(",\"\r\n") != std::string_view::npos; }
 
 }  // namespace
 
-std::string utf8(std::string_view cp1252) {
-    std::string out;
-    for (char c : cp1252) appendUtf8(out, platform::cp1252::toUnicode(static_cast<unsigned char>(c)));
-    return out;
-}
+std::string utf8(std::string_view cp1252) { return platform::cp1252::toUtf8(cp1252); }
 
 std::string trimmedField(const char* field, size_t size) {
     std::string text(field, strnlen(field, size));

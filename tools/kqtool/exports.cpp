@@ -2,12 +2,14 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "csv.h"
 #include "depot/depot_costs.h"
 #include "depot/depot_files.h"
 #include "depot/file_names.h"
+#include "platform/cp1252.h"
 #include "quotes/database/data_file.h"
 #include "quotes/database/exchange_table.h"
 #include "quotes/database/last_day_file.h"
@@ -57,8 +59,13 @@ std::string typedDate(const char* field, size_t size) {
     return csv::utf8(text);
 }
 
-std::string depotPath(const std::string& name, const char* extension) {
-    return std::string(depotFolder) + completedFileName(name.c_str(), extension);
+// The depot's file in the depot folder from a name typed in UTF-8; empty when that is no plain
+// DOS file name of the program's character set (no path can be reached through it).
+std::string depotPath(const std::string& typed, const char* extension) {
+    const std::optional<std::string> name = platform::cp1252::fromUtf8(typed);
+    if (!name) return "";
+    const std::string file = completedFileName(name->c_str(), extension);
+    return isPlainFileName(file) ? std::string(depotFolder) + file : "";
 }
 
 // The positions' own fields, shared by both depot exports.
@@ -113,9 +120,8 @@ std::string exportPrices(const PriceSelection& selection, std::FILE* out) {
 }
 
 std::string exportDepot(const std::string& depotName, std::FILE* out) {
-    if (!isPlainFileName(completedFileName(depotName.c_str(), ".QXD")))
-        return "\"" + depotName + "\" is no depot name (a plain DOS file name)";
     const std::string path = depotPath(depotName, ".QXD");
+    if (path.empty()) return "\"" + depotName + "\" is no depot name (a plain DOS file name)";
     DepotFileHeader header;
     CostSettings costs;
     std::vector<DepotPosition> positions;
@@ -144,9 +150,8 @@ std::string exportDepot(const std::string& depotName, std::FILE* out) {
 }
 
 std::string exportSales(const std::string& depotName, std::FILE* out) {
-    if (!isPlainFileName(completedFileName(depotName.c_str(), ".QXA")))
-        return "\"" + depotName + "\" is no depot name (a plain DOS file name)";
     const std::string path = depotPath(depotName, ".QXA");
+    if (path.empty()) return "\"" + depotName + "\" is no depot name (a plain DOS file name)";
     DepotFileHeader header;
     std::vector<ArchiveRecord> records;
     if (!loadArchive(path.c_str(), header, records)) return path + " is missing or not whole";

@@ -1,10 +1,12 @@
 // kqtool: the quote database and the depots of Kurslupe from the command line, without a
 // display. See its manual page (packaging/man/kqtool.1) for the commands.
 //
-// Exit codes: 0 done (check: no problem found), 1 check found problems, 2 wrong usage,
-// 3 refused (no such drive, database, exchange, security or depot), 4 failed (a file could not
-// be written).
+// Exit codes: 0 done (check: no problem found; transfer: saved, or without --save worked out),
+// 1 check found problems, 2 wrong usage, 3 refused (no such drive, database, exchange,
+// security, depot or card source; a file not whole; another program writing), 4 failed (a file
+// could not be written, the card failed), 5 nothing received (transfer).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,15 +14,18 @@
 #include "check.h"
 #include "exports.h"
 #include "platform/drives.h"
+#include "transfer.h"
 #include "win/dos.h"
 #include "win/kernel.h"
 
 namespace {
 
-constexpr int done = 0, problemsFound = 1, wrongUsage = 2, refused = 3, failed = 4;
+constexpr int done = 0, problemsFound = 1, wrongUsage = 2, refused = 3, failed = 4, nothingReceived = 5;
 
 const char* const usage =
     "usage: kqtool check [DRIVE] [--settle]\n"
+    "       kqtool transfer [--drive D] [--source SOURCE] [--reception einfach|zweifach]\n"
+    "                       [--lock PAGE]... [--save] [--restore-backup] [--json] [--timeout SECONDS]\n"
     "       kqtool export prices [--drive D] [--exchange mn] [--security NUMBER|NAME]\n"
     "                            [--since YYYY-MM-DD] [--until YYYY-MM-DD] [--output FILE]\n"
     "       kqtool export depot NAME [--drive D] [--output FILE]\n"
@@ -28,7 +33,8 @@ const char* const usage =
 
 struct Arguments {
     std::vector<std::string> words;  // in order, the options taken out
-    std::string drive, output, exchange = "mn", security, since, until;
+    std::string drive, output, exchange = "mn", security, since, until, reception = "einfach", timeout = "900";
+    kqtool::TransferOptions transfer;
     bool settle = false;
 };
 
@@ -36,18 +42,29 @@ struct Arguments {
 bool parse(int argc, char** argv, Arguments& a) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        std::string* value = word == "--drive"      ? &a.drive
-                             : word == "--output"   ? &a.output
-                             : word == "--exchange" ? &a.exchange
-                             : word == "--security" ? &a.security
-                             : word == "--since"    ? &a.since
-                             : word == "--until"    ? &a.until
-                                                    : nullptr;
+        std::string* value = word == "--drive"       ? &a.drive
+                             : word == "--output"    ? &a.output
+                             : word == "--exchange"  ? &a.exchange
+                             : word == "--security"  ? &a.security
+                             : word == "--since"     ? &a.since
+                             : word == "--until"     ? &a.until
+                             : word == "--source"    ? &a.transfer.source
+                             : word == "--reception" ? &a.reception
+                             : word == "--timeout"   ? &a.timeout
+                                                     : nullptr;
         if (value) {
             if (++i == argc) return false;
             *value = argv[i];
-        } else if (word == "--settle") {
-            a.settle = true;
+        } else if (word == "--lock") {
+            if (++i == argc) return false;
+            char* end = nullptr;
+            a.transfer.locks.push_back(int(std::strtol(argv[i], &end, 10)));
+            if (*end || end == argv[i]) return false;
+        } else if (word == "--settle" || word == "--save" || word == "--restore-backup" || word == "--json") {
+            (word == "--settle" ? a.settle
+             : word == "--save" ? a.transfer.save
+             : word == "--json" ? a.transfer.json
+                                : a.transfer.restoreBackup) = true;
         } else if (word.rfind("--", 0) == 0) {
             return false;
         } else {
@@ -125,6 +142,22 @@ int exportTo(const Arguments& a) {
     return closed ? done : failed;
 }
 
+int transfer(Arguments& a) {
+    if (a.words.size() != 1 || (a.reception != "einfach" && a.reception != "zweifach")) return wrongUsage;
+    a.transfer.twice = a.reception == "zweifach";
+    char* end = nullptr;
+    a.transfer.timeoutSeconds = int(std::strtol(a.timeout.c_str(), &end, 10));
+    if (*end || a.transfer.timeoutSeconds <= 0) return wrongUsage;
+    if (!useDrive(a.drive)) return refused;
+    switch (kqtool::transfer(a.transfer, stdout)) {
+    case kqtool::TransferResult::done: return done;
+    case kqtool::TransferResult::nothingReceived: return nothingReceived;
+    case kqtool::TransferResult::refused: return refused;
+    case kqtool::TransferResult::failed: break;
+    }
+    return failed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +166,7 @@ int main(int argc, char** argv) {
     if (parse(argc, argv, a) && !a.words.empty()) {
         if (a.words[0] == "check") result = check(a);
         else if (a.words[0] == "export") result = exportTo(a);
+        else if (a.words[0] == "transfer") result = transfer(a);
     }
     if (result == wrongUsage) std::fputs(usage, stderr);
     return result;

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     int boxes = 0;
     demoacquisition::runAcquisition(
         [&](AcquisitionDialog& dialog, int row) {
-            if (saved || row < int(dialog.merge.perSecurity.size()) / 2) return;
+            if (saved || row < int(dialog.merge.working->perSecurity.size()) / 2) return;
             saved = shots::save(dialog.hwnd, folder, "acquisition_saving.png");
         },
         [&](AcquisitionDialog& dialog) {

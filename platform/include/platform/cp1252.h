@@ -5,10 +5,17 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace platform::cp1252 {
 
 char16_t toUnicode(unsigned char byte);
 std::optional<char> fromUnicode(char32_t codePoint);  // nullopt when the code page has no byte for it
+
+// Whole texts to and from UTF-8 (as the host's file names and today's tools write them);
+// nullopt for UTF-8 that is not proper or holds a character the code page has not.
+std::string toUtf8(std::string_view text);
+std::optional<std::string> fromUtf8(std::string_view utf8);
 
 }  // namespace platform::cp1252

@@ -50,6 +50,13 @@ int access(const char* path, int mode);  // 0 when it exists (mode 0) / is writa
 // Commits the directory that holds `path`, so that a file created or renamed there stays after
 // a crash: 0, or -1.
 int commitdir(const char* path);
+// An exclusive lock between programs on the directory `path`, as DOS SHARE's lock kept two
+// writers apart; it leaves no file behind and goes with the program however it ends. A
+// handle >= 0; lockBusy when another program holds it; -1 when the directory cannot be opened.
+// The program may take a lock it holds again (the same handle); it goes with the last unlock.
+constexpr int lockBusy = -2;
+int lockdir(const char* path);
+void unlockdir(int handle);                 // a handle < 0 is ignored
 char* getcwd(char* buffer, int size);       // "C:\KQ_DATEN"
 int getcurdir(int drive, char* directory);  // drive 0 current, 1 = A; "KQ_DATEN" without drive and leading "\"
 

@@ -1,21 +1,12 @@
-// The merge of a day's quote table into the Munich exchange's quote database: matching the
-// parsed quotes against \kq_daten\muenchen\mn_daten.qxs, the transfer protocol (new names,
-// missing securities, winners, losers), the question whether to save, and on Yes the last-day
-// file, the in-memory last-day table "mn" and a new data file with one more date column (the
-// previous one kept as backup mn_daten.baq).
-//
-// The steps themselves are the window-free engine of quotes/acquisition/day_merge.h; this
-// class runs them, writes the protocol files, asks and tells. It reports into the acquisition
-// dialog: "1.Stufe" (580), "2.Stufe" (582) and
+// The merge of a day's quote table into the Munich exchange's quote database, as the
+// acquisition dialog shows it: the window-free transfer of quotes/acquisition/day_transfer.h
+// with its questions and notices as message boxes. "1.Stufe" (580), "2.Stufe" (582) and
 // "3.Stufe" (584) are enabled as the protocol and last-day files are written, and a green bar
 // in the "Text" area (600) follows the copy of the price rows. The price matrix is never held
 // in memory: the rows go one at a time from the backup to the new file.
 //
 // A missing data file without a whole backup, or a new-names, missing-securities or last-day
-// file that cannot be written, ends the program after its message: the day's data could not be
-// kept consistent. A data file that is missing or not whole (a save cut off by a crash) is
-// never written over: with a whole backup the user is offered to have it copied back first,
-// and the backup is never deleted while the data file is not whole.
+// file that cannot be written, ends the program after its message.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "quotes/acquisition/day_merge.h"
+#include "quotes/acquisition/day_transfer.h"
 #include "quotes/acquisition/quote_parser.h"
 #include "win/windows.h"
 
@@ -35,8 +26,8 @@ constexpr int progressArea = 600;
 // Exit status of the program when the merge cannot go on.
 constexpr int mergeExitStatus = 1;
 
-// The merge with its working data (freed at its end).
-class QuoteMerge : public DayMerge {
+// The merge, shown in `dialog`.
+class QuoteMerge : private TransferHost {
 public:
     // `dialog` is the window whose controls show the progress (0: none).
     explicit QuoteMerge(HWND dialog = 0) : dialog(dialog) {}
@@ -55,17 +46,29 @@ public:
     std::function<void(int row)> rowCopied;
 
     HWND dialog;
+    // The working data of the merge while it runs (nullptr otherwise).
+    const DayMerge* working = nullptr;
 
 private:
-    bool readDataFile(const std::string& path, const std::string& backupPath);
-    void tellLeftOut(int droppedRecords, int droppedEntries);
-    void tellSameDay();
-    bool askToSave();
-    void saveLastDay(const std::string& path);
-    void replaceData(const std::string& dataPath, const std::string& backupPath);
-    void enableStage(int id);
-    void tellDataInBackup(const std::string& backupPath);
-    void release();
+    void tell(TransferNotice notice, const std::string& text) override;
+    bool ask(TransferQuestion question, const std::string& text) override;
+    void endProgram() override;
+    void stageDone(int stage) override;
+    void lastDaySaved(const std::vector<LastDayEntry>& entries) override;
+    void savingStarts() override;
+    void rowSaved(int row, int rows) override;
+    void beforeRename() override;
+    void afterRename() override;
+    void savingEnds(bool erase) override;
+
+    // The drawing of the bar while the data file is saved.
+    HWND area = 0;
+    HDC dc = 0;
+    RECT client{};
+    HBRUSH green = 0;
+    HGDIOBJ previousBrush = 0;
+    HCURSOR previousCursor = 0;
+    bool cursorSet = false;
 };
 
 // The program ends after a message whose text is `path` (caption "wo ist die Datei?").
