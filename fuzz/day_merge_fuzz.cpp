@@ -23,9 +23,6 @@ namespace {
 
 using namespace kqfuzz;
 
-constexpr const char* dataPath = "\\kq_daten\\muenchen\\mn_daten.qxs";
-constexpr const char* backupPath = "\\kq_daten\\muenchen\\mn_daten.baq";
-const std::string dataHost = "kq_daten/muenchen/mn_daten.qxs";
 constexpr PackedDate transferDate = 20000103;
 constexpr int keyLength = 24;
 
@@ -181,9 +178,7 @@ void checkSave(const DataFile& before, bool whole, const std::string& bytesBefor
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input in(data, size);
-    removeDriveContents();
-    makeHostFolder("kq_daten/muenchen");
-    putDataFile(in, dataPath, dataHost);
+    freshMunichDataFile(in);
     const std::string bytesBefore = hostFileBytes(dataHost);
     DataFile before;
     const ReadResult read = readDataFile(dataPath, before);

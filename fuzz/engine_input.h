@@ -159,6 +159,18 @@ inline void putDataFile(Input& in, const char* dosPath, const std::string& host)
     }
 }
 
+// The Munich exchange's data file and its backup, which the engine harnesses work on.
+constexpr const char* dataPath = "\\kq_daten\\muenchen\\mn_daten.qxs";
+constexpr const char* backupPath = "\\kq_daten\\muenchen\\mn_daten.baq";
+inline const std::string dataHost = "kq_daten/muenchen/mn_daten.qxs";
+
+// An empty drive with the Munich folder and a data file from the input (see putDataFile).
+inline void freshMunichDataFile(Input& in) {
+    removeDriveContents();
+    makeHostFolder("kq_daten/muenchen");
+    putDataFile(in, dataPath, dataHost);
+}
+
 // What must hold of the tables of every data file the program writes.
 struct Soundness {
     bool wellFormed = false;    // tables agree, rows numbered as the securities, once each

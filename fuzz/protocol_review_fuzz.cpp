@@ -23,9 +23,6 @@ namespace {
 
 using namespace kqfuzz;
 
-constexpr const char* dataPath = "\\kq_daten\\muenchen\\mn_daten.qxs";
-constexpr const char* backupPath = "\\kq_daten\\muenchen\\mn_daten.baq";
-const std::string dataHost = "kq_daten/muenchen/mn_daten.qxs";
 constexpr PackedDate transferDate = 19970102;
 
 std::string entryBytes(const SecurityEntry& e) {
@@ -160,9 +157,7 @@ void checkRenamed(const DataFile& before, const DataFile& after, const MissingRe
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input in(data, size);
-    removeDriveContents();
-    makeHostFolder("kq_daten/muenchen");
-    putDataFile(in, dataPath, dataHost);
+    freshMunichDataFile(in);
     DataFile file;
     const bool whole = readDataFile(dataPath, file) == ReadResult::ok;
     Protocol protocol = protocolFrom(in, file, whole);

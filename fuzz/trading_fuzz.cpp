@@ -27,7 +27,6 @@ constexpr const char* folder = "\\kq_daten\\depot\\";
 const char* const depots[] = {"\\kq_daten\\depot\\erstes.qxd", "\\kq_daten\\depot\\zweites.qxd"};
 const char* const hosts[] = {"kq_daten/depot/erstes.qxd", "kq_daten/depot/zweites.qxd"};
 constexpr const char* archive = "\\kq_daten\\depot\\erstes.qxa";
-constexpr const char* dataPath = "\\kq_daten\\muenchen\\mn_daten.qxs";
 const std::string archiveHost = "kq_daten/depot/erstes.qxa";
 
 template <typename Record>

@@ -31,6 +31,18 @@ protected:
         EXPECT_TRUE(reader.readRow(reader.tables().rowOf(currentSecurity.number), prices));
         return prices;
     }
+    // The user's way to the price of the latest day: the first security, unlocked, "ändern",
+    // the last date chosen; `before` gets the row as it was.
+    ScriptedUser& toLatestPrice(ScriptedUser& user, std::vector<Price>& before) {
+        return user.then([&] { user.selectLine(104, 0); })
+            .then([&] { user.click(IDOK); })
+            .then([&] {
+                before = storedRow();
+                user.click(Correction::lockButton);
+            })
+            .then([&] { user.click(Correction::changeMode); })
+            .then([&] { user.selectLine(Correction::dateList, int(user.lines(Correction::dateList).size()) - 1); });
+    }
 };
 
 }  // namespace
@@ -77,14 +89,7 @@ TEST_F(QuoteCorrectionMenuTest, AChangedPriceReachesTheDataFileAndTheLastDayFile
 TEST_F(QuoteCorrectionMenuTest, ReturnChecksThePriceTypedAndRefusesAComma) {
     ScriptedUser user;
     std::vector<Price> before;
-    user.then([&] { user.selectLine(104, 0); })
-        .then([&] { user.click(IDOK); })
-        .then([&] {
-            before = storedRow();
-            user.click(Correction::lockButton);
-        })
-        .then([&] { user.click(Correction::changeMode); })
-        .then([&] { user.selectLine(Correction::dateList, int(user.lines(Correction::dateList).size()) - 1); })
+    toLatestPrice(user, before)
         .then([&] { user.replaceText(Correction::priceField, "12,5"); })
         .then([&] { user.enter(); })
         .answer(IDOK)
@@ -108,14 +113,7 @@ TEST_F(QuoteCorrectionMenuTest, ReturnChecksThePriceTypedAndRefusesAComma) {
 TEST_F(QuoteCorrectionMenuTest, ATypedPriceIsCutToHundredthsAndOneTooLargeIsRefused) {
     ScriptedUser user;
     std::vector<Price> before;
-    user.then([&] { user.selectLine(104, 0); })
-        .then([&] { user.click(IDOK); })
-        .then([&] {
-            before = storedRow();
-            user.click(Correction::lockButton);
-        })
-        .then([&] { user.click(Correction::changeMode); })
-        .then([&] { user.selectLine(Correction::dateList, int(user.lines(Correction::dateList).size()) - 1); })
+    toLatestPrice(user, before)
         .then([&] { user.replaceText(Correction::priceField, "21474836.48"); })
         .then([&] { user.enter(); })
         .answer(IDOK)
