@@ -6,9 +6,12 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "ansi.h"
 #include "controls.h"
@@ -120,12 +123,96 @@ void setTabStops(Window* w, ListBoxState& state, WPARAM count, const int16_t* st
     if (count == 1) state.tabStops.push_back(-1);  // marks a repeating distance
 }
 
+// A scroll bar painted again only when it looks different: a list that grows by a line changes
+// its range, but once the thumb has its least length at the top it stays as it is.
+class ListScrollBar : public QScrollBar {
+public:
+    explicit ListScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if ((change == SliderRangeChange || change == SliderStepsChange) && shown && *shown == look()) return;
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        shown = look();
+        QScrollBar::paintEvent(event);
+        // The style paints all of it, so nothing beneath is painted first; it is said here, as
+        // the style's polish takes the mark away.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+private:
+    // What the picture depends on besides size and state: the thumb, and either end reached.
+    struct Look {
+        QRect thumb;
+        bool atStart, atEnd, scrollable;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum(), minimum() < maximum()};
+    }
+    std::optional<Look> shown;
+};
+
 // The list box's widget lays out lines added a moment ago when asked, marking them for painting.
+// A line added alone since the last layout moves the picture of the lines below it down a row
+// and paints only itself, as the old list box scrolled its window; Qt would paint every line.
 class ListWidget : public QListWidget {
 public:
-    using QListWidget::QListWidget;
+    explicit ListWidget(QWidget* parent) : QListWidget(parent) {
+        auto* bar = new ListScrollBar(this);
+        setVerticalScrollBar(bar);
+        // The view follows the scroll bar through these; a new scroll bar has to be told.
+        disconnect(bar, &QScrollBar::actionTriggered, this, &ListWidget::verticalScrollbarAction);
+        disconnect(bar, &QScrollBar::valueChanged, this, &ListWidget::verticalScrollbarValueChanged);
+        connect(bar, &QScrollBar::actionTriggered, this, &ListWidget::verticalScrollbarAction);
+        connect(bar, &QScrollBar::valueChanged, this, &ListWidget::verticalScrollbarValueChanged);
+        QAbstractItemModel* lines = model();
+        connect(lines, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+            if (addedRow < 0 && first == last) addedRow = first;
+            else otherChange = true;
+        });
+        auto other = [this] { otherChange = true; };
+        connect(lines, &QAbstractItemModel::rowsRemoved, this, other);
+        connect(lines, &QAbstractItemModel::rowsMoved, this, other);
+        connect(lines, &QAbstractItemModel::dataChanged, this, other);
+        connect(lines, &QAbstractItemModel::layoutChanged, this, other);
+        connect(lines, &QAbstractItemModel::modelReset, this, other);
+    }
     void layOutNewLines() { executeDelayedItemsLayout(); }  // nothing when no line is waiting
+    void doItemsLayout() override;
+
+private:
+    int addedRow = -1;         // the line added since the last layout
+    bool otherChange = false;  // lines removed, moved or changed, or more than one added
 };
+
+void ListWidget::doItemsLayout() {
+    const int added = otherChange ? -1 : addedRow;
+    addedRow = -1;
+    otherChange = false;
+    QWidget* view = viewport();
+    if (added < 0 || !view->isVisible() || view->testAttribute(Qt::WA_UpdatesDisabled)) {
+        QListWidget::doItemsLayout();
+        return;
+    }
+    const QSize size = view->size();
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    // Qt's layout marks every line for painting; what changed is marked here instead.
+    view->setAttribute(Qt::WA_UpdatesDisabled, true);
+    QListWidget::doItemsLayout();
+    view->setAttribute(Qt::WA_UpdatesDisabled, false);
+    const QRect row = visualItemRect(item(added));
+    const bool moved =
+        view->size() != size || scrolled != QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    if (moved || row.top() < 0) view->update();  // the lines shown are others than before
+    else if (row.top() < view->height())
+        view->scroll(0, row.height(), QRect(0, row.top(), view->width(), view->height() - row.top()));
+}
 
 }  // namespace
 

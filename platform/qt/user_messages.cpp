@@ -86,8 +86,9 @@ void armWakeTimer() {
 
 void pumpQt() {
     ensureApplication();
-    QApplication::sendPostedEvents();
     QApplication::processEvents(QEventLoop::AllEvents);
+    // What that input asked for (a list laid out anew posts its repaint) is done in the same look.
+    QApplication::sendPostedEvents();
 }
 
 void waitForInput() {
@@ -106,8 +107,8 @@ bool runIdleHooks(bool blocking) {
     return true;
 }
 
-bool takeMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
-    pumpQt();
+bool takeMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool pump) {
+    if (pump) pumpQt();
     Queue& q = queue();
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
         if (!inRange(it->message, first, last)) continue;
@@ -190,8 +191,10 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
     if (takeMessage(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) return TRUE;
-    runIdleHooks(false);
-    return takeMessage(msg, hwnd, first, last, (remove & PM_REMOVE) != 0);
+    // A wait looks at its queue fifty times a second: Qt has had its turn in this look; what
+    // a scripted user did meanwhile is delivered before the second look.
+    if (runIdleHooks(false)) QApplication::sendPostedEvents();
+    return takeMessage(msg, hwnd, first, last, (remove & PM_REMOVE) != 0, false);
 }
 
 BOOL TranslateMessage(const MSG*) { return FALSE; }

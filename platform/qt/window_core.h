@@ -140,7 +140,8 @@ bool noPersonCanAnswer();  // offscreen and no script: a modal wait would never 
 
 // ---- the queue ------------------------------------------------------------------------------
 bool runIdleHooks(bool blocking);  // false when no hook is installed (a loop may then wait)
-bool takeMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove);
+// The next message in Windows' order; `pump` first lets Qt deliver its input.
+bool takeMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool pump = true);
 void waitForInput();
 void pumpQt();  // Qt input without waiting
 void killTimersOf(HWND hwnd);

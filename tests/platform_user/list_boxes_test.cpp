@@ -1,11 +1,12 @@
 // List boxes: what they tell the dialog, their sorting and search, whole rows of whole lines,
-// and a line shown at once.
+// a line shown at once, and a line added at the top painting only itself.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "form_fixture.h"
+#include "paint_count.h"
 #include "scripted_user.h"
 #include "text_fit.h"
 #include "user_control.h"
@@ -186,6 +188,103 @@ TEST_F(Dialogs, UpdateWindowShowsANewListLineAtOnce) {
     ASSERT_EQ(inkAfter.size(), 1u);
     EXPECT_EQ(inkBefore[0], 0);
     EXPECT_GT(inkAfter[0], 10);
+}
+
+// What the screen shows of a widget now, from the window's picture.
+QImage shownPicture(const QWidget* widget) {
+    const QWidget* top = widget->window();
+    const QPoint at = widget->mapTo(top, QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// What the window shows of a widget painted whole, with everything beneath it.
+QImage wholePicture(const QWidget* widget) {
+    QWidget* top = widget->window();
+    return top->grab(QRect(widget->mapTo(top, QPoint(0, 0)), widget->size()))
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// A line added at the top of a list, as the page dialog's rolling header adds one seven times a
+// second: the lines below move down in the picture and only the new line is painted, once; the
+// scroll bar is painted again only when it looks different, and nothing else is. The list then
+// shows what painting it whole shows.
+TEST_F(Dialogs, ALineAddedAtTheTopPaintsOnlyItself) {
+    struct Step {
+        std::vector<std::string> painted;  // the widgets painted, besides the lines and the scroll bar
+        int linePaints = 0;
+        QRegion lineArea, firstRow;
+        int barPaints = 0;
+        bool barChanged = false, barShownBefore = false, barShown = false;
+        bool linesAsWhole = false, barAsWhole = false;
+    };
+    std::vector<Step> steps;
+    platform::testing::PaintCount paints;
+    ScriptedUser user;
+    QImage barBefore;
+    bool barShownBefore = false;
+    for (int n = 0; n <= 16; ++n)
+        user.then([&, n] {
+            // Qt lays the list out and paints it as the queue is looked at.
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents();
+            }
+            HWND list = user.item(102);
+            auto* widget = qobject_cast<QListWidget*>(platform::widgetOf(list));
+            QWidget* lines = widget->viewport();
+            QScrollBar* bar = widget->verticalScrollBar();
+            if (n > 0) {
+                Step step;
+                // Each other widget painted, with the area it painted, to tell in a failure.
+                const std::vector<std::string> names = paints.names();
+                const std::vector<const QWidget*> painted = paints.painted();
+                for (size_t i = 0; i < painted.size(); ++i) {
+                    if (painted[i] == lines || painted[i] == bar) continue;
+                    const QRect area = paints.area(painted[i]).boundingRect();
+                    step.painted.push_back(names[i] + " " + std::to_string(area.width()) + "x" +
+                                           std::to_string(area.height()));
+                }
+                step.linePaints = paints.events(lines);
+                step.lineArea = paints.area(lines);
+                step.firstRow = QRegion(0, 0, lines->width(), platform::listRowHeight(list));
+                step.barPaints = paints.events(bar);
+                step.barShownBefore = barShownBefore;
+                step.barShown = bar->isVisible();
+                step.barChanged = step.barShown && shownPicture(bar) != barBefore;
+                step.linesAsWhole = shownPicture(lines) == wholePicture(lines);
+                step.barAsWhole = !step.barShown || shownPicture(bar) == wholePicture(bar);
+                steps.push_back(step);
+            }
+            barShownBefore = bar->isVisible();
+            barBefore = barShownBefore ? shownPicture(bar) : QImage();
+            paints.clear();
+            SendMessage(list, LB_INSERTSTRING, 0, LPARAM(("Seite " + std::to_string(100 + 7 * n)).c_str()));
+        });
+    user.then([&] { user.click(IDOK); });
+    EXPECT_EQ(user.run([&] { return runForm(); }), 11);
+    ASSERT_EQ(steps.size(), 16u);
+    int barChanges = 0, barStill = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        SCOPED_TRACE("line " + std::to_string(i + 2));
+        EXPECT_TRUE(step.linesAsWhole);
+        EXPECT_TRUE(step.barAsWhole);
+        // The step that shows the scroll bar narrows the lines: they are painted anew.
+        if (step.barShown != step.barShownBefore) continue;
+        EXPECT_EQ(step.painted, std::vector<std::string>{});
+        EXPECT_EQ(step.linePaints, 1);
+        EXPECT_EQ(step.lineArea, step.firstRow);
+        if (!step.barShown) continue;
+        EXPECT_EQ(step.barPaints, step.barChanged ? 1 : 0);
+        (step.barChanged ? barChanges : barStill) += 1;
+    }
+    // The thumb shrinks with the first lines beyond the list's height, then keeps its least length.
+    EXPECT_GT(barChanges, 0);
+    EXPECT_GT(barStill, 0);
 }
 
 }  // namespace

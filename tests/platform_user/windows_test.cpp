@@ -1,11 +1,18 @@
 // Windows and their queue: a frame's client area, the order in which a window and its
-// children learn that they go, timers on the platform clock, registered messages and WM_QUIT.
+// children learn that they go, timers on the platform clock, registered messages and WM_QUIT,
+// and how often a look at an empty queue lets Qt deliver its input.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QObject>
+
+#include <optional>
 #include <vector>
 
 #include "form_fixture.h"
 #include "platform/clock.h"
+#include "scripted_user.h"
 #include "user_control.h"
 #include "win/windows.h"
 
@@ -102,6 +109,28 @@ TEST(Messages, RegisteredMessagesAndPostQuit) {
     MSG msg;
     EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
     EXPECT_EQ(msg.wParam, 3);
+}
+
+// A wait looks at its queue fifty times a second: each look at an empty queue lets Qt deliver
+// its input once, with or without a scripted user that has nothing to do then.
+TEST(Messages, PeekMessageOnAnEmptyQueueRunsTheQtPumpOnce) {
+    HWND frame = makeFrame();
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    int pumps = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++pumps; });
+    std::vector<int> perLook;
+    for (bool scripted : {false, true}) {
+        std::optional<platform::testing::ScriptedUser> user;
+        if (scripted) user.emplace();
+        pumps = 0;
+        EXPECT_FALSE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+        perLook.push_back(pumps);
+    }
+    QObject::disconnect(counting);
+    EXPECT_EQ(perLook, (std::vector<int>{1, 1}));
+    platform::resetWindows();
 }
 
 }  // namespace
