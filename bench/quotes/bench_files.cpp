@@ -32,11 +32,12 @@ void writeLargeDataFile(const char* path, int securities, const std::vector<Pack
 
 namespace {
 
-// The bytes of `from` as the new file `to`, committed to the disk before it is closed.
+// The bytes of `from` as the new file `to`, committed to the disk before it is closed; in
+// blocks of the data file writer's size, as the program writes its files.
 bool copyCommitted(const char* from, const char* to) {
     dos::FILE* in = dos::fopen(from, "rb");
     dos::FILE* out = dos::fopen(to, "wb");
-    std::vector<char> buffer(1 << 16);
+    std::vector<char> buffer(DataFileWriter::blockSize);
     size_t n;
     bool ok = in && out;
     while (ok && (n = dos::fread(buffer.data(), 1, buffer.size(), in)) > 0)

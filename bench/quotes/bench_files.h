@@ -12,7 +12,7 @@
 void writeLargeDataFile(const char* path, int securities, const std::vector<PackedDate>& dates);
 
 // The bytes of the file `from` as the new file `to` (an old `to` removed first), in blocks of
-// 64 KB, committed to the disk with its folder: the commits of a save.
+// the data file writer's size, committed to the disk with its folder: the commits of a save.
 bool committedCopy(const char* from, const char* to);
 
 // The bytes of `from` written beside `to` ("$" for the extension's first letter), committed,

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_views.h"
+
 namespace {
 
 std::atomic<long long> syncCalls{0};
@@ -44,6 +46,8 @@ Io now() {
         }
         std::fclose(f);
     }
+    // What the streams copied from views of their files, which no read(2) counts.
+    io.read += platform::files::bytesReadFromViews();
     return io;
 }
 

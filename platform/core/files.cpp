@@ -35,6 +35,10 @@ struct FILE {
     bool direct = false;
     long seekTo = -1;        // the kept seek, or -1
     bool directEnd = false;  // a read at a kept seek met the end of the file
+    // A read-only byte stream read at many kept seeks reads from a view of its file
+    // (file_views.cpp).
+    int readsAtSeeks = 0;
+    platform::core::FileView view;
 };
 
 }  // namespace dos
@@ -68,9 +72,16 @@ bool settle(dos::FILE* f) {
     return std::fseek(f->host, at, SEEK_SET) == 0;
 }
 
-// Reads at the kept seek and moves it on (a seek and a read in one call).
+// A stream read this often at kept seeks is read at many places: mapping its file pays.
+constexpr int readsBeforeView = 16;
+
+// Reads at the kept seek and moves it on (a seek and a read in one call, or a copy from the
+// view).
 size_t readAtSeek(dos::FILE* f, char* out, size_t total) {
+    if (!f->view.bytes && !f->writable && ++f->readsAtSeeks == readsBeforeView)
+        f->view = platform::core::mapFileView(::fileno(f->host));
     size_t got = 0;
+    if (platform::core::copyFromView(f->view, size_t(f->seekTo), out, total)) got = total;
     while (got < total) {
         const ssize_t n = ::pread(::fileno(f->host), out + got, total - got, off_t(f->seekTo) + off_t(got));
         if (n < 0 && errno == EINTR) continue;
@@ -206,6 +217,7 @@ FILE* fopen(const char* path, const char* mode) {
 
 int fclose(FILE* f) {
     if (!f) return EOF;
+    platform::core::unmapFileView(f->view);
     int r = std::fclose(f->host);
     delete f;
     return r == 0 ? 0 : EOF;

@@ -102,6 +102,18 @@ std::vector<HostEntry> listDirectory(const std::string& hostDirectory);
 std::vector<HostEntry> listDirectory(int directoryFd);  // the descriptor stays open
 HostFd openDirectory(const HostNode& node);             // the node's directory itself
 
+// ---- file views ---------------------------------------------------------------------------
+// A read-only view of a whole regular file (file_views.cpp); empty when it cannot be mapped.
+struct FileView {
+    const char* bytes = nullptr;
+    size_t size = 0;
+};
+FileView mapFileView(int fd);
+void unmapFileView(FileView& view);
+// Copies `count` bytes at `offset` of the view; false when they lie beyond it or the file has
+// become shorter under it since it was mapped.
+bool copyFromView(const FileView& view, size_t offset, char* out, size_t count);
+
 // ---- faults -----------------------------------------------------------------------------
 // True (and one fault used up) when an injected fault matches this operation on this path.
 bool takeFault(faults::Operation operation, const std::string& canonicalPath);

@@ -224,22 +224,24 @@ ArchiveJoinResult writeJoined(Readers& archives, const std::vector<std::string>&
     DataFileWriter writer;
     if (!writer.create(workPath.c_str())) return failure(ArchiveJoinResult::notOpened, workPath);
     bool ok = writer.writeTables(joined);
-    std::vector<Price> row, part;
+    // The prices move as stored, each archive's row to its place in the joined row.
+    std::vector<uint8_t> row(priceSize * joined.dates.size());
     const int rows = int(joined.rowNumbers.size());
     for (int r = 0; ok && r < rows; ++r) {
-        row.clear();
+        uint8_t* part = row.data();
         for (size_t a = 0; a < archives.size(); ++a) {
             DataFileReader& archive = *archives[a];
-            int at = archive.tables().rowOf(joined.rowNumbers[r]);
+            const int dates = int(archive.tables().dates.size());
+            const int at = archive.tables().rowOf(joined.rowNumbers[r]);
             if (at < 0) {
-                part.assign(archive.tables().dates.size(), 0);
-            } else if (!archive.readRow(at, part)) {
+                std::memset(part, 0, priceSize * size_t(dates));
+            } else if (!archive.readRowPartBytes(at, 0, dates, part)) {
                 writer.finish();
                 return failure(ArchiveJoinResult::notWritten, paths[a]);
             }
-            row.insert(row.end(), part.begin(), part.end());
+            part += priceSize * size_t(dates);
         }
-        ok = writer.writeRow(row);
+        ok = writer.writeRowBytes(row.data(), joined.dates.size());
         if (ok && progress) progress(r + 1, rows);
     }
     if (!writer.finish() || !ok) return failure(ArchiveJoinResult::notWritten, workPath);

@@ -92,7 +92,7 @@ ReadResult DataFileReader::open(const char* path, bool forUpdate) {
     // hands each to `take`.
     std::vector<uint8_t> block;
     auto readEntries = [&](int n, size_t size, auto take) {
-        size_t perBlock = std::max<size_t>(1, DataFileWriter::blockSize / size);
+        size_t perBlock = std::max<size_t>(1, blockSize / size);
         for (int done = 0; done < n;) {
             int count = int(std::min<size_t>(perBlock, size_t(n - done)));
             block.resize(count * size);
@@ -176,8 +176,8 @@ bool DataFileReader::holdRow(int row) {
     const long long offset = matrixOffset_ + rowBytes * row;
     if (offset >= chunkStart_ && offset + rowBytes <= chunkEnd_) return true;
     long long rowsThere = rows_ - row;
-    long long count = std::min<long long>(
-        rowsThere, std::max<long long>(1, rowBytes ? (long long)DataFileWriter::blockSize / rowBytes : rowsThere));
+    long long count =
+        std::min<long long>(rowsThere, std::max<long long>(1, rowBytes ? (long long)blockSize / rowBytes : rowsThere));
     chunk_.resize(size_t(count * rowBytes));
     chunkStart_ = chunkEnd_ = 0;
     if (!file_.seek(long(offset)) || !file_.read(chunk_.data(), chunk_.size())) return false;
@@ -238,7 +238,7 @@ bool DataFileReader::readPrice(int row, int column, Price& price) {
 bool DataFileWriter::create(const char* path, const char* mode) {
     file_ = File(path, mode);
     ok_ = bool(file_);
-    // Every write is a block of its own (or larger): the stream need not gather them again.
+    // Every write is a whole block: the stream need not gather them again.
     if (ok_) dos::setvbuf(file_.get(), nullptr, _IONBF, 0);
     tablesDone_ = false;
     rows_ = expectedRows_ = 0;
@@ -255,11 +255,14 @@ bool DataFileWriter::writeTables(const DataTables& t, std::span<const PackedDate
     h.securities = int16_t(t.securities.size());
     h.freeNumbers = int16_t(t.freeNumbers.size());
     h.reserved = reserved;
-    // Encoded a block at a time, so that the tables are never held twice.
+    // Encoded a block at a time, so that the tables are never held twice. The buffer holds a
+    // block and the entry or row that completes it, a small file no more than itself.
     buffer_.clear();
-    buffer_.reserve(blockSize + securityEntrySize);
+    const DataShape shape{h.markets, h.securities, h.freeNumbers, h.dates};
+    const size_t largestPiece = std::max(securityEntrySize, priceSize * dates.size());
+    buffer_.reserve(size_t(std::min<long long>(blockSize + largestPiece, shape.fileLength())));
     auto room = [&](size_t n) {
-        if (buffer_.size() + n > blockSize) flush();
+        spill();
         size_t at = buffer_.size();
         buffer_.resize(at + n);
         return buffer_.data() + at;
@@ -276,34 +279,32 @@ bool DataFileWriter::writeTables(const DataTables& t, std::span<const PackedDate
     return ok_;
 }
 
-bool DataFileWriter::flush() {
-    ok_ = ok_ && file_.write(buffer_.data(), buffer_.size());
-    buffer_.clear();
+bool DataFileWriter::spill() {
+    if (buffer_.size() < blockSize) return ok_;
+    ok_ = ok_ && file_.write(buffer_.data(), blockSize);
+    buffer_.erase(buffer_.begin(), buffer_.begin() + blockSize);
     return ok_;
 }
 
 bool DataFileWriter::writeRow(const Price* prices, size_t count) {
-    if (!ok_ || !tablesDone_ || count != dates_ || rows_ >= expectedRows_) return ok_ = false;
+    if (!ok_ || !tablesDone_ || count != dates_ || rows_ >= expectedRows_ || !spill()) return ok_ = false;
     size_t at = buffer_.size();
     buffer_.resize(at + priceSize * count);
     put32s(buffer_.data() + at, prices, count);
     ++rows_;
-    return buffer_.size() < blockSize || flush();
+    return true;
 }
 
 bool DataFileWriter::writeRowBytes(const uint8_t* bytes, size_t count) {
-    if (!ok_ || !tablesDone_ || count != dates_ || rows_ >= expectedRows_) return ok_ = false;
-    const size_t n = priceSize * count;
-    // The buffer never grows past its block: what would not fit sends the gathered bytes first.
-    if (buffer_.size() + n > blockSize && !flush()) return false;
+    if (!ok_ || !tablesDone_ || count != dates_ || rows_ >= expectedRows_ || !spill()) return ok_ = false;
+    buffer_.insert(buffer_.end(), bytes, bytes + priceSize * count);
     ++rows_;
-    if (n > blockSize) return ok_ = file_.write(bytes, n);
-    buffer_.insert(buffer_.end(), bytes, bytes + n);
     return true;
 }
 
 bool DataFileWriter::finish() {
-    flush();
+    ok_ = ok_ && file_.write(buffer_.data(), buffer_.size());
+    buffer_.clear();
     bool complete = ok_ && tablesDone_ && rows_ == expectedRows_;
     bool closed = file_.close();
     ok_ = false;

@@ -223,6 +223,9 @@ public:
     static constexpr size_t skippedAlone = 4096;
     // Reads price k of row r alone.
     bool readPrice(int row, int column, Price& price);
+    // Tables and rows are read in blocks of about 64 KB: one read per row would cost a system
+    // call each, which for short rows costs more than the copying itself.
+    static constexpr size_t blockSize = 64 * 1024;
 
     // In-place changes, only after open(path, true) of a complete file. Nothing in the file
     // moves: the security table keeps its number of entries (it may be re-sorted), a row or a
@@ -245,8 +248,6 @@ private:
     long long matrixOffset_ = 0;
     int rows_ = 0;
     size_t dates_ = 0;
-    // Rows are read in blocks of about 64 KB: one read per row would cost a system call
-    // each, which for short rows costs more than the copying itself.
     std::vector<uint8_t> chunk_;
     long long chunkStart_ = 0, chunkEnd_ = 0;  // file range held in chunk_
 };
@@ -273,8 +274,12 @@ public:
 
     int rowsWritten() const { return rows_; }
 
-    // Bytes gathered before they go to the file (see DataFileReader).
-    static constexpr size_t blockSize = 64 * 1024;
+    // The file is written a block at a time, each write covering one block of the file
+    // exactly. The system keeps a file in the page cache in pieces as large and as aligned as
+    // the writes that made it, up to 2 MB; a view maps such pieces whole, so a file written
+    // this way is read at many places (a year's part of each row) in a fifth of the time it
+    // takes when written in 64 KB, and it is written and committed faster too.
+    static constexpr size_t blockSize = 2048 * 1024;
 
 private:
     kq::bytes::File file_;
@@ -283,8 +288,9 @@ private:
     int rows_ = 0;
     int expectedRows_ = 0;
     size_t dates_ = 0;
-    std::vector<uint8_t> buffer_;
-    bool flush();
+    std::vector<uint8_t> buffer_;  // from a block boundary of the file on
+    // Writes the gathered block once it is full and keeps what lies beyond it.
+    bool spill();
 };
 
 // The latest price other than 0 of the security numbered `number`: what it was last quoted at.

@@ -1,7 +1,10 @@
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include "fixture.h"
+#include "platform/file_views.h"
 #include "win/dos.h"
 
 namespace {
@@ -131,6 +134,70 @@ TEST_F(Files, UnbufferedByteStreamsKeepThePositionsOfBufferedOnes) {
         EXPECT_EQ(get("C/DATA.QXS"), "0X23456789");
     }
 }
+
+// A byte stream read at many places (as the data file reader reads a year's part of each row)
+// reads from a view of its file: what it reads must stay what a read through the system gives,
+// when another stream writes in place, when the file grows, and when another program cuts it
+// short under the view (where touching the lost pages raises SIGBUS).
+TEST_F(Files, AFileReadAtManyPlacesReadsWhatTheSystemWouldGive) {
+    std::string bytes(256 * 1024, 0);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 31 % 251);
+    put("C/DATA.QXS", bytes);
+    dos::FILE* f = dos::fopen("\\data.qxs", "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(dos::setvbuf(f, nullptr, _IONBF, 0), 0);
+    auto readAt = [&](long at, size_t n) {
+        std::string out(n, '?');
+        EXPECT_EQ(dos::fseek(f, at, SEEK_SET), 0);
+        out.resize(dos::fread(out.data(), 1, n, f));
+        return out;
+    };
+    const long long fromViews = platform::files::bytesReadFromViews();
+    for (long at = 0; at < 40 * 6000; at += 6000) ASSERT_EQ(readAt(at, 100), bytes.substr(size_t(at), 100)) << at;
+    EXPECT_GE(platform::files::bytesReadFromViews() - fromViews, 20 * 100);  // the later reads came from the view
+
+    dos::FILE* writer = dos::fopen("\\data.qxs", "r+b");
+    ASSERT_NE(writer, nullptr);
+    ASSERT_EQ(dos::fseek(writer, 1000, SEEK_SET), 0);
+    ASSERT_EQ(dos::fwrite("XYZ", 1, 3, writer), 3u);
+    ASSERT_EQ(dos::fclose(writer), 0);
+    EXPECT_EQ(readAt(999, 5), bytes.substr(999, 1) + "XYZ" + bytes.substr(1003, 1));
+
+    {
+        std::ofstream grow(root / "C/DATA.QXS", std::ios::binary | std::ios::app);
+        grow << "mehr";
+    }
+    EXPECT_EQ(readAt(long(bytes.size()) - 2, 10), bytes.substr(bytes.size() - 2) + "mehr");
+
+    // Cut at a page's end: within the page a file ends in, a view shows zeros past the end.
+    fs::resize_file(root / "C/DATA.QXS", 8192);
+    EXPECT_EQ(readAt(100000, 100), "");
+    EXPECT_TRUE(dos::feof(f));
+    EXPECT_FALSE(dos::ferror(f));
+    EXPECT_EQ(readAt(8182, 20), bytes.substr(8182, 10));
+    EXPECT_EQ(readAt(100, 8), bytes.substr(100, 8));
+    EXPECT_EQ(dos::fclose(f), 0);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The guard of the views takes only what a copy from a view raises: any other bus error ends
+// the program as before (a sanitizer would report it as a finding, so not under one).
+TEST_F(Files, ABusErrorOutsideAViewStillEndsTheProgram) {
+    put("C/DATA.QXS", std::string(64 * 1024, 'x'));
+    auto readThroughAViewAndRaise = [] {
+        dos::FILE* f = dos::fopen("\\data.qxs", "rb");
+        dos::setvbuf(f, nullptr, _IONBF, 0);
+        char b[10];
+        for (long at = 0; at < 20 * 100; at += 100) {
+            dos::fseek(f, at, SEEK_SET);
+            dos::fread(b, 1, sizeof b, f);
+        }
+        std::raise(SIGBUS);
+        std::exit(0);
+    };
+    EXPECT_EXIT(readThroughAViewAndRaise(), testing::KilledBySignal(SIGBUS), "");
+}
+#endif
 
 TEST_F(Files, OpenRules) {
     put("C/RO.TXT", "x");

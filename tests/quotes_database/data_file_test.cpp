@@ -152,21 +152,31 @@ TEST_F(DataFileTest, StreamedRowsInAnyOrderAndSinglePrices) {
     EXPECT_EQ(r.tables().rowOf(31), -1);
 }
 
-// Rows of 12 KB: reading and writing go block by block, and rows meet at block edges.
+// Rows of 12 KB over 4.8 MB: reading goes in blocks of 64 KB, writing in blocks of 2 MB, and
+// rows meet the edges of both; the rows handed on as stored make the same file.
 TEST_F(DataFileTest, LongRowsAcrossBlocks) {
-    DataFile big = sample(1, 13, 2, 3000);
+    DataFile big = sample(1, 400, 2, 3000);
+    ASSERT_GT(DataShape({1, 400, 2, 3000}).fileLength(), 2 * (long long)DataFileWriter::blockSize);
     ASSERT_TRUE(writeDataFile(dataPath, big));
-    EXPECT_EQ(length(dataHost), (DataShape{1, 13, 2, 3000}.fileLength()));
+    EXPECT_EQ(length(dataHost), (DataShape{1, 400, 2, 3000}.fileLength()));
     DataFileReader r;
     ASSERT_EQ(r.open(dataPath), ReadResult::ok);
     std::vector<Price> row;
-    for (int i : {0, 1, 4, 5, 6, 12, 11, 3, 9, 10}) {
+    for (int i : {0, 1, 4, 5, 6, 12, 11, 3, 9, 10, 175, 174, 399}) {
         ASSERT_TRUE(r.readRow(i, row));
         ASSERT_EQ(row, big.rows[i]) << i;
     }
     Price p = 0;
     ASSERT_TRUE(r.readPrice(7, 2999, p));
     EXPECT_EQ(p, 7000 + 3000);
+
+    DataFileWriter copy;
+    ASSERT_TRUE(copy.create("\\kq_daten\\muenchen\\copy.qxs") && copy.writeTables(r.tables()));
+    std::vector<uint8_t> stored(priceSize * 3000);
+    for (int i = 0; i < 400; ++i)
+        ASSERT_TRUE(r.readRowPartBytes(i, 0, 3000, stored.data()) && copy.writeRowBytes(stored.data(), 3000)) << i;
+    ASSERT_TRUE(copy.finish());
+    EXPECT_TRUE(bytes("kq_daten/muenchen/copy.qxs") == bytes(dataHost));
 }
 
 // A part of a row, of short rows (read in blocks) and of long ones whose rest fills pages (the
