@@ -3,7 +3,8 @@
 // until Cancel, and a whole demo acquisition. Each reports processor time as a share of the
 // wall time (cpu_percent: 100 is one core) and how often the program's thread woke up from a
 // sleep (wakeups_per_s), beside the broadcast time of the pages. The floor of the two, measured
-// in the same run: a loop that does nothing but sleep in the wait's steps of 20 ms.
+// in the same run: a loop that does nothing but sleep in steps of 20 ms, as often as a wait
+// that looked at its queue every 20 ms woke.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -77,7 +78,8 @@ private:
     long wakeupsStart;
 };
 
-// The floor of a wait: `seconds` of nothing but sleeps of the wait's 20 ms steps.
+// The floor of a wait that looks at its queue every 20 ms: `seconds` of nothing but sleeps of
+// 20 ms.
 void sleepLoopFloor(benchmark::State& state, double seconds) {
     Meter meter;
     while (meter.wall() < seconds) std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -30,10 +30,9 @@ constexpr const char* printTitle = "KQ-Seiten";
 constexpr WORD pageBytes = 960;
 // Every request goes to chapter 0.
 constexpr char chapter = '0';
-// While the chip searches it is asked every searchPause ms; in between the queue is looked at
-// every inputInterval ms, so that Cancel is answered at once.
+// While the chip searches it is asked every searchPause ms; in between the dialog sleeps until
+// input comes, so that Cancel is answered at once.
 constexpr DWORD searchPause = 140;
-constexpr DWORD inputInterval = 20;
 
 bool isChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) != 0; }
 void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE); }
@@ -295,14 +294,15 @@ bool PageDialog::cardCommand(const char* command) {
 bool PageDialog::awaitPage(WORD chapterNumber) {
     HWND search = GetDlgItem(hwnd, searchList);
     bool cancelled = false;
+    DWORD now = elapsedMilliseconds();
     while (!isPageReceived(chapterNumber)) {
         waiting = 1;
         // The page numbers passing in the header while the chip searches.
         std::strcpy(receiveBuffer, "***");
         readPageMemory(chapterNumber, 0, 8, 3);
         SendMessage(search, LB_INSERTSTRING, 0, LPARAM(receiveBuffer));
-        // The pause drains the queue after each of its steps, the first 20 ms from now.
-        pauseTakingInput(searchPause);
+        // The pause drains the queue whenever input comes, and at its end.
+        now = pauseTakingInput(searchPause, now);
         if (cancelRequested == 1) {
             waiting = 0;
             cancelled = true;
@@ -318,13 +318,16 @@ bool PageDialog::awaitPage(WORD chapterNumber) {
     return true;
 }
 
-void PageDialog::pauseTakingInput(DWORD milliseconds) {
-    // One reading of the clock a step, after its sleep: each step wakes the program once.
-    const DWORD start = elapsedMilliseconds();
-    for (DWORD waited = 0; waited < milliseconds && cancelRequested != 1; waited = elapsedMilliseconds() - start) {
-        Sleep(std::min(milliseconds - waited, inputInterval));
+DWORD PageDialog::pauseTakingInput(DWORD milliseconds, DWORD since) {
+    // Asleep until input comes or the pause is over: a pause without input wakes the program
+    // once and reads the clock once, as the reading that ended the pause before starts it.
+    DWORD now = since;
+    for (DWORD waited = 0; waited < milliseconds && cancelRequested != 1; waited = now - since) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - waited, QS_ALLINPUT);
         drainMessages();
+        now = elapsedMilliseconds();
     }
+    return now;
 }
 
 bool PageDialog::fetchPage(const char* pageAndSubpage, std::string& total, std::string& current) {

@@ -63,9 +63,10 @@ private:
     // await ("a") can fail, when the user cancels it.
     bool cardCommand(const char* command);
     bool awaitPage(WORD chapter);
-    // The pause between two looks at the searching chip; input is taken meanwhile, and
-    // Cancel ends the pause.
-    void pauseTakingInput(DWORD milliseconds);
+    // The pause between two looks at the searching chip, until `milliseconds` after the clock
+    // read `since`; input is taken meanwhile, and Cancel ends the pause. Its last reading of
+    // the clock comes back.
+    DWORD pauseTakingInput(DWORD milliseconds, DWORD since);
     // Fetches page and subpage (7 characters) on chapter 0; the subpage counter it finds
     // goes to total and current.
     bool fetchPage(const char* pageAndSubpage, std::string& total, std::string& current);

@@ -19,6 +19,8 @@ std::array<bool, 256>& keys() {
     return down;
 }
 
+uint64_t inputEvents = 0;  // key, mouse button, wheel and menu events seen, for a wait to notice
+
 bool isInput(QEvent::Type type) {
     switch (type) {
     case QEvent::MouseButtonPress:
@@ -76,6 +78,7 @@ class InputFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* target, QEvent* event) override {
+        if (isInput(event->type())) ++inputEvents;
         if (refusedInput(target, event)) return true;
         if (target->isWidgetType()) passOnActivation(target, event);
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
@@ -114,6 +117,8 @@ void initInputTracking() {
     app->installEventFilter(filter);
     QObject::connect(app, &QApplication::focusChanged, filter, &dialogFocusChanged);
 }
+
+uint64_t inputSeen() { return inputEvents; }
 
 void setKeyDown(int vk, bool down) {
     if (vk > 0 && vk < 256) keys()[size_t(vk)] = down;

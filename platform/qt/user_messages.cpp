@@ -37,6 +37,7 @@ struct Queue {
     UINT nextTimerId = 0x100;
     platform::IdleHook idle;
     QTimer* wake = nullptr;
+    QTimer* waitEnd = nullptr;  // ends a MsgWaitForMultipleObjects
 };
 
 Queue& queue() {
@@ -195,6 +196,38 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
     // a scripted user did meanwhile is delivered before the second look.
     if (runIdleHooks(false)) QApplication::sendPostedEvents();
     return takeMessage(msg, hwnd, first, last, (remove & PM_REMOVE) != 0, false);
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD) {
+    // Input the controls answered at once ends the wait as a message does.
+    const uint64_t inputBefore = inputSeen();
+    MSG msg;
+    auto inputCame = [&] { return takeMessage(&msg, 0, 0, 0, false, false) || inputSeen() != inputBefore; };
+    if (PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) || inputSeen() != inputBefore) return WAIT_OBJECT_0 + count;
+    if (platform::clock::isVirtual()) {
+        if (milliseconds != INFINITE) platform::clock::sleep(milliseconds);
+        return WAIT_TIMEOUT;
+    }
+    Queue& q = queue();
+    if (!q.waitEnd) {
+        q.waitEnd = new QTimer();
+        q.waitEnd->setSingleShot(true);
+        q.waitEnd->setTimerType(Qt::PreciseTimer);
+        QObject::connect(q.waitEnd, &QTimer::timeout, [] {});
+    }
+    const uint64_t end = platform::clock::nowMicros() + uint64_t(milliseconds) * 1000;
+    for (;;) {
+        const uint64_t now = platform::clock::nowMicros();
+        if (milliseconds != INFINITE && now >= end) return WAIT_TIMEOUT;
+        if (milliseconds != INFINITE) q.waitEnd->start(int((end - now + 999) / 1000));
+        // Qt sleeps until its input, a timer of the queue or the end of the wait wakes it.
+        waitForInput();
+        QApplication::sendPostedEvents();
+        if (inputCame()) {
+            q.waitEnd->stop();
+            return WAIT_OBJECT_0 + count;
+        }
+    }
 }
 
 BOOL TranslateMessage(const MSG*) { return FALSE; }

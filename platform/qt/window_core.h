@@ -176,6 +176,9 @@ void activateModalInFrontOf(HWND owner);
 
 // ---- input ---------------------------------------------------------------------------------------
 void initInputTracking();  // key state, dialog keys and focus notifications from Qt
+// How many key, mouse button, wheel and menu events Qt has delivered: the controls answer them
+// at once (a click sends its WM_COMMAND), so a wait for input looks here besides the queue.
+uint64_t inputSeen();
 void setKeyDown(int vk, bool down);
 int virtualKeyOf(int qtKey);
 void clearKeyState();

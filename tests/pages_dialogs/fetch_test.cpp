@@ -1,8 +1,14 @@
 // Requesting pages from the emulated card: what is sent, shown and stored, the field checks,
 // the check-box rules and Cancel.
+#include <QAbstractEventDispatcher>
+#include <QObject>
+
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixture.h"
@@ -196,6 +202,35 @@ TEST_F(PageDialogTest, CancelWhileSearchingStopsTheWaitAndASecondCancelCloses) {
     // Closing sends chapter 0 back to page 100, any subpage.
     const uint8_t* asked = card->chip().request(0);
     EXPECT_EQ(std::vector<uint8_t>(asked, asked + 7), (std::vector<uint8_t>{0x19, 0x10, 0x10, 0, 0, 0, 0}));
+}
+
+// While the chip searches, a pause of the rolling header without input lets Qt deliver its input
+// twice, when the pause begins and when it ends, and sleeps in between: the program wakes once a
+// line, not at every 20 ms of it.
+TEST_F(PageDialogTest, APauseOfTheRollingHeaderLooksAtTheQueueTwice) {
+    ObservedPageDialog dialog;
+    ScriptedUser user;
+    Script script(user, dialog);
+    int pumps = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++pumps; });
+    std::vector<std::pair<size_t, int>> looks;  // the header's lines and the pumps so far, at each idle look
+    user.answer(IDOK);
+    request(script, user, "555");
+    for (int i = 0; i < 30; ++i)
+        script.during([&] { looks.emplace_back(user.lines(PageDialog::searchList).size(), pumps); });
+    script.during([&] { user.click(IDCANCEL); });
+    script.then([&] { user.click(IDCANCEL); });
+    EXPECT_EQ(script.run(), 2);
+    QObject::disconnect(counting);
+    // The pumps from the first look at each number of lines to the first look at the next.
+    std::map<size_t, int> firstLook;
+    for (auto [lines, pumped] : looks) firstLook.emplace(lines, pumped);
+    std::vector<int> perLine;
+    for (auto it = firstLook.begin(); std::next(it) != firstLook.end(); ++it)
+        if (std::next(it)->first == it->first + 1) perLine.push_back(std::next(it)->second - it->second);
+    ASSERT_GE(perLine.size(), 3u);
+    EXPECT_EQ(perLine, std::vector<int>(perLine.size(), 2));
 }
 
 struct FieldCase {

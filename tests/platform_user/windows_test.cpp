@@ -133,4 +133,45 @@ TEST(Messages, PeekMessageOnAnEmptyQueueRunsTheQtPumpOnce) {
     platform::resetWindows();
 }
 
+// A wait for input ends at once for a message in the queue or for input the controls answered
+// (a click inside the wait); without either it lasts its time, which the virtual clock passes.
+TEST_F(Dialogs, MsgWaitForMultipleObjectsEndsWithInputOrAtItsTime) {
+    struct Wait {
+        DWORD result;
+        uint64_t passedMs;
+    };
+    std::vector<Wait> waits;
+    auto wait = [&](DWORD milliseconds) {
+        const uint64_t before = platform::clock::nowMicros();
+        const DWORD result = MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
+        waits.push_back({result, (platform::clock::nowMicros() - before) / 1000});
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    };
+    log.handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_COMMAND && w == 998 && HIWORD(l) == BN_CLICKED) {
+            wait(5000);
+            PostMessage(h, WM_COMMAND, 999, 0);
+            wait(5000);
+            return TRUE;
+        }
+        return recordingProcDefault(h, m, w, l);
+    };
+    platform::testing::ScriptedUser user;
+    user.then([&] { user.click(998); })
+        .thenWhenWaiting([&] { user.click(998); })
+        .then([&] { user.click(203); })  // inside the first wait of the second click
+        .thenWhenWaiting([&] { user.click(IDOK); });
+    EXPECT_EQ(user.run([&] { return runForm(); }), 11);
+    ASSERT_EQ(waits.size(), 4u);
+    EXPECT_EQ(waits[0].result, DWORD(WAIT_TIMEOUT));
+    EXPECT_EQ(waits[0].passedMs, 5000u);
+    EXPECT_EQ(waits[1].result, DWORD(WAIT_OBJECT_0));  // the posted message
+    EXPECT_EQ(waits[1].passedMs, 0u);
+    EXPECT_EQ(waits[2].result, DWORD(WAIT_OBJECT_0));  // the click on the check box
+    EXPECT_EQ(waits[2].passedMs, 0u);
+    EXPECT_EQ(waits[3].result, DWORD(WAIT_OBJECT_0));
+    EXPECT_EQ(waits[3].passedMs, 0u);
+}
+
 }  // namespace

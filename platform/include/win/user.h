@@ -383,6 +383,13 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last);  // FALSE for WM_QU
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
+// Asleep until a message waits in the queue or `milliseconds` have passed (the Win32 call, for
+// a program that waits on no objects: `count` 0, any wake mask). WAIT_OBJECT_0 when a message
+// waits, WAIT_TIMEOUT otherwise; on the virtual clock the time moves on by `milliseconds`
+// unless a message waits at once.
+enum : DWORD { WAIT_OBJECT_0 = 0, WAIT_TIMEOUT = 258, INFINITE = 0xFFFFFFFF };
+enum : DWORD { QS_ALLINPUT = 0x04FF };
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);
 UINT RegisterWindowMessage(LPCSTR name);  // 0xC000..0xFFFF, the same id for the same name
 DWORD GetMessageTime();
 
