@@ -56,9 +56,9 @@ ArchiveExportResult exportYear(DataFileReader& data, const ArchiveYear& year, co
     if (!writer.create(fresh.c_str())) return ArchiveExportResult::notCreated;
     bool ok = writer.writeTables(source, dates, {});
     const int rows = int(source.securities.size());
-    std::vector<uint8_t> part(priceSize * count);
     for (int r = 0; ok && r < rows; ++r) {
-        ok = data.readRowPartBytes(r, range.first, int(count), part.data()) && writer.writeRowBytes(part.data(), count);
+        uint8_t* part = writer.nextRow(count);
+        ok = part && data.readRowPartBytes(r, range.first, int(count), part);
         if (ok && rowDone) rowDone();
     }
     if (!writer.finish() || !ok) {
@@ -225,11 +225,11 @@ ArchiveJoinResult writeJoined(Readers& archives, const std::vector<std::string>&
     if (!writer.create(workPath.c_str())) return failure(ArchiveJoinResult::notOpened, workPath);
     bool ok = writer.writeTables(joined);
     // The prices move as stored, each archive's row to its place in the joined row.
-    std::vector<uint8_t> row(priceSize * joined.dates.size());
     const int rows = int(joined.rowNumbers.size());
     for (int r = 0; ok && r < rows; ++r) {
-        uint8_t* part = row.data();
-        for (size_t a = 0; a < archives.size(); ++a) {
+        uint8_t* part = writer.nextRow(joined.dates.size());
+        ok = part != nullptr;
+        for (size_t a = 0; ok && a < archives.size(); ++a) {
             DataFileReader& archive = *archives[a];
             const int dates = int(archive.tables().dates.size());
             const int at = archive.tables().rowOf(joined.rowNumbers[r]);
@@ -241,7 +241,6 @@ ArchiveJoinResult writeJoined(Readers& archives, const std::vector<std::string>&
             }
             part += priceSize * size_t(dates);
         }
-        ok = writer.writeRowBytes(row.data(), joined.dates.size());
         if (ok && progress) progress(r + 1, rows);
     }
     if (!writer.finish() || !ok) return failure(ArchiveJoinResult::notWritten, workPath);

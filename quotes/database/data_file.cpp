@@ -296,10 +296,21 @@ bool DataFileWriter::writeRow(const Price* prices, size_t count) {
 }
 
 bool DataFileWriter::writeRowBytes(const uint8_t* bytes, size_t count) {
-    if (!ok_ || !tablesDone_ || count != dates_ || rows_ >= expectedRows_ || !spill()) return ok_ = false;
-    buffer_.insert(buffer_.end(), bytes, bytes + priceSize * count);
+    uint8_t* row = nextRow(count);
+    if (row) std::memcpy(row, bytes, priceSize * count);
+    return row != nullptr;
+}
+
+uint8_t* DataFileWriter::nextRow(size_t count) {
+    if (!ok_ || !tablesDone_ || count != dates_ || rows_ >= expectedRows_ || !spill()) {
+        ok_ = false;
+        return nullptr;
+    }
+    // Never null: the tables reserved room for at least the header.
+    const size_t at = buffer_.size();
+    buffer_.resize(at + priceSize * count);
     ++rows_;
-    return true;
+    return buffer_.data() + at;
 }
 
 bool DataFileWriter::finish() {

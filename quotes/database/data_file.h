@@ -54,6 +54,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -268,6 +269,10 @@ public:
     bool writeRow(const std::vector<Price>& prices) { return writeRow(prices.data(), prices.size()); }
     // The next row as stored: `count` prices of priceSize bytes each, as readRowPartBytes gives them.
     bool writeRowBytes(const uint8_t* bytes, size_t count);
+    // The place of the next row's priceSize * count bytes in the write block, for a caller that
+    // reads the row as stored straight into it (saving a copy); it must be filled before any
+    // other call. nullptr, and the writer failed, when the row does not fit the tables.
+    uint8_t* nextRow(size_t count);
     // Closes the file; true only when every part was written and there were as many rows as
     // securities.
     bool finish();
@@ -288,7 +293,16 @@ private:
     int rows_ = 0;
     int expectedRows_ = 0;
     size_t dates_ = 0;
-    std::vector<uint8_t> buffer_;  // from a block boundary of the file on
+    // Grown without being cleared first: every byte is written before it goes to the file.
+    struct Uncleared : std::allocator<uint8_t> {
+        template <class U>
+        struct rebind {
+            using other = Uncleared;
+        };
+        void construct(uint8_t*) {}
+        void construct(uint8_t* at, uint8_t value) { *at = value; }
+    };
+    std::vector<uint8_t, Uncleared> buffer_;  // from a block boundary of the file on
     // Writes the gathered block once it is full and keeps what lies beyond it.
     bool spill();
 };
