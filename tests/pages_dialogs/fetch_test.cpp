@@ -1,7 +1,14 @@
 // Requesting pages from the emulated card: what is sent, shown and stored, the field checks,
 // the check-box rules and Cancel.
 #include <QAbstractEventDispatcher>
+#include <QGuiApplication>
+#include <QImage>
+#include <QListWidget>
 #include <QObject>
+#include <QRegion>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +21,7 @@
 #include "fixture.h"
 #include "pages/page_buffers.h"
 #include "pages/page_file.h"
+#include "paint_count.h"
 
 namespace {
 
@@ -231,6 +239,88 @@ TEST_F(PageDialogTest, APauseOfTheRollingHeaderLooksAtTheQueueTwice) {
         if (std::next(it)->first == it->first + 1) perLine.push_back(std::next(it)->second - it->second);
     ASSERT_GE(perLine.size(), 3u);
     EXPECT_EQ(perLine, std::vector<int>(perLine.size(), 2));
+}
+
+// What the screen shows of a widget now, and what the window shows there painted whole.
+QImage shownPicture(const QWidget* widget) {
+    const QWidget* top = widget->window();
+    const QPoint at = widget->mapTo(top, QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+QImage wholePicture(const QWidget* widget) {
+    QWidget* top = widget->window();
+    return top->grab(QRect(widget->mapTo(top, QPoint(0, 0)), widget->size()))
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Each line of the rolling header paints the one new line of the "Suchen" list, once, and its
+// scroll bar at most once; no other control is painted while the chip searches, and the list
+// shows what painting the dialog whole shows.
+TEST_F(PageDialogTest, EachLineOfTheRollingHeaderPaintsOnlyItself) {
+    ObservedPageDialog dialog;
+    ScriptedUser user;
+    Script script(user, dialog);
+    platform::testing::PaintCount paints;
+    struct Look {
+        size_t lines = 0;
+        bool barShown = false;
+        std::vector<std::string> painted;  // besides the list's lines and scroll bar
+        int linePaints = 0, barPaints = 0;
+        QRegion lineArea, firstRow;
+        bool shownAsWhole = false;
+    };
+    std::vector<Look> looks;
+    user.answer(IDOK);
+    request(script, user, "555");
+    for (int i = 0; i < 40; ++i)
+        script.during([&] {
+            HWND list = user.item(PageDialog::searchList);
+            auto* widget = qobject_cast<QListWidget*>(platform::widgetOf(list));
+            QWidget* lines = widget->viewport();
+            QScrollBar* bar = widget->verticalScrollBar();
+            Look look;
+            look.lines = user.lines(PageDialog::searchList).size();
+            look.barShown = bar->isVisible();
+            const std::vector<std::string> names = paints.names();
+            const std::vector<const QWidget*> painted = paints.painted();
+            for (size_t n = 0; n < painted.size(); ++n)
+                if (painted[n] != lines && painted[n] != bar) look.painted.push_back(names[n]);
+            look.linePaints = paints.events(lines);
+            look.barPaints = paints.events(bar);
+            look.lineArea = paints.area(lines);
+            look.firstRow = QRegion(0, 0, lines->width(), platform::listRowHeight(list));
+            look.shownAsWhole = shownPicture(widget) == wholePicture(widget);
+            looks.push_back(look);
+            paints.clear();
+        });
+    script.during([&] { user.click(IDCANCEL); });
+    script.then([&] { user.click(IDCANCEL); });
+    EXPECT_EQ(script.run(), 2);
+    int lineSteps = 0;
+    for (size_t i = 1; i < looks.size(); ++i) {
+        const Look& before = looks[i - 1];
+        const Look& look = looks[i];
+        SCOPED_TRACE("look " + std::to_string(i) + ", " + std::to_string(look.lines) + " lines");
+        EXPECT_TRUE(look.shownAsWhole);
+        // The look that shows the scroll bar narrows the lines: they are painted anew, and what
+        // the scroll bar now covers.
+        if (look.barShown != before.barShown) continue;
+        EXPECT_EQ(look.painted, std::vector<std::string>{});
+        if (look.lines == before.lines) {
+            EXPECT_EQ(look.linePaints + look.barPaints, 0);
+            continue;
+        }
+        ASSERT_EQ(look.lines, before.lines + 1);
+        ++lineSteps;
+        EXPECT_EQ(look.linePaints, 1);
+        EXPECT_EQ(look.lineArea, look.firstRow);
+        EXPECT_LE(look.barPaints, 1);
+    }
+    EXPECT_GE(lineSteps, 12);
 }
 
 struct FieldCase {
