@@ -208,15 +208,27 @@ QImage wholePicture(const QWidget* widget) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// A line added at the top of a list, as the page dialog's rolling header adds one seven times a
-// second: the lines below move down in the picture and only the new line is painted, once; the
-// scroll bar is painted again only when it looks different, and nothing else is. The list then
-// shows what painting it whole shows.
-TEST_F(Dialogs, ALineAddedAtTheTopPaintsOnlyItself) {
+// How a test adds its lines: at the top (LB_INSERTSTRING 0) or in their order (LB_ADDSTRING to
+// the sorted list), with the text of the n-th line.
+struct AddCase {
+    const char* name;
+    UINT message;
+    std::string (*text)(int n);
+};
+
+void PrintTo(const AddCase& c, std::ostream* out) { *out << c.name; }
+
+class LineAddedTest : public Dialogs, public ::testing::WithParamInterface<AddCase> {};
+
+// A line added alone, as the page dialog's rolling header adds one at the top seven times a
+// second: the lines below it move down in the picture and only the new line is painted, once
+// (nothing when it comes below the lines shown); the scroll bar is painted again only when it
+// looks different, and nothing else is. The list then shows what painting it whole shows.
+TEST_P(LineAddedTest, PaintsOnlyItself) {
     struct Step {
         std::vector<std::string> painted;  // the widgets painted, besides the lines and the scroll bar
         int linePaints = 0;
-        QRegion lineArea, firstRow;
+        QRegion lineArea, addedRow;
         int barPaints = 0;
         bool barChanged = false, barShownBefore = false, barShown = false;
         bool linesAsWhole = false, barAsWhole = false;
@@ -226,6 +238,7 @@ TEST_F(Dialogs, ALineAddedAtTheTopPaintsOnlyItself) {
     ScriptedUser user;
     QImage barBefore;
     bool barShownBefore = false;
+    int added = -1;
     for (int n = 0; n <= 16; ++n)
         user.then([&, n] {
             // Qt lays the list out and paints it as the queue is looked at.
@@ -250,7 +263,8 @@ TEST_F(Dialogs, ALineAddedAtTheTopPaintsOnlyItself) {
                 }
                 step.linePaints = paints.events(lines);
                 step.lineArea = paints.area(lines);
-                step.firstRow = QRegion(0, 0, lines->width(), platform::listRowHeight(list));
+                const QRect row = widget->visualItemRect(widget->item(added));
+                step.addedRow = QRegion(QRect(0, row.top(), lines->width(), row.height()) & lines->rect());
                 step.barPaints = paints.events(bar);
                 step.barShownBefore = barShownBefore;
                 step.barShown = bar->isVisible();
@@ -262,7 +276,7 @@ TEST_F(Dialogs, ALineAddedAtTheTopPaintsOnlyItself) {
             barShownBefore = bar->isVisible();
             barBefore = barShownBefore ? shownPicture(bar) : QImage();
             paints.clear();
-            SendMessage(list, LB_INSERTSTRING, 0, LPARAM(("Seite " + std::to_string(100 + 7 * n)).c_str()));
+            added = int(SendMessage(list, GetParam().message, 0, LPARAM(GetParam().text(n).c_str())));
         });
     user.then([&] { user.click(IDOK); });
     EXPECT_EQ(user.run([&] { return runForm(); }), 11);
@@ -276,8 +290,8 @@ TEST_F(Dialogs, ALineAddedAtTheTopPaintsOnlyItself) {
         // The step that shows the scroll bar narrows the lines: they are painted anew.
         if (step.barShown != step.barShownBefore) continue;
         EXPECT_EQ(step.painted, std::vector<std::string>{});
-        EXPECT_EQ(step.linePaints, 1);
-        EXPECT_EQ(step.lineArea, step.firstRow);
+        EXPECT_EQ(step.linePaints, step.addedRow.isEmpty() ? 0 : 1);
+        EXPECT_EQ(step.lineArea, step.addedRow);
         if (!step.barShown) continue;
         EXPECT_EQ(step.barPaints, step.barChanged ? 1 : 0);
         (step.barChanged ? barChanges : barStill) += 1;
@@ -286,5 +300,13 @@ TEST_F(Dialogs, ALineAddedAtTheTopPaintsOnlyItself) {
     EXPECT_GT(barChanges, 0);
     EXPECT_GT(barStill, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineAddedTest,
+    ::testing::Values(
+        AddCase{"AtTheTop", LB_INSERTSTRING, [](int n) { return "Seite " + std::to_string(100 + 7 * n); }},
+        // 0, 7, 14, 4, 11, 1, ...: each line among the others, above and below the rows shown
+        AddCase{"InItsOrder", LB_ADDSTRING, [](int n) { return "Wert " + std::to_string(10 + 7 * n % 17); }}),
+    [](const ::testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
