@@ -45,6 +45,16 @@ inline void get32s(const uint8_t* p, int32_t* values, size_t n) {
     }
 }
 
+// The same for values read as stored into their own place.
+inline void get32sInPlace(int32_t* values, size_t n) {
+    if constexpr (std::endian::native != std::endian::little) {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(values);
+        for (size_t k = 0; k < n; ++k) values[k] = get32(p + 4 * k);
+    } else {
+        (void)values, (void)n;
+    }
+}
+
 inline void put32s(uint8_t* p, const int32_t* values, size_t n) {
     if constexpr (std::endian::native == std::endian::little) {
         if (n) std::memcpy(p, values, 4 * n);

@@ -186,20 +186,13 @@ bool DataFileReader::holdRow(int row) {
     return true;
 }
 
-bool DataFileReader::readRow(int row, std::vector<Price>& prices) {
-    prices.resize(dates_);
-    if (row < 0 || row >= rows_ || !file_ || !holdRow(row)) return false;
-    const uint8_t* p = chunk_.data() + (matrixOffset_ + (long long)(priceSize * dates_) * row - chunkStart_);
-    get32s(p, prices.data(), dates_);
-    return true;
-}
+bool DataFileReader::readRow(int row, std::vector<Price>& prices) { return readRowPart(row, 0, int(dates_), prices); }
 
 bool DataFileReader::readRowPart(int row, int first, int count, std::vector<Price>& prices) {
     prices.resize(size_t(std::max(count, 0)));
     // The stored bytes land where their prices go and are decoded in place.
-    uint8_t* bytes = reinterpret_cast<uint8_t*>(prices.data());
-    if (!readRowPartBytes(row, first, count, bytes)) return false;
-    for (int k = 0; k < count; ++k) prices[size_t(k)] = get32(bytes + priceSize * size_t(k));
+    if (!readRowPartBytes(row, first, count, reinterpret_cast<uint8_t*>(prices.data()))) return false;
+    get32sInPlace(prices.data(), prices.size());
     return true;
 }
 
@@ -209,9 +202,9 @@ bool DataFileReader::readRowPartBytes(int row, int first, int count, uint8_t* by
     const size_t rowBytes = priceSize * dates_, partBytes = priceSize * size_t(count);
     const long long offset = matrixOffset_ + (long long)rowBytes * row + (long long)priceSize * first;
     if (partBytes == 0) return true;
-    if (rowBytes - partBytes >= skippedAlone) {
-        // Only the part, one seek and one read. The block stays valid: reading elsewhere does
-        // not change the file.
+    if (rowBytes - partBytes >= skippedAlone || partBytes >= skippedAlone) {
+        // Only the part, one seek and one read straight into its place (a block would only
+        // copy it once more). The block stays valid: reading elsewhere does not change the file.
         return file_.seek(long(offset)) && file_.read(bytes, partBytes);
     }
     if (!holdRow(row)) return false;

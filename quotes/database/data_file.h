@@ -213,8 +213,8 @@ public:
     // Reads row r (d prices) into `prices`; false past the end or on a read failure.
     bool readRow(int row, std::vector<Price>& prices);
     // Reads `count` prices of row r from column `first` on into `prices`. Where the rest of the
-    // row is `skippedAlone` bytes or more, only the part is read, with one seek and one read;
-    // otherwise the row comes in a block with those after it, as for readRow.
+    // row or the part itself is `skippedAlone` bytes or more, only the part is read, with one
+    // seek and one read; otherwise the row comes in a block with those after it.
     bool readRowPart(int row, int first, int count, std::vector<Price>& prices);
     // The same part as stored (priceSize bytes a price) into `bytes`, read the same way: for a
     // caller that hands the prices on unchanged.
