@@ -281,10 +281,12 @@ public:
 
     // The file is written a block at a time, each write covering one block of the file
     // exactly. The system keeps a file in the page cache in pieces as large and as aligned as
-    // the writes that made it, up to 2 MB; a view maps such pieces whole, so a file written
-    // this way is read at many places (a year's part of each row) in a fifth of the time it
-    // takes when written in 64 KB, and it is written and committed faster too.
-    static constexpr size_t blockSize = 2048 * 1024;
+    // the writes that made it; a view maps large pieces with few faults, so a file written this
+    // way is read at many places (a year's part of each row) in a quarter of the time it takes
+    // when written in 64 KB, and it is written and committed faster too. Not 2 MB: on the
+    // development machine (a virtual machine) new files in pieces of 2 MB were at times a
+    // third slower to write, the kernel zeroing their memory anew; in 1 MB they were not.
+    static constexpr size_t blockSize = 1024 * 1024;
 
 private:
     kq::bytes::File file_;

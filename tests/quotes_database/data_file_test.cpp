@@ -152,7 +152,7 @@ TEST_F(DataFileTest, StreamedRowsInAnyOrderAndSinglePrices) {
     EXPECT_EQ(r.tables().rowOf(31), -1);
 }
 
-// Rows of 12 KB over 4.8 MB: reading goes in blocks of 64 KB, writing in blocks of 2 MB, and
+// Rows of 12 KB over 4.8 MB: reading goes in blocks of 64 KB, writing in blocks of 1 MB, and
 // rows meet the edges of both; the rows handed on as stored make the same file.
 TEST_F(DataFileTest, LongRowsAcrossBlocks) {
     DataFile big = sample(1, 400, 2, 3000);
