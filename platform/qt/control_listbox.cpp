@@ -183,6 +183,9 @@ public:
         connect(lines, &QAbstractItemModel::layoutChanged, this, other);
         connect(lines, &QAbstractItemModel::modelReset, this, other);
     }
+    // The lines are cleared by QListWidget's destructor, after this part of the object is gone:
+    // their signals must not reach it then.
+    ~ListWidget() override { model()->disconnect(this); }
     void layOutNewLines() { executeDelayedItemsLayout(); }  // nothing when no line is waiting
     void doItemsLayout() override;
 
