@@ -1,7 +1,9 @@
 #include "paint_count.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QWidget>
 
 #include "user_control.h"
@@ -54,6 +56,22 @@ bool PaintCount::eventFilter(QObject* watched, QEvent* event) {
         p.area += static_cast<QPaintEvent*>(event)->region();
     }
     return false;
+}
+
+QImage shownPicture(const QWidget* widget) {
+    const QWidget* top = widget->window();
+    const QPoint at = widget->mapTo(top, QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage wholePicture(const QWidget* widget) {
+    QWidget* top = widget->window();
+    return top->grab(QRect(widget->mapTo(top, QPoint(0, 0)), widget->size()))
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace platform::testing

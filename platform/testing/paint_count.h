@@ -2,6 +2,7 @@
 // tell what a change painted again.
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QRegion>
 #include <map>
@@ -34,5 +35,11 @@ private:
     };
     std::map<const QObject*, Paints> paints_;
 };
+
+// What the screen shows of a widget now, from its window's picture, and what the window shows
+// there when it is painted whole, with everything beneath the widget: equal when painting only
+// what changed left the picture as it should be.
+QImage shownPicture(const QWidget* widget);
+QImage wholePicture(const QWidget* widget);
 
 }  // namespace platform::testing

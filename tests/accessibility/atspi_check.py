@@ -16,12 +16,11 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # the source tree stays as it is
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from x_session import Failure, XSession, read_line  # noqa: E402
+from x_session import Failure, XSession, read_line, run_check  # noqa: E402
 
 SKIPPED = 77
 DEADLINE = 30.0  # seconds for each thing awaited; the tree normally appears within a second or two
@@ -223,32 +222,23 @@ def main(program, prepare):
     if not shutil.which("Xvfb"):
         print("Xvfb is not installed: skipped")
         return SKIPPED
-    with tempfile.TemporaryDirectory() as scratch:
-        session = Session(scratch)
-        try:
-            session.start_display()
-            session.start_buses()
-            os.environ.update(session.env)  # the client below talks to the same buses
-            global Atspi
-            import gi
-            gi.require_version("Atspi", "2.0")
-            from gi.repository import Atspi
-            Atspi.init()
-            read_tree(session.start_program(program, prepare, "transfer"),
-                      lambda app: ask_during_the_transfer(*walk_the_acquisition(app)))
-            read_tree(session.start_program(program, prepare, "names"), walk_the_card_test_and_the_page_dialog)
-            session.log.seek(0)
-            if any(report in session.log.read() for report in ("Sanitizer", "runtime error:")):
-                raise Failure("the program reported a fault of its own")
-        except Failure as failure:
-            print("FAILED:", failure)
-            session.log.seek(0)
-            print(session.log.read())
-            return 1
-        finally:
-            session.close()
-    print("the program's tree reads as a screen reader needs it")
-    return 0
+    def check(session):
+        session.start_display()
+        session.start_buses()
+        os.environ.update(session.env)  # the client below talks to the same buses
+        global Atspi
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi
+        Atspi.init()
+        read_tree(session.start_program(program, prepare, "transfer"),
+                  lambda app: ask_during_the_transfer(*walk_the_acquisition(app)))
+        read_tree(session.start_program(program, prepare, "names"), walk_the_card_test_and_the_page_dialog)
+        session.log.seek(0)
+        if any(report in session.log.read() for report in ("Sanitizer", "runtime error:")):
+            raise Failure("the program reported a fault of its own")
+
+    return run_check(Session, check, "the program's tree reads as a screen reader needs it")
 
 
 if __name__ == "__main__":

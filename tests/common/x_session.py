@@ -6,6 +6,7 @@ import os
 import select
 import signal
 import subprocess
+import tempfile
 import time
 
 
@@ -66,3 +67,21 @@ class XSession:
         xvfb = self.start(["Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"],
                           stdout=subprocess.PIPE)
         self.env["DISPLAY"] = ":" + read_line(xvfb.stdout, "display from Xvfb", self.deadline)
+
+
+def run_check(session_class, check, passed):
+    """Runs `check(session)` with a session of `session_class` in a scratch folder: 0 and `passed`
+    said when it raises no Failure, else 1 with the failure and what the processes said."""
+    with tempfile.TemporaryDirectory() as scratch:
+        session = session_class(scratch)
+        try:
+            check(session)
+        except Failure as failure:
+            print("FAILED:", failure)
+            session.log.seek(0)
+            print(session.log.read())
+            return 1
+        finally:
+            session.close()
+    print(passed)
+    return 0

@@ -1,12 +1,10 @@
 // Requesting pages from the emulated card: what is sent, shown and stored, the field checks,
 // the check-box rules and Cancel.
 #include <QAbstractEventDispatcher>
-#include <QGuiApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QObject>
 #include <QRegion>
-#include <QScreen>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -26,6 +24,8 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+using platform::testing::shownPicture;
+using platform::testing::wholePicture;
 
 // Types a page number (and a subpage), leaves the field and starts the request.
 void request(Script& script, ScriptedUser& user, const std::string& page, const std::string& subpage = "") {
@@ -239,22 +239,6 @@ TEST_F(PageDialogTest, APauseOfTheRollingHeaderLooksAtTheQueueTwice) {
         if (std::next(it)->first == it->first + 1) perLine.push_back(std::next(it)->second - it->second);
     ASSERT_GE(perLine.size(), 3u);
     EXPECT_EQ(perLine, std::vector<int>(perLine.size(), 2));
-}
-
-// What the screen shows of a widget now, and what the window shows there painted whole.
-QImage shownPicture(const QWidget* widget) {
-    const QWidget* top = widget->window();
-    const QPoint at = widget->mapTo(top, QPoint(0, 0));
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-QImage wholePicture(const QWidget* widget) {
-    QWidget* top = widget->window();
-    return top->grab(QRect(widget->mapTo(top, QPoint(0, 0)), widget->size()))
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
 }
 
 // Each line of the rolling header paints the one new line of the "Suchen" list, once, and its

@@ -2,10 +2,9 @@
 // a line shown at once, and a line added at the top painting only itself.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QListWidget>
-#include <QScreen>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -21,6 +20,8 @@
 #include "win/windows.h"
 
 using platform::testing::ScriptedUser;
+using platform::testing::shownPicture;
+using platform::testing::wholePicture;
 using namespace usertest;
 
 namespace {
@@ -158,12 +159,7 @@ TEST_F(Dialogs, UpdateWindowShowsANewListLineAtOnce) {
     std::vector<int> inkBefore, inkAfter;
     auto inkInFirstRow = [](HWND list) {
         // What the screen shows now (grab() would lay the list out first).
-        auto* view = qobject_cast<QListWidget*>(platform::widgetOf(list))->viewport();
-        QWidget* top = view->window();
-        QPoint at = view->mapTo(top, QPoint(0, 0));
-        QImage shown = QGuiApplication::primaryScreen()
-                           ->grabWindow(top->winId(), at.x(), at.y(), view->width(), view->height())
-                           .toImage();
+        const QImage shown = shownPicture(qobject_cast<QListWidget*>(platform::widgetOf(list))->viewport());
         int ink = 0;
         for (int y = 0; y < 10 && y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) ink += qGray(shown.pixel(x, y)) < 128;
@@ -188,24 +184,6 @@ TEST_F(Dialogs, UpdateWindowShowsANewListLineAtOnce) {
     ASSERT_EQ(inkAfter.size(), 1u);
     EXPECT_EQ(inkBefore[0], 0);
     EXPECT_GT(inkAfter[0], 10);
-}
-
-// What the screen shows of a widget now, from the window's picture.
-QImage shownPicture(const QWidget* widget) {
-    const QWidget* top = widget->window();
-    const QPoint at = widget->mapTo(top, QPoint(0, 0));
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-// What the window shows of a widget painted whole, with everything beneath it.
-QImage wholePicture(const QWidget* widget) {
-    QWidget* top = widget->window();
-    return top->grab(QRect(widget->mapTo(top, QPoint(0, 0)), widget->size()))
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
 }
 
 // How a test adds its lines: at the top (LB_INSERTSTRING 0) or in their order (LB_ADDSTRING to

@@ -41,16 +41,19 @@ protected:
     KqtoolTransfer() : KqtoolDrive("kq-transfer") {}
     void SetUp() override {
         KqtoolDrive::SetUp();
-        // The evening after the starter history ends, on the virtual clock.
         platform::clock::useVirtual(1000);
+        setTheEvening();
+        setenv("KQ_CARD_PORT", "emulated", 1);
+        setenv("KQ_CARD_SOURCE", "demo", 1);
+    }
+    // The evening after the starter history ends, on the virtual clock.
+    static void setTheEvening() {
         std::tm day{};
         day.tm_year = 96;
         day.tm_mon = 11;
         day.tm_mday = 24;
         day.tm_hour = 18;
         platform::clock::setLocalTime(day);
-        setenv("KQ_CARD_PORT", "emulated", 1);
-        setenv("KQ_CARD_SOURCE", "demo", 1);
     }
     void TearDown() override {
         platform::ports::install(nullptr);
@@ -109,12 +112,7 @@ TEST_F(KqtoolTransfer, SaveStoresWhatTheDialogStores) {
     for (const auto& entry : fs::directory_iterator(driveC())) fs::remove_all(entry.path());
     std::string failed;
     ASSERT_TRUE(starter::writeStarterSet('C', preparedOn, &failed)) << failed;
-    std::tm day{};
-    day.tm_year = 96;
-    day.tm_mon = 11;
-    day.tm_mday = 24;
-    day.tm_hour = 18;
-    platform::clock::setLocalTime(day);
+    setTheEvening();
     acquireWithTheDialog();
     const std::map<std::string, std::string> byDialog = munichFiles();
     ASSERT_EQ(byTool.size(), byDialog.size());

@@ -14,12 +14,11 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # the source tree stays as it is
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from x_session import Failure, XSession  # noqa: E402
+from x_session import Failure, XSession, run_check  # noqa: E402
 
 SKIPPED = 77
 DEADLINE = 20.0  # seconds for each thing awaited; each normally comes within a second
@@ -123,21 +122,12 @@ def main(program, prepare, standard, installation_set):
     if missing:
         print(" and ".join(missing), "not installed: skipped")
         return SKIPPED
-    with tempfile.TemporaryDirectory() as scratch:
-        session = Session(scratch)
-        try:
-            session.start_display()
-            check_click_on_the_main_window(session, program, prepare)
-            check_closing_message_of_the_installer(session, standard, installation_set)
-        except Failure as failure:
-            print("FAILED:", failure)
-            session.log.seek(0)
-            print(session.log.read())
-            return 1
-        finally:
-            session.close()
-    print("the open dialog and the installer's closing message keep the keyboard focus")
-    return 0
+    def check(session):
+        session.start_display()
+        check_click_on_the_main_window(session, program, prepare)
+        check_closing_message_of_the_installer(session, standard, installation_set)
+
+    return run_check(Session, check, "the open dialog and the installer's closing message keep the keyboard focus")
 
 
 if __name__ == "__main__":
